@@ -1,0 +1,360 @@
+// The runtime context and the frame loop.
+#include "engine/core/Runtime.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/Preferences.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Runtime>& Slot() {
+    static std::unique_ptr<Runtime> runtime;
+    return runtime;
+}
+
+std::string Describe(const GameObject* object, std::string_view component, std::string_view method) {
+    std::string where = object ? object->Name() : std::string("<no object>");
+    where += '/';
+    where += component;
+    where += '.';
+    where += method;
+    return where;
+}
+} // namespace
+
+Runtime::Runtime()
+    : scene_(std::make_unique<Scene>()), input_(std::make_unique<Input>()),
+      prefs_(std::make_unique<Preferences>()), resources_(std::make_unique<Resources>()) {}
+
+Runtime::~Runtime() {
+    // Components' OnDestroy may still reach the runtime; tear the scene down while it exists.
+    if (scene_) {
+        for (FrameHook* hook : hooks_) hook->SceneUnloading();
+        auto roots = scene_->roots_;
+        for (auto& r : roots) DestroyTree(*r);
+        scene_->roots_.clear();
+    }
+}
+
+Runtime& Runtime::Get() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<Runtime>();
+    return *slot;
+}
+
+void Runtime::Reset() {
+    auto& slot = Slot();
+    slot.reset();
+    slot = std::make_unique<Runtime>();
+}
+
+// ---------------------------------------------------------------- guard
+
+bool Runtime::Guarded(const GameObject* object, std::string_view component, std::string_view method,
+                      const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("Error in " + Describe(object, component, method) + ": " + e.what());
+    } catch (...) {
+        Log::Error("Error in " + Describe(object, component, method) + ": unknown error");
+    }
+    return false;
+}
+
+bool Runtime::Guarded(const Component* component, std::string_view method, const std::function<void()>& fn) {
+    const GameObject* object = component && component->HasObject() ? &component->gameObject() : nullptr;
+    return Guarded(object, component ? component->TypeName() : std::string_view("?"), method, fn);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) {
+    if (scenes_.count(name)) throw EngineError("scene \"" + name + "\" registered twice");
+    scenes_[name] = std::move(builder);
+}
+
+bool Runtime::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+void Runtime::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw EngineError("no scene named \"" + name + "\"");
+    pendingScene_ = name;
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) throw EngineError("no scene named \"" + name + "\"");
+    pendingScene_ = name;
+    CommitSceneLoad();
+}
+
+void Runtime::CommitSceneLoad() {
+    if (!pendingScene_) return;
+    const std::string name = *pendingScene_;
+    pendingScene_.reset();
+    for (FrameHook* hook : hooks_) hook->SceneUnloading();
+
+    auto next = std::make_unique<Scene>(name);
+    auto roots = scene_->roots_;
+    for (auto& root : roots) {
+        if (root->SurvivesLoads()) {
+            next->roots_.push_back(root);
+            root->ForEach([&](GameObject& o) { o.scene_ = next.get(); });
+        } else {
+            DestroyTree(*root);
+        }
+    }
+    scene_->roots_.clear();
+    toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
+                   toStart_.end());
+    scene_ = std::move(next);
+    BuildScene(name);
+}
+
+void Runtime::BuildScene(const std::string& name) {
+    const size_t survivors = scene_->roots_.size();
+    Guarded(static_cast<const GameObject*>(nullptr), "Scene", name, [&] { scenes_.at(name)(*scene_); });
+    // Every component of the load is created before any of them starts (starts run next frame).
+    auto roots = scene_->roots_;
+    for (size_t i = survivors; i < roots.size(); ++i) roots[i]->AwakeTree();
+}
+
+// ---------------------------------------------------------------- templates and spawning
+
+void Runtime::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
+    if (templates_.count(path)) throw EngineError("template \"" + path + "\" registered twice");
+    templates_[path] = std::move(builder);
+}
+
+bool Runtime::HasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+
+std::vector<std::string> Runtime::TemplatePaths() const {
+    std::vector<std::string> out;
+    for (const auto& [path, builder] : templates_) out.push_back(path);
+    return out;
+}
+
+GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
+    if (prefab.IsEmpty()) throw EngineError("empty template entry", EngineError::Kind::MissingReference);
+    auto it = templates_.find(prefab.path);
+    if (it == templates_.end()) throw EngineError("no template at \"" + prefab.path + "\"");
+    const auto slash = prefab.path.find_last_of('/');
+    GameObject& root =
+        scene_->CreateObject(slash == std::string::npos ? prefab.path : prefab.path.substr(slash + 1));
+    try {
+        it->second(root);
+    } catch (...) {
+        // A template that cannot be built leaves nothing behind.
+        auto keep = scene_->DetachRoot(root);
+        throw;
+    }
+    root.SetPosition(worldPosition);
+    root.AwakeTree();
+    return root;
+}
+
+std::shared_ptr<GameObject> Runtime::CopyTree(const GameObject& original, Scene& scene, GameObject* parent) {
+    auto copy = std::make_shared<GameObject>(scene, original.name_);
+    copy->tag_ = original.tag_;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->localPosition_ = original.localPosition_;
+    copy->localScale_ = original.localScale_;
+    copy->parent_ = parent;
+    for (const auto& component : original.components_) {
+        auto clone = component->Clone();
+        clone->owner_ = copy.get();
+        copy->components_.push_back(std::move(clone));
+    }
+    for (const auto& child : original.children_) copy->children_.push_back(CopyTree(*child, scene, copy.get()));
+    return copy;
+}
+
+GameObject& Runtime::SpawnCopy(const GameObject& original, Vec3 worldPosition) {
+    auto copy = CopyTree(original, *scene_, nullptr);
+    // The copy keeps the world scale of the original as its own scale (it has no parent).
+    copy->localScale_ = original.WorldScale();
+    copy->localPosition_ = worldPosition;
+    GameObject& ref = *copy;
+    scene_->roots_.push_back(std::move(copy));
+    ref.AwakeTree();
+    return ref;
+}
+
+void Runtime::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    removals_.push_back(object.weak_from_this());
+}
+
+void Runtime::DestroyTree(GameObject& object) {
+    for (auto& child : object.children_) DestroyTree(*child);
+    for (auto& component : object.components_) {
+        try {
+            component->OnDestroy();
+        } catch (const std::exception& e) {
+            Log::Error("Error in " + Describe(&object, component->TypeName(), "OnDestroy") + ": " + e.what());
+        }
+    }
+}
+
+void Runtime::CommitRemovals() {
+    // A removal may request others (OnDestroy); keep going until the list is empty.
+    while (!removals_.empty()) {
+        auto batch = std::move(removals_);
+        removals_.clear();
+        for (auto& weak : batch) {
+            auto object = weak.lock();
+            if (!object) continue;
+            DestroyTree(*object);
+            std::shared_ptr<GameObject> keep;
+            if (GameObject* parent = object->parent_) {
+                auto& siblings = parent->children_;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+                object->parent_ = nullptr;
+            } else {
+                keep = scene_->DetachRoot(*object);
+            }
+            GameObject::NoteChange();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Runtime::ComponentAwake(Component& component) {
+    if (component.awake_) return;
+    component.awake_ = true;
+    Guarded(&component, "Awake", [&] { component.Awake(); });
+    Guarded(&component, "OnActiveChanged", [&] { component.OnActiveChanged(true); });
+    toStart_.push_back(component.weak_from_this());
+}
+
+void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
+    // Depth-first over the subtree; children that are themselves inactive stay as they were.
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeSelf_) return;
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (!c.awake_) {
+                if (nowActive && o.live_) ComponentAwake(c);
+                continue;
+            }
+            Guarded(&c, "OnActiveChanged", [&] { c.OnActiveChanged(nowActive); });
+        }
+        for (size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
+    };
+    visit(object);
+}
+
+void Runtime::StartPending() {
+    // Components that start may spawn more; those start in this same phase.
+    for (int round = 0; round < 16 && !toStart_.empty(); ++round) {
+        auto batch = std::move(toStart_);
+        toStart_.clear();
+        std::vector<std::weak_ptr<Component>> waiting;
+        bool startedAny = false;
+        for (auto& weak : batch) {
+            auto component = weak.lock();
+            if (!component || component->started_) continue;
+            if (!component->owner_ || !component->owner_->ActiveInHierarchy()) {
+                waiting.push_back(weak);
+                continue;
+            }
+            component->started_ = true;
+            startedAny = true;
+            Guarded(component.get(), "Start", [&] { component->Start(); });
+        }
+        toStart_.insert(toStart_.end(), waiting.begin(), waiting.end());
+        if (!startedAny) break;
+    }
+}
+
+void Runtime::RunUpdates() {
+    std::vector<Component*> active;
+    active.reserve(256);
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        if (!o.activeSelf_) return;
+        for (auto& c : o.components_)
+            if (c->started_) active.push_back(c.get());
+        for (auto& child : o.children_) collect(*child);
+    };
+    for (auto& root : scene_->roots_) collect(*root);
+    for (Component* c : active) {
+        // Something earlier in this frame may have deactivated it.
+        if (!c->owner_->ActiveInHierarchy()) continue;
+        Guarded(c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Runtime::Invoke(Component& component, std::string_view methodName, float delaySeconds) {
+    invokes_.push_back({gameTime_ + std::max(0.0f, delaySeconds), invokeOrder_++, component.weak_from_this(),
+                        std::string(methodName)});
+}
+
+void Runtime::RunDueInvokes() {
+    std::vector<DelayedCall> due;
+    auto split = std::stable_partition(invokes_.begin(), invokes_.end(),
+                                       [this](const DelayedCall& d) { return d.due > gameTime_; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
+    invokes_.erase(split, invokes_.end());
+    std::sort(due.begin(), due.end(),
+              [](const DelayedCall& a, const DelayedCall& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& call : due) {
+        auto target = call.target.lock();
+        if (!target) continue;
+        Guarded(target.get(), call.method, [&] {
+            if (!target->CallNamed(call.method, nullptr))
+                throw EngineError("no method named \"" + call.method + "\" for a delayed call");
+        });
+    }
+}
+
+void Runtime::Step(float frameSeconds) {
+    inFrame_ = true;
+    deltaTime_ = std::clamp(frameSeconds, 0.0f, Time::MaxFrameSeconds);
+    gameTime_ += deltaTime_;
+    ++frameCount_;
+
+    StartPending();
+    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) hook->Simulate(deltaTime_);
+    RunUpdates();
+    RunDueInvokes();
+    CommitRemovals();
+    inFrame_ = false;
+    CommitSceneLoad();
+}
+
+void Runtime::AddHook(FrameHook* hook) {
+    if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
+}
+
+void Runtime::RemoveHook(FrameHook* hook) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end()); }
+
+// ---------------------------------------------------------------- Time and Random
+
+float Time::DeltaTime() { return Runtime::Get().DeltaTime(); }
+double Time::GameTime() { return Runtime::Get().GameTime(); }
+uint64_t Time::FrameCount() { return Runtime::Get().FrameCount(); }
+
+void Random::Seed(uint64_t seed) { Runtime::Get().Rng().seed(seed); }
+
+float Random::RangeFloat(float min, float max) {
+    if (!(min < max)) return min;
+    // Closed range: draw from [min, nextafter(max)).
+    std::uniform_real_distribution<float> dist(min, std::nextafter(max, max + 1.0f));
+    return std::min(dist(Runtime::Get().Rng()), max);
+}
+
+int Random::RangeInt(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> dist(min, max - 1);
+    return dist(Runtime::Get().Rng());
+}
+
+} // namespace engine

@@ -1,0 +1,171 @@
+// The engine's one runtime context: the loaded scene, the registries of scenes and templates, the frame
+// loop, time, random numbers, delayed calls, removal, and the services (input, store, resources).
+//
+// One frame, in order:
+//   1. input (fed by the window or by tests before Step)
+//   2. Start of every component that has not started and whose object is active (repeated while
+//      starting components spawn new ones)
+//   3. physics: fixed steps, each followed by delivery of its contact and trigger events (FrameHooks)
+//   4. Update of every started component of an active object
+//   5. due delayed calls, in due-time order
+//   6. removals requested during the frame
+//   7. a requested scene load
+//   8. drawing (by the window loop, after Step returns)
+#pragma once
+
+#include "engine/core/Error.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Input;
+class Preferences;
+class Resources;
+
+// A service that takes part in every frame (physics, audio, ...).
+class FrameHook {
+public:
+    virtual ~FrameHook() = default;
+    // Step 3 of the frame: advance by the frame's duration in seconds.
+    virtual void Simulate(float frameSeconds) { (void)frameSeconds; }
+    // Before the objects of a scene are destroyed by a scene load.
+    virtual void SceneUnloading() {}
+};
+
+// A template: a packaged object tree, found by resource path ("Prefabs/Splash").
+// Entries of template lists may be empty; spawning an empty one fails.
+struct Prefab {
+    std::string path;
+    Prefab() = default;
+    Prefab(std::string p) : path(std::move(p)) {}
+    Prefab(const char* p) : path(p) {}
+    bool IsEmpty() const { return path.empty(); }
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+// Fills the root object of a template (already named by the path's last part) with its components
+// and children.
+using TemplateBuilder = std::function<void(GameObject& root)>;
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The one context. Tests make a fresh one with Reset().
+    static Runtime& Get();
+    // Tears down the current context (scene included) and makes a new empty one.
+    static void Reset();
+
+    // --- Scenes ---
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    // Takes effect at the end of the current frame.
+    void LoadScene(const std::string& name);
+    // Loads at once; for start-up and tests, never from inside a frame.
+    void LoadSceneNow(const std::string& name);
+    Scene& CurrentScene() { return *scene_; }
+    bool SceneLoadPending() const { return pendingScene_.has_value(); }
+
+    // --- Templates ---
+    void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+    bool HasTemplate(const std::string& path) const;
+    std::vector<std::string> TemplatePaths() const;
+
+    // --- Spawning and removal ---
+    // A new root object from the template at `path`, at a world position, no parent. Its components
+    // are created at once and start at the beginning of the next frame.
+    GameObject& Spawn(const Prefab& prefab, Vec3 worldPosition);
+    // A copy of an existing object: authored fields of every component, fresh run-time state.
+    GameObject& SpawnCopy(const GameObject& original, Vec3 worldPosition);
+    // Removal at the end of the frame (children too).
+    void Destroy(GameObject& object);
+
+    // --- Delayed calls (game time) ---
+    void Invoke(Component& component, std::string_view methodName, float delaySeconds);
+    size_t PendingInvokes() const { return invokes_.size(); }
+
+    // --- The frame ---
+    void Step(float frameSeconds);
+    bool InFrame() const { return inFrame_; }
+
+    // --- Time and random ---
+    float DeltaTime() const { return deltaTime_; }
+    double GameTime() const { return gameTime_; }
+    uint64_t FrameCount() const { return frameCount_; }
+    std::mt19937_64& Rng() { return rng_; }
+
+    // --- Quitting ---
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- Services ---
+    Input& GetInput() { return *input_; }
+    Preferences& Prefs() { return *prefs_; }
+    Resources& GetResources() { return *resources_; }
+    void AddHook(FrameHook* hook);
+    void RemoveHook(FrameHook* hook);
+
+    // Runs fn under the one guard: an error is logged with the object, the component and the method,
+    // and the engine goes on. Returns false when fn threw.
+    static bool Guarded(const Component* component, std::string_view method, const std::function<void()>& fn);
+    static bool Guarded(const GameObject* object, std::string_view component, std::string_view method,
+                        const std::function<void()>& fn);
+
+    // Internal: called by objects.
+    void ComponentAwake(Component& component);
+    void ActivationChanged(GameObject& object, bool nowActive);
+
+private:
+    struct DelayedCall {
+        double due;
+        uint64_t order;
+        std::weak_ptr<Component> target;
+        std::string method;
+    };
+
+    void StartPending();
+    void RunUpdates();
+    void RunDueInvokes();
+    void CommitRemovals();
+    void CommitSceneLoad();
+    void BuildScene(const std::string& name);
+    void DestroyTree(GameObject& object);
+    std::shared_ptr<GameObject> CopyTree(const GameObject& original, Scene& scene, GameObject* parent);
+
+    std::unique_ptr<Scene> scene_;
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::optional<std::string> pendingScene_;
+    std::vector<std::weak_ptr<GameObject>> removals_;
+    std::vector<std::weak_ptr<Component>> toStart_;
+    std::vector<DelayedCall> invokes_;
+    uint64_t invokeOrder_ = 0;
+    std::vector<FrameHook*> hooks_;
+
+    float deltaTime_ = 1.0f / 60.0f;
+    double gameTime_ = 0;
+    uint64_t frameCount_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    std::mt19937_64 rng_{0x7a5u};
+
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Resources> resources_;
+};
+
+} // namespace engine

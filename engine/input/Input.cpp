@@ -1,0 +1,64 @@
+// Mapping of keys and sources onto the game's virtual button and axis.
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+std::string Input::Normalize(std::string_view name) {
+    std::string out(name);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+bool Input::GetButton(std::string_view name) const {
+    if (Normalize(name) == "jump") return IsKeyDown("space") || !buttonSources_.empty();
+    return false;
+}
+
+float Input::GetAxisRaw(std::string_view name) const {
+    if (Normalize(name) != "horizontal") return 0.0f;
+    // The most recent non-keyboard source that is set wins; otherwise the keys.
+    for (const auto& [source, value] : axisSources_) {
+        (void)source;
+        if (value != 0.0f) return value > 0 ? 1.0f : -1.0f;
+    }
+    int direction = 0;
+    if (IsKeyDown("left") || IsKeyDown("a")) direction -= 1;
+    if (IsKeyDown("right") || IsKeyDown("d")) direction += 1;
+    return static_cast<float>(direction);
+}
+
+bool Input::GetKey(std::string_view name) const { return IsKeyDown(name); }
+
+void Input::SetKey(std::string_view sdlName, bool down) {
+    if (down)
+        keys_.insert(Normalize(sdlName));
+    else
+        keys_.erase(Normalize(sdlName));
+}
+
+bool Input::IsKeyDown(std::string_view sdlName) const { return keys_.count(Normalize(sdlName)) > 0; }
+
+void Input::SetAxisSource(std::string_view source, std::optional<float> value) {
+    if (value)
+        axisSources_[std::string(source)] = *value;
+    else
+        axisSources_.erase(std::string(source));
+}
+
+void Input::SetButtonSource(std::string_view source, bool held) {
+    if (held)
+        buttonSources_.insert(std::string(source));
+    else
+        buttonSources_.erase(std::string(source));
+}
+
+void Input::ReleaseAll() {
+    keys_.clear();
+    axisSources_.clear();
+    buttonSources_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,39 @@
+// World-space drawing data: what an object looks like on the play field. The window's renderer draws
+// it through an orthographic camera; headless runs keep it as data.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace engine {
+
+// A look, by name (the renderer paints the game's own art for each name), with a tint.
+struct Material {
+    std::string name;
+    Color color{255, 255, 255, 255};
+    Material() = default;
+    Material(std::string n, Color c = {255, 255, 255, 255}) : name(std::move(n)), color(c) {}
+    bool IsEmpty() const { return name.empty(); }
+    bool operator==(const Material&) const = default;
+};
+
+enum class Shape { Box, Circle };
+
+class Renderer : public Component {
+public:
+    static constexpr std::string_view ClassName = "Renderer";
+    Material material;
+    Shape shape = Shape::Box;
+    Vec2 size{1, 1}; // world units, before the object's scale
+    int order = 0;   // larger draws later (on top)
+
+    void SetMaterial(const Material& value);
+    const Material& GetMaterial() const { return material; }
+
+    std::string_view TypeName() const override { return ClassName; }
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<Renderer>(*this); }
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+// Packaged read-only text resources and plain file output.
+// "Levels/3" finds "Levels/3.txt": first in the user's resource folder (the data directory followed by
+// "/Tavrune/Resources/"), then among the resources shipped with the game.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Resources {
+public:
+    // The application data directory ($XDG_DATA_HOME/tavrune-blocks, by default
+    // ~/.local/share/tavrune-blocks, or the --data-dir option); created with Tavrune/Resources/Levels/.
+    void SetDataDirectory(const std::string& dir);
+    const std::string& DataDirectory() const { return dataDir_; }
+    static std::string DefaultDataDirectory();
+    // Where the shipped resources live (the build points it at the source tree's resources/).
+    void SetShippedDirectory(const std::string& dir) { shippedDir_ = dir; }
+    const std::string& ShippedDirectory() const { return shippedDir_; }
+
+    // The text of a text resource, or nothing when there is none (or it is not a readable text).
+    std::optional<std::string> LoadText(std::string_view resourcePath) const;
+    // The file a resource path resolves to, if any.
+    std::optional<std::string> Locate(std::string_view resourcePath) const;
+    // A binary asset shipped with the game (fonts), by relative path.
+    std::string ShippedFile(std::string_view relativePath) const;
+
+    // Creates or replaces a text file; the directory is not created. Throws EngineError on failure.
+    static void WriteTextFile(const std::string& path, std::string_view text);
+    static std::optional<std::string> ReadFile(const std::string& path);
+    static bool MakeDirectories(const std::string& path);
+
+private:
+    std::string dataDir_;
+    std::string shippedDir_;
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+// Widget state changes and listener calls.
+#include "engine/ui/Widgets.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_widgetChanges = 0;
+}
+
+uint64_t WidgetChangeCounter() { return g_widgetChanges; }
+void NoteWidgetChange() { ++g_widgetChanges; }
+
+void Text::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    NoteWidgetChange();
+}
+
+void Image::SetSprite(const Sprite& value) {
+    if (value == sprite) return;
+    sprite = value;
+    NoteWidgetChange();
+}
+
+void Button::Click() {
+    if (!interactable) return;
+    // A copy: a listener may load a scene or rewire.
+    auto listeners = listeners_;
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        const std::string method = i < wiring_.size() ? wiring_[i] : std::string("onClick");
+        Runtime::Guarded(this, method, listeners[i]);
+    }
+}
+
+void Button::OnPointerUp() {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (wasPressed) Click();
+}
+
+void InputField::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    caret = static_cast<int>(text.size());
+    Changed();
+}
+
+void InputField::TypeCharacter(char c) {
+    const size_t at = std::min(static_cast<size_t>(std::max(caret, 0)), text.size());
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+    caret = static_cast<int>(at + 1);
+    Changed();
+}
+
+void InputField::Backspace() {
+    const size_t at = std::min(static_cast<size_t>(std::max(caret, 0)), text.size());
+    if (at == 0) return;
+    text.erase(at - 1, 1);
+    caret = static_cast<int>(at - 1);
+    Changed();
+}
+
+void InputField::Changed() {
+    NoteWidgetChange();
+    auto listeners = listeners_;
+    for (auto& listener : listeners) {
+        const std::string snapshot = text;
+        Runtime::Guarded(this, "onValueChanged", [&] { listener(snapshot); });
+    }
+}
+
+} // namespace engine
