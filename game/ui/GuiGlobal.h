@@ -1,0 +1,61 @@
+// The game screen controller: the chosen level, the six panels, the configuration switches, and the
+// process-wide GuiGlobal.GameState through which the play controller and the panels reach them.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class GuiGlobal : public engine::ComponentT<GuiGlobal> {
+public:
+    static constexpr std::string_view ClassName = "GuiGlobal";
+
+    // The controller of the current "Game" scene; set when it starts, never cleared.
+    static engine::Ref<GuiGlobal> GameState;
+
+    int32_t AdsGoogleNum = 0; // the configuration's "ADSGOOGLEID " value
+    int32_t LevelSelect = 0;  // the level last chosen on the map
+
+private:
+    engine::Fresh<int32_t> LevelEditorNum{0}; // the configuration's "LEVELEDITOR " value
+
+public:
+    engine::Ref<engine::GameObject> GuiPlay;     // level intro panel
+    engine::Ref<engine::GameObject> GuiWin;      // win panel
+    engine::Ref<engine::GameObject> GuiLose;     // loss panel
+    engine::Ref<engine::GameObject> GuiPause;    // pause panel
+    engine::Ref<engine::GameObject> Tutorial;    // tutorial panel
+    engine::Ref<engine::GameObject> RewardPanel; // reward panel
+
+    void Start() override;
+
+    // Bus handlers.
+    void Select_Level(const engine::Notification& data);
+    void EndGame();
+    void GameOver();
+    void PauseGame();
+
+    // Panel entry points and controls of the scene.
+    void EnableGuiplay();
+    void EnableGuiWin();
+    void EnableGuiLose();
+    void EnableGuiPause();
+    void EnableRewardPanel();
+    void HomeScene();
+    void OpenTutorial();
+
+    // The configuration file.
+    void LoadCONFIG();
+    void ProcessGameDataFromString(const std::string& mapText);
+    void SaveCONFIG();
+    int32_t LevelEditorValue() const { return LevelEditorNum; }
+
+    static const engine::MethodTable<GuiGlobal> Methods;
+};
+
+} // namespace game
