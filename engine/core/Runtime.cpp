@@ -40,6 +40,8 @@ Runtime::~Runtime() {
         for (auto& r : roots) DestroyTree(*r);
         scene_->roots_.clear();
     }
+    hooks_.clear();
+    services_.clear();
 }
 
 Runtime& Runtime::Get() {
@@ -321,6 +323,7 @@ void Runtime::Step(float frameSeconds) {
     gameTime_ += deltaTime_;
     ++frameCount_;
 
+    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) hook->BeforeFrame();
     StartPending();
     for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) hook->Simulate(deltaTime_);
     RunUpdates();

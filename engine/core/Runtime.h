@@ -2,7 +2,7 @@
 // loop, time, random numbers, delayed calls, removal, and the services (input, store, resources).
 //
 // One frame, in order:
-//   1. input (fed by the window or by tests before Step)
+//   1. input (fed by the window or by tests before Step; FrameHook::BeforeFrame)
 //   2. Start of every component that has not started and whose object is active (repeated while
 //      starting components spawn new ones)
 //   3. physics: fixed steps, each followed by delivery of its contact and trigger events (FrameHooks)
@@ -25,6 +25,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,8 @@ class Resources;
 class FrameHook {
 public:
     virtual ~FrameHook() = default;
+    // Step 1 of the frame (input): drivers such as autoplay feed the input here.
+    virtual void BeforeFrame() {}
     // Step 3 of the frame: advance by the frame's duration in seconds.
     virtual void Simulate(float frameSeconds) { (void)frameSeconds; }
     // Before the objects of a scene are destroyed by a scene load.
@@ -118,6 +121,19 @@ public:
     Resources& GetResources() { return *resources_; }
     void AddHook(FrameHook* hook);
     void RemoveHook(FrameHook* hook);
+    // A service of the engine (the physics world, the autoplay driver, ...), made on first use and
+    // destroyed with this runtime, after the scene.
+    template <class T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    template <class T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     // Runs fn under the one guard: an error is logged with the object, the component and the method,
     // and the engine goes on. Returns false when fn threw.
@@ -163,6 +179,7 @@ private:
     bool quitRequested_ = false;
     std::mt19937_64 rng_{0x7a5u};
 
+    std::map<std::type_index, std::shared_ptr<void>> services_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Resources> resources_;
