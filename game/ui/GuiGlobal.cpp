@@ -1,7 +1,22 @@
-// The game screen controller (its behaviour lands with the screens).
+// The game screen controller: the chosen level, the panels shown by the game-flow notifications,
+// the way home, and the configuration switches read when it starts.
 #include "game/ui/GuiGlobal.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/ads/ADManager.h"
+#include "game/core/NotificationCenter.h"
+#include "game/ui/Config.h"
+
 namespace game {
+
+namespace {
+constexpr std::string_view MainSceneName = "Main";
+constexpr std::string_view ConfigNotRead = "GuiGlobal: the configuration was not read: ";
+
+void Show(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(true); }
+void Hide(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(false); }
+} // namespace
 
 engine::Ref<GuiGlobal> GuiGlobal::GameState;
 
@@ -12,20 +27,70 @@ const engine::MethodTable<GuiGlobal> GuiGlobal::Methods{
     {"PauseGame", &GuiGlobal::PauseGame},
 };
 
-void GuiGlobal::Start() { GameState = engine::Ref<GuiGlobal>(*this); }
-void GuiGlobal::Select_Level(const engine::Notification& data) { LevelSelect = data.IntData(); }
-void GuiGlobal::EndGame() {}
-void GuiGlobal::GameOver() {}
-void GuiGlobal::PauseGame() {}
-void GuiGlobal::EnableGuiplay() {}
-void GuiGlobal::EnableGuiWin() {}
-void GuiGlobal::EnableGuiLose() {}
-void GuiGlobal::EnableGuiPause() {}
-void GuiGlobal::EnableRewardPanel() {}
-void GuiGlobal::HomeScene() {}
-void GuiGlobal::OpenTutorial() {}
-void GuiGlobal::LoadCONFIG() {}
-void GuiGlobal::ProcessGameDataFromString(const std::string&) {}
-void GuiGlobal::SaveCONFIG() {}
+void GuiGlobal::Start() {
+    GameState = engine::Ref<GuiGlobal>(*this);
+    // A broken or unwritable configuration must not leave the game screen deaf to the level flow:
+    // the failure is logged and the observers are registered all the same.
+    try {
+        LoadCONFIG();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(ConfigNotRead) + e.what());
+    }
+    NotificationCenter& center = NotificationCenter::DefaultCenter();
+    center.AddObserver(*this, "Select_Level");
+    center.AddObserver(*this, "EndGame");
+    center.AddObserver(*this, "GameOver");
+    center.AddObserver(*this, "PauseGame");
+}
+
+void GuiGlobal::Select_Level(const engine::Notification& data) {
+    // IntData throws on a record without an integer: LevelSelect keeps its value, no panel shows.
+    LevelSelect = data.IntData();
+    EnableGuiplay();
+}
+
+void GuiGlobal::EndGame() { EnableGuiWin(); }
+void GuiGlobal::GameOver() { EnableGuiLose(); }
+void GuiGlobal::PauseGame() { EnableGuiPause(); }
+
+void GuiGlobal::EnableGuiplay() {
+    Show(GuiPlay);
+    if (ADManager* ads = ADManager::instance.TryGet()) ads->HideBanner();
+}
+
+void GuiGlobal::EnableGuiWin() { Show(GuiWin); }
+void GuiGlobal::EnableGuiLose() { Show(GuiLose); }
+void GuiGlobal::EnableGuiPause() { Show(GuiPause); }
+void GuiGlobal::EnableRewardPanel() { Hide(RewardPanel); }
+
+void GuiGlobal::HomeScene() {
+    engine::Runtime::Get().LoadScene(std::string(MainSceneName));
+    if (ADManager* ads = ADManager::instance.TryGet()) ads->RequestBanner();
+}
+
+void GuiGlobal::OpenTutorial() { Show(Tutorial); }
+
+void GuiGlobal::LoadCONFIG() {
+    std::optional<std::string> text = config::LoadResource();
+    if (!text) {
+        SaveCONFIG();
+        text = config::LoadResource();
+        if (!text)
+            throw engine::EngineError("no \"" + std::string(config::ResourcePath) + "\" even after writing " +
+                                      config::WrittenPath());
+    }
+    ProcessGameDataFromString(*text);
+}
+
+void GuiGlobal::ProcessGameDataFromString(const std::string& mapText) {
+    config::Parse(mapText, [this](config::Switch key, int32_t value) {
+        if (key == config::Switch::LevelEditor)
+            LevelEditorNum = value;
+        else
+            AdsGoogleNum = value;
+    });
+}
+
+void GuiGlobal::SaveCONFIG() { config::Write(AdsGoogleNum, LevelEditorNum); }
 
 } // namespace game
