@@ -72,6 +72,9 @@ public:
     // A pointer went down on this object's widget; the release goes to the same object.
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
+    // The application lost (paused = true) or regained its focus, or went to or came back from the
+    // background. Sent to every awake component of the scene, between frames.
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
 
     // --- Engine hooks (for engine components such as bodies and widgets). ---
     // The object's active-in-hierarchy state changed (after Awake, so the component is set up).

@@ -361,3 +361,19 @@ int Random::RangeInt(int min, int max) {
 }
 
 } // namespace engine
+
+namespace engine {
+
+void Runtime::BroadcastApplicationPause(bool paused) {
+    // Collect first: a handler may spawn or remove objects.
+    std::vector<std::weak_ptr<Component>> targets;
+    scene_->ForEachObject([&](GameObject& object) {
+        for (const auto& c : object.Components())
+            if (c->IsAwake()) targets.push_back(c);
+    });
+    for (const auto& weak : targets) {
+        if (auto c = weak.lock()) Guarded(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+}
+
+} // namespace engine

@@ -111,6 +111,11 @@ public:
     uint64_t FrameCount() const { return frameCount_; }
     std::mt19937_64& Rng() { return rng_; }
 
+    // --- Application focus ---
+    // Calls OnApplicationPause on every awake component of the scene (window focus lost or regained,
+    // the application sent to or back from the background). Never from inside a frame.
+    void BroadcastApplicationPause(bool paused);
+
     // --- Quitting ---
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
