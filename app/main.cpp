@@ -1,7 +1,9 @@
-// Tavrune Blocks: engine options, then the window loop (or a headless run).
-#include "engine/core/Log.h"
+// Tavrune Blocks: the engine options, then the game in a window (or headless).
+#include "engine/automation/Application.h"
+#include "scenes/Registry.h"
 
-int main() {
-    engine::Log::Info("Tavrune Blocks");
-    return 0;
+int main(int argc, char** argv) {
+    engine::ApplicationHooks hooks;
+    hooks.registerContent = scenes::RegisterAll;
+    return engine::Application::Run(argc, argv, hooks);
 }

@@ -51,6 +51,9 @@ EngineOptions ParseOptions(int argc, char** argv) {
         if (name == "--headless") {
             flag();
             options.headless = true;
+        } else if (name == "--autoplay") {
+            flag();
+            options.autoplay = true;
         } else if (name == "--help") {
             flag();
             options.help = true;
@@ -93,6 +96,7 @@ std::string UsageText(std::string_view programName) {
             "  --data-dir DIR    keep preferences, the log and user levels in DIR\n"
             "  --script FILE     run the automation script FILE\n"
             "  --scene NAME      start in scene NAME (default Main)\n"
+            "  --autoplay        let the autoplay driver steer the paddle and launch the ball\n"
             "  --help            print this text\n"
             "\n"
             "Exit codes: 0 ok, 1 the engine could not start, 2 bad options or a bad script line,\n"

@@ -17,6 +17,7 @@ struct EngineOptions {
     std::string dataDir;           // application data folder; empty: Resources::DefaultDataDirectory()
     std::string scriptPath;        // automation script to run; empty: none
     std::string startScene = "Main";
+    bool autoplay = false;         // --autoplay: the autoplay driver plays from the first frame
     bool help = false;             // --help: print UsageText() and exit 0
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/store/Preferences.h"
-#include "scenes/Registry.h"
 
 #include <filesystem>
 #include <random>
@@ -39,11 +38,6 @@ void RuntimeTest::TearDown() {
 void RuntimeTest::LoadScene(const std::string& name, engine::SceneBuilder builder) {
     runtime().RegisterScene(name, std::move(builder));
     runtime().LoadSceneNow(name);
-}
-
-void GameTest::SetUp() {
-    RuntimeTest::SetUp();
-    scenes::RegisterAll(runtime());
 }
 
 } // namespace testing_support

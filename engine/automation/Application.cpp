@@ -1,0 +1,168 @@
+// Start-up, the frame loops (headless and windowed) and a clean exit.
+#include "engine/automation/Application.h"
+
+#include "engine/automation/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/Preferences.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* LogFileName = "/tavrune-blocks.log";
+constexpr const char* PrefsFileName = "/prefs.txt";
+
+// Runs the script before each frame; false ends the loop. A failed step is kept for the exit code.
+class ScriptDriver {
+public:
+    ScriptDriver(std::optional<ScriptRunner> runner, std::string path, bool endWithScript)
+        : runner_(std::move(runner)), path_(std::move(path)), endWithScript_(endWithScript) {}
+
+    bool BeforeFrame() {
+        if (!runner_ || failed_) return !failed_;
+        try {
+            switch (runner_->BeforeFrame()) {
+            case ScriptRunner::State::Running:
+                return true;
+            case ScriptRunner::State::Quit:
+                return false;
+            case ScriptRunner::State::Finished:
+                if (endWithScript_) return false;
+                runner_.reset(); // the person at the window goes on playing
+                return true;
+            }
+        } catch (const ScriptError& e) {
+            failed_ = true;
+            message_ = path_ + ": " + e.what();
+            Log::Error("Script failed: " + message_);
+        }
+        return false;
+    }
+    bool Failed() const { return failed_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    std::optional<ScriptRunner> runner_;
+    std::string path_;
+    bool endWithScript_;
+    bool failed_ = false;
+    std::string message_;
+};
+
+} // namespace
+
+void Application::PrepareRuntime(const EngineOptions& options) {
+    Runtime& runtime = Runtime::Get();
+    Resources& resources = runtime.GetResources();
+    const std::string dataDir = options.dataDir.empty() ? Resources::DefaultDataDirectory() : options.dataDir;
+    resources.SetDataDirectory(dataDir);
+    resources.SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
+    Log::OpenFile(dataDir + LogFileName);
+    runtime.Prefs().Open(dataDir + PrefsFileName);
+
+    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    Random::Seed(seed);
+    Log::Info("Random seed " + std::to_string(seed) + " (repeat this run with --seed " + std::to_string(seed) + ")");
+}
+
+int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
+    const std::string program = argc > 0 ? argv[0] : "tavrune-blocks";
+    EngineOptions options;
+    try {
+        options = ParseOptions(argc, argv);
+    } catch (const OptionsError& e) {
+        std::cerr << program << ": " << e.what() << "\n" << "Try " << program << " --help\n";
+        return ExitBadInput;
+    }
+    if (options.help) {
+        std::cout << UsageText(program);
+        return ExitOk;
+    }
+    return Run(options, hooks);
+}
+
+int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks) {
+    if (options.headless && options.frames < 0 && options.scriptPath.empty()) {
+        std::cerr << "--headless needs --frames N or --script FILE, so that the run ends\n";
+        return ExitBadInput;
+    }
+
+    std::optional<ScriptRunner> runner;
+    if (!options.scriptPath.empty()) {
+        const std::optional<std::string> text = Resources::ReadFile(options.scriptPath);
+        if (!text) {
+            std::cerr << "cannot read the script " << options.scriptPath << "\n";
+            return ExitBadInput;
+        }
+        try {
+            runner.emplace(ParseScript(*text), ScriptHost{hooks.setAutoplay, hooks.screenshot});
+        } catch (const ScriptError& e) {
+            std::cerr << options.scriptPath << ": " << e.what() << "\n";
+            return ExitBadInput;
+        }
+    }
+
+    try {
+        PrepareRuntime(options);
+    } catch (const std::exception& e) {
+        std::cerr << "cannot start: " << e.what() << "\n";
+        return ExitCannotStart;
+    }
+    Runtime& runtime = Runtime::Get();
+    if (hooks.registerContent) hooks.registerContent(runtime);
+    if (!runtime.HasScene(options.startScene)) {
+        std::cerr << "no scene named \"" << options.startScene << "\"\n";
+        return ExitCannotStart;
+    }
+    runtime.LoadSceneNow(options.startScene);
+    if (options.autoplay) {
+        if (!hooks.setAutoplay) {
+            std::cerr << "--autoplay is not available in this build\n";
+            return ExitCannotStart;
+        }
+        hooks.setAutoplay(true);
+    }
+
+    ScriptDriver script(std::move(runner), options.scriptPath, options.headless);
+    uint64_t framesRun = 0;
+    const auto beforeFrame = [&]() -> bool {
+        if (options.frames >= 0 && framesRun >= static_cast<uint64_t>(options.frames)) return false;
+        if (runtime.QuitRequested()) return false;
+        if (!script.BeforeFrame()) return false;
+        ++framesRun;
+        return true;
+    };
+
+    int code = ExitOk;
+    if (options.headless) {
+        while (beforeFrame()) runtime.Step(HeadlessRunner::FrameSeconds);
+    } else {
+        std::string error;
+        code = hooks.runWindowed ? hooks.runWindowed(beforeFrame, error) : -1;
+        if (code < 0) {
+            if (error.empty()) error = "this build has no window";
+            std::cerr << "No window can be opened here (" << error
+                      << "); run with --headless --frames N (or --script FILE) instead.\n";
+            return ExitCannotStart;
+        }
+    }
+
+    if (!runtime.Prefs().Flush()) Log::Error("The preferences could not be saved at exit");
+    Log::Info("Ran " + std::to_string(framesRun) + " frames; ended in scene \"" + runtime.CurrentScene().Name() +
+              "\"");
+    if (script.Failed()) {
+        std::cerr << script.Message() << "\n";
+        return ExitScriptFailed;
+    }
+    return code;
+}
+
+} // namespace engine

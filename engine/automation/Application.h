@@ -1,0 +1,41 @@
+// The application's life: engine options, the runtime's services, the first scene, then frames in a
+// window or headless, with an optional automation script. The game's main() is a call to Run.
+#pragma once
+
+#include "engine/automation/Options.h"
+#include "engine/automation/Script.h"
+#include "engine/core/Runtime.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct ApplicationHooks {
+    // Registers the game's scenes and templates.
+    std::function<void(Runtime&)> registerContent;
+    // Optional: the autoplay driver and the drawing of a frame to a PNG, for scripts and --autoplay.
+    std::function<void(bool)> setAutoplay;
+    std::function<void(const std::string&)> screenshot;
+    // Optional: runs frames in a window until the user closes it or `beforeFrame` returns false;
+    // returns the exit code, or -1 when no window can be opened (the reason in `error`).
+    std::function<int(const std::function<bool()>& beforeFrame, std::string& error)> runWindowed;
+};
+
+class Application {
+public:
+    // Exit codes.
+    static constexpr int ExitOk = 0;
+    static constexpr int ExitCannotStart = 1;
+    static constexpr int ExitBadInput = 2;    // bad options or a bad script line
+    static constexpr int ExitScriptFailed = 3; // a script step failed
+
+    // Runs the whole application; returns the process exit code.
+    static int Run(int argc, char** argv, const ApplicationHooks& hooks);
+    static int Run(const EngineOptions& options, const ApplicationHooks& hooks);
+
+    // Sets up the runtime's data folder, log file, preference store, resources and random seed.
+    static void PrepareRuntime(const EngineOptions& options);
+};
+
+} // namespace engine
