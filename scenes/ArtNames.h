@@ -37,6 +37,16 @@ inline constexpr std::string_view ItemSpeed = "ItemSpeed";
 // Effects.
 inline constexpr std::string_view Splash = "Splash";
 inline constexpr std::string_view Spark = "Spark"; // a particle, tinted per block kind
+inline constexpr std::string_view Firework = "Firework"; // the burst at a broken block (a bright core)
+
+// Floating texts (world-space labels that rise and fade), one picture per text.
+inline constexpr std::string_view Float1Coin = "Float1Coin";       // "+1"
+inline constexpr std::string_view Float2Coin = "Float2Coin";       // "+2"
+inline constexpr std::string_view Float3Coin = "Float3Coin";       // "+3"
+inline constexpr std::string_view Float1Life = "Float1Life";       // "+1" with a heart
+inline constexpr std::string_view FloatRestLife = "FloatRestLife"; // "-1" with a broken heart
+inline constexpr std::string_view FloatNewBall = "FloatNewBall";   // "+Ball"
+inline constexpr std::string_view FloatSpeed = "FloatSpeed";       // "Speed!"
 
 // Interface pictures (image widgets and button faces).
 inline constexpr std::string_view StarEmpty = "StarEmpty";

@@ -1,0 +1,60 @@
+// The ball: rests on the paddle as its child until launched, then flies under physics. Reset, speed
+// boosts, the splash at every ball and the making of extra balls all come through the bus.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
+#include "game/actors/TouchController.h"
+
+#include <cstdint>
+
+namespace game {
+
+class BallController : public engine::ComponentT<BallController> {
+public:
+    static constexpr std::string_view ClassName = "BallController";
+
+    // Scale of every extra ball, whatever the scale of its maker.
+    static constexpr float CopyScale = 0.8f;
+    // The push an extra ball gets when it is made (it only moves when its body is dynamic).
+    static constexpr float CopyForce = 150;
+
+private:
+    engine::Fresh<engine::Ref<engine::Rigidbody>> Rig; // the ball's own body, found when it starts
+
+public:
+    float StartVelocity = 250; // launch force per axis
+
+private:
+    engine::Fresh<bool> InGame{false}; // from the launch until the next reset
+
+public:
+    int32_t MaxVelocityBall = 400; // boosts apply only below this speed and amount
+
+private:
+    engine::Fresh<engine::Vec3> StartPosition; // world position when the ball started
+
+public:
+    engine::Ref<engine::GameObject> Bar;    // the paddle; the resting ball is its child
+    engine::Ref<TouchController> PressStart; // on-screen launch control
+
+    void Start() override;
+    void Update() override; // the launch rule
+
+    void ResetBall();
+    void AddBallForce(const engine::Notification& notification);
+    void ActiEfectSplash();
+    void DupliBallPlayer();
+
+    bool IsInGame() const { return InGame; }
+
+    static const engine::MethodTable<BallController> Methods;
+
+private:
+    void StopGame();
+};
+
+} // namespace game

@@ -1,0 +1,53 @@
+// The paddle's rules: movement with its clamp, reset, surplus-ball removal and the contact boost.
+#include "game/actors/PlayerController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/play/Bus.h"
+#include "game/play/PlayNames.h"
+
+#include <algorithm>
+
+namespace game {
+
+const engine::MethodTable<PlayerController> PlayerController::Methods{
+    {names::ResetPlayer, &PlayerController::ResetPlayer},
+    {names::DeleteDupli, &PlayerController::DeleteDupli},
+};
+
+void PlayerController::Start() {
+    NotificationCenter::DefaultCenter().AddObserver(*this, names::ResetPlayer, nullptr);
+    NotificationCenter::DefaultCenter().AddObserver(*this, names::DeleteDupli, nullptr);
+    StartPosition = gameObject().Position();
+}
+
+void PlayerController::Update() {
+    float direction = 0;
+    if (PressLeft->Press) {
+        direction = -1;
+    } else if (PressRight->Press) {
+        direction = 1;
+    } else {
+        direction = engine::Runtime::Get().GetInput().GetAxisRaw(names::Horizontal);
+    }
+    const engine::Vec3 position = gameObject().Position();
+    float x = position.x + (direction * Velocity) * engine::Time::DeltaTime();
+    x = std::clamp(x, -ClampX, ClampX);
+    gameObject().SetPosition({x, position.y, position.z});
+}
+
+void PlayerController::ResetPlayer() { gameObject().SetPosition(StartPosition); }
+
+void PlayerController::DeleteDupli() {
+    const int n = gameObject().ChildCount();
+    for (int i = n - 1; i >= 1; --i) gameObject().Child(i).Destroy();
+}
+
+void PlayerController::OnCollisionEnter(engine::GameObject& other) {
+    (void)other; // whatever touched the paddle, every ball in play gets the boost
+    Post(*this, names::AddBallForce, ContactBoost);
+}
+
+} // namespace game

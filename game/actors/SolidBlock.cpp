@@ -1,0 +1,27 @@
+// The three-hit block's hit rule.
+#include "game/actors/SolidBlock.h"
+
+#include "game/actors/BlockBreak.h"
+#include "game/play/Bus.h"
+#include "game/play/PlayNames.h"
+
+namespace game {
+
+void SolidBlock::OnCollisionEnter(engine::GameObject& other) {
+    (void)other;
+    if (AlreadyBroken(*this)) return;
+    const int32_t old = Collision;
+    Collision = old + 1;
+    if (old == 0) {
+        Post(*this, names::SoundBallTap);
+        SetBlockLook(*this, Material2);
+    }
+    if (Collision == 2) {
+        Post(*this, names::SoundBallTap);
+        SetBlockLook(*this, Material3);
+    }
+    if (Collision >= 3)
+        BreakBlock(*this, {names::PrefabParticleSolid, names::Efect2Coin, names::SoundBlockWireDestroy}, Score);
+}
+
+} // namespace game

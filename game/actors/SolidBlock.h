@@ -1,0 +1,27 @@
+// The three-hit block: two taps with a new look each, then the break.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+
+namespace game {
+
+class SolidBlock : public engine::ComponentT<SolidBlock> {
+public:
+    static constexpr std::string_view ClassName = "SolidBlock";
+
+    int32_t Score = 2;          // awarded on the break
+    engine::Material Material2; // look after hit 1
+    engine::Material Material3; // look after hit 2
+
+private:
+    engine::Fresh<int32_t> Collision{0}; // hits taken so far
+
+public:
+    void OnCollisionEnter(engine::GameObject& other) override;
+    int32_t Hits() const { return Collision; }
+};
+
+} // namespace game

@@ -1,0 +1,224 @@
+// The play tree: what the player sees and touches while a level runs. World objects are laid out in
+// world units (see PlayLayout.h); the top bar and the on-screen controls on the 720 x 1280 canvas.
+#include "scenes/PlayTree.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Widgets.h"
+#include "game/actors/BallController.h"
+#include "game/actors/Floor.h"
+#include "game/actors/GeneratorItems.h"
+#include "game/actors/ItemsDestroyer.h"
+#include "game/actors/Patrol.h"
+#include "game/actors/PlayerController.h"
+#include "game/actors/TapSound.h"
+#include "game/actors/TouchController.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayNames.h"
+#include "scenes/ArtNames.h"
+#include "scenes/PlayLayout.h"
+
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::UiRect;
+using engine::Vec3;
+namespace names = game::names;
+
+GameObject& Place(Scene& scene, GameObject& parent, std::string name, Vec3 position) {
+    GameObject& object = scene.CreateObject(std::move(name), &parent);
+    object.SetPosition(position);
+    return object;
+}
+
+void Draw(GameObject& object, std::string_view art, engine::Shape shape, engine::Vec2 size, int order,
+          engine::Color color = {255, 255, 255, 255}) {
+    auto& renderer = object.AddComponent<engine::Renderer>();
+    renderer.material = engine::Material(std::string(art), color);
+    renderer.shape = shape;
+    renderer.size = size;
+    renderer.order = order;
+}
+
+engine::BoxCollider& Box(GameObject& object, engine::Vec2 size, bool trigger) {
+    auto& collider = object.AddComponent<engine::BoxCollider>();
+    collider.size = size;
+    collider.isTrigger = trigger;
+    collider.friction = 0;
+    collider.bounciness = layout::BallBounciness;
+    return collider;
+}
+
+// A wall the ball bounces off, with its splash and tap sound.
+void Wall(Scene& scene, GameObject& root, std::string name, Vec3 position, engine::Vec2 size) {
+    GameObject& wall = Place(scene, root, std::move(name), position);
+    Draw(wall, art::Wall, engine::Shape::Box, size, 5);
+    Box(wall, size, false);
+    wall.AddComponent<game::TapSound>();
+}
+
+GameObject& Zone(Scene& scene, GameObject& root, std::string name, float y, float height) {
+    GameObject& zone = Place(scene, root, std::move(name), {0, y, 0});
+    Box(zone, {layout::ZoneWidth, height}, true);
+    return zone;
+}
+
+engine::Text& Label(Scene& scene, GameObject& parent, std::string name, UiRect rect, std::string text,
+                    float fontSize, engine::TextAlign align) {
+    GameObject& object = scene.CreateObject(std::move(name), &parent);
+    auto& label = object.AddComponent<engine::Text>();
+    label.rect = rect;
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.align = align;
+    label.bold = true;
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::Image& Picture(Scene& scene, GameObject& parent, std::string name, UiRect rect, std::string_view art,
+                       bool takesPointer = false) {
+    GameObject& object = scene.CreateObject(std::move(name), &parent);
+    auto& image = object.AddComponent<engine::Image>();
+    image.rect = rect;
+    image.sprite = engine::Sprite(std::string(art));
+    image.raycastTarget = takesPointer;
+    return image;
+}
+
+game::TouchController& Control(Scene& scene, GameObject& parent, std::string name, UiRect rect,
+                               std::string_view art) {
+    engine::Image& face = Picture(scene, parent, std::move(name), rect, art, true);
+    face.color = {255, 255, 255, 210};
+    return face.gameObject().AddComponent<game::TouchController>();
+}
+
+} // namespace
+
+void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
+    // The field behind everything.
+    GameObject& field = Place(scene, gameRoot, "Field", {0, (layout::TopInnerY + layout::WallBottomY) / 2, 0});
+    Draw(field, art::Background, engine::Shape::Box,
+         {2 * layout::WallInnerX, layout::TopInnerY - layout::WallBottomY}, -100);
+
+    // Walls: left, right and top.
+    const float wallHeight = layout::TopInnerY + layout::WallThickness - layout::WallBottomY;
+    const float wallMidY = (layout::TopInnerY + layout::WallThickness + layout::WallBottomY) / 2;
+    const float sideX = layout::WallInnerX + layout::WallThickness / 2;
+    Wall(scene, gameRoot, "WallLeft", {-sideX, wallMidY, 0}, {layout::WallThickness, wallHeight});
+    Wall(scene, gameRoot, "WallRight", {sideX, wallMidY, 0}, {layout::WallThickness, wallHeight});
+    Wall(scene, gameRoot, "WallTop", {0, layout::TopInnerY + layout::WallThickness / 2, 0},
+         {2 * (layout::WallInnerX + layout::WallThickness), layout::WallThickness});
+
+    // Below the paddle: the strip that takes missed items, the floor volume, and the zones below it.
+    GameObject& catcher = Zone(scene, gameRoot, "ItemCatcher", layout::ItemCatchY, layout::ItemCatchHeight);
+    catcher.SetTag(std::string(names::TagDestroyer));
+    GameObject& floor = Zone(scene, gameRoot, "Floor", layout::FloorY, layout::FloorHeight);
+    floor.AddComponent<game::Floor>();
+    GameObject& destroyer = Zone(scene, gameRoot, "Destroyer", layout::DestroyerY, layout::DestroyerHeight);
+    destroyer.SetTag(std::string(names::TagDestroyer));
+    destroyer.AddComponent<game::ItemsDestroyer>();
+
+    // The board container: blocks are placed in it when the level starts.
+    GameObject& board = Place(scene, gameRoot, "BlockContend", {0, 0, 0});
+
+    // The on-screen controls along the bottom of the canvas.
+    GameObject& controls = scene.CreateObject("Controls", &gameRoot);
+    game::TouchController& pressLeft = Control(scene, controls, "PressLeft", {16, 1112, 210, 152}, art::ArrowLeft);
+    game::TouchController& pressStart =
+        Control(scene, controls, "PressStart", {255, 1112, 210, 152}, art::LaunchIcon);
+    game::TouchController& pressRight =
+        Control(scene, controls, "PressRight", {494, 1112, 210, 152}, art::ArrowRight);
+
+    // The paddle with the main ball resting on it as its first child.
+    GameObject& paddle = Place(scene, gameRoot, "Paddle", layout::PaddleStart);
+    paddle.SetTag(std::string(names::TagPlayer));
+    Draw(paddle, art::Paddle, engine::Shape::Box, {layout::PaddleWidth, layout::PaddleHeight}, 20);
+    paddle.AddComponent<engine::Rigidbody>().isKinematic = true;
+    Box(paddle, {layout::PaddleWidth, layout::PaddleHeight}, false);
+    auto& player = paddle.AddComponent<game::PlayerController>();
+    player.PressLeft = pressLeft;
+    player.PressRight = pressRight;
+
+    GameObject& ball = scene.CreateObject("Ball", &paddle);
+    ball.SetLocalPosition({0, layout::BallRestLocalY, 0});
+    ball.SetTag(std::string(names::TagBall));
+    Draw(ball, art::Ball, engine::Shape::Circle, {2 * layout::BallRadius, 2 * layout::BallRadius}, 25);
+    auto& body = ball.AddComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    body.mass = layout::BallMass;
+    body.continuous = true;
+    body.layer = 1;
+    body.collidesWithBodiesOfSameLayer = false;
+    auto& circle = ball.AddComponent<engine::CircleCollider>();
+    circle.radius = layout::BallRadius;
+    circle.friction = 0;
+    circle.bounciness = layout::BallBounciness;
+    auto& ballController = ball.AddComponent<game::BallController>();
+    ballController.Bar = paddle;
+    ballController.PressStart = pressStart;
+
+    // The item generator, swept along under the top wall.
+    GameObject& generatorObject = Place(scene, gameRoot, "GeneratorItems", {0, layout::GeneratorY, 0});
+    auto& generator = generatorObject.AddComponent<game::GeneratorItems>();
+    // Odds by entries: coins most often, the bomb and the helpers about as often as each other.
+    generator.Items = {
+        std::string(layout::ItemCoin),  std::string(layout::ItemCoin),     std::string(layout::ItemCoin),
+        std::string(layout::ItemBall),  std::string(layout::ItemBall),     std::string(layout::ItemSpeed),
+        std::string(layout::ItemSpeed), std::string(layout::ItemLife),     std::string(layout::ItemLoseLife),
+        std::string(layout::ItemLoseLife),
+    };
+    auto& sweep = generatorObject.AddComponent<game::Patrol>();
+    sweep.MinX = -layout::GeneratorSweepX;
+    sweep.MaxX = layout::GeneratorSweepX;
+    sweep.Speed = layout::GeneratorSweepSpeed;
+
+    // The top bar: score, lives, level number, the three stars and the pause control.
+    GameObject& hud = scene.CreateObject("HUD", &gameRoot);
+    Picture(scene, hud, "TopBar", {0, 0, 720, 132}, art::Panel).color = {20, 24, 48, 200};
+    Picture(scene, hud, "CoinIcon", {20, 34, 60, 60}, art::CoinIcon);
+    engine::Text& score = Label(scene, hud, "TextScore", {88, 30, 150, 70}, "0", 50, engine::TextAlign::Left);
+    Picture(scene, hud, "HeartIcon", {238, 34, 60, 60}, art::HeartIcon);
+    engine::Text& life = Label(scene, hud, "TextLife", {306, 30, 90, 70}, "0", 50, engine::TextAlign::Left);
+    Label(scene, hud, "LevelLabel", {390, 14, 130, 40}, "LEVEL", 26, engine::TextAlign::Center);
+    engine::Text& level = Label(scene, hud, "Numlevel", {390, 50, 130, 66}, "", 54, engine::TextAlign::Center);
+    engine::Image& star1 = Picture(scene, hud, "Star1", {528, 12, 48, 48}, art::StarEmpty);
+    engine::Image& star2 = Picture(scene, hud, "Star2", {576, 12, 48, 48}, art::StarEmpty);
+    engine::Image& star3 = Picture(scene, hud, "Star3", {624, 12, 48, 48}, art::StarEmpty);
+    GameObject& pauseObject = scene.CreateObject("ButtonPause", &hud);
+    auto& pause = pauseObject.AddComponent<engine::Button>();
+    pause.rect = {566, 62, 96, 64};
+    pause.sprite = engine::Sprite(std::string(art::PauseIcon));
+
+    // The level play controller, alone on its object: nothing that observes "EndGame" may share it.
+    GameObject& managerObject = scene.CreateObject("GameManager", &gameRoot);
+    auto& manager = managerObject.AddComponent<game::GameManager>();
+    manager.TextScore = score;
+    manager.TextLife = life;
+    manager.Numlevel = level;
+    manager.BlockContend = board;
+    manager.Star1 = star1.gameObject();
+    manager.SpriteStar1 = engine::Sprite(std::string(art::StarEarned1));
+    manager.Star2 = star2.gameObject();
+    manager.SpriteStar2 = engine::Sprite(std::string(art::StarEarned2));
+    manager.Star3 = star3.gameObject();
+    manager.SpriteStar3 = engine::Sprite(std::string(art::StarEarned3));
+    manager.Block = {
+        engine::Prefab(),
+        std::string(layout::BlockWire),
+        std::string(layout::BlockChoco),
+        std::string(layout::BlockSolid),
+        std::string(layout::BlockUndes),
+        std::string(layout::BlockStar1),
+        std::string(layout::BlockStar2),
+        std::string(layout::BlockStar3),
+    };
+    pause.Wire(manager, &game::GameManager::Pause, "Pause");
+}
+
+} // namespace scenes
