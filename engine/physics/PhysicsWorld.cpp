@@ -1,0 +1,469 @@
+// The physics world on Box2D: bodies made from components, the fixed steps, the engine's own overlap
+// test for pairs Box2D cannot see, and the delivery of contact and trigger events after each step.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+constexpr float S = PhysicsWorld::PhysicsScale;
+// Smallest half extent or radius Box2D is given, in its units: below its tolerances shapes misbehave.
+constexpr float MinShapeExtent = 2.0f * b2_linearSlop;
+constexpr int VelocityIterations = 8;
+constexpr int PositionIterations = 3;
+
+b2Vec2 ToB2(Vec3 world) { return b2Vec2(world.x * S, world.y * S); }
+
+bool Moved(Vec3 a, Vec3 b) { return a.x != b.x || a.y != b.y; }
+
+bool FiltersCollide(const b2Filter& a, const b2Filter& b) {
+    if (a.groupIndex == b.groupIndex && a.groupIndex != 0) return a.groupIndex > 0;
+    return (a.maskBits & b.categoryBits) != 0 && (a.categoryBits & b.maskBits) != 0;
+}
+
+} // namespace
+
+struct PhysicsWorld::Record {
+    uint64_t id = 0;
+    GameObject* object = nullptr;
+    std::weak_ptr<GameObject> weak;
+    b2Body* body = nullptr;
+    Rigidbody* rigidbody = nullptr; // null: a static body made from colliders alone
+    Vec3 lastPosition;              // the object's world position when the body was last in line with it
+    Vec3 lastScale;                 // the world scale the fixtures were made for
+    std::vector<b2Fixture*> fixtures;
+    bool hasSensor = false;
+};
+
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, Gravity * S)) {
+    world_.SetContactListener(this);
+    // Nothing sleeps: a ball at rest must feel the next force at once, and sleep would make a
+    // run depend on how long bodies happened to stay still.
+    world_.SetAllowSleeping(false);
+    world_.SetContinuousPhysics(true);
+    Runtime::Get().AddHook(this);
+}
+
+// The runtime clears its hooks before its services go; the Box2D world frees its own bodies.
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& record : records_)
+        if (record->rigidbody) record->rigidbody->body_ = nullptr;
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::Refresh(GameObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        Forget(object);
+        return;
+    }
+    pending_.push_back(object.weak_from_this());
+}
+
+std::optional<Vec2> PhysicsWorld::BodyPosition(const GameObject& object) const {
+    auto it = byObject_.find(&object);
+    if (it == byObject_.end()) return std::nullopt;
+    const b2Vec2 p = it->second->body->GetPosition();
+    return Vec2(p.x / S, p.y / S);
+}
+
+void PhysicsWorld::Forget(GameObject& object) {
+    auto it = byObject_.find(&object);
+    if (it == byObject_.end()) return;
+    DestroyRecord(*it->second);
+}
+
+void PhysicsWorld::DestroyRecord(Record& record) {
+    // Never inside a step: events are delivered after it, so no callback of ours runs while locked.
+    if (world_.IsLocked()) {
+        Log::Error("physics: a body was removed during a physics step; it is kept until the object goes");
+        return;
+    }
+    for (auto it = overlapping_.begin(); it != overlapping_.end();) {
+        if (it->second.a == &record || it->second.b == &record)
+            it = overlapping_.erase(it);
+        else
+            ++it;
+    }
+    if (record.rigidbody) record.rigidbody->body_ = nullptr;
+    world_.DestroyBody(record.body);
+    byObject_.erase(record.object);
+    auto pos = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == &record; });
+    records_.erase(pos);
+}
+
+void PhysicsWorld::BuildPending() {
+    if (pending_.empty()) return;
+    auto pending = std::move(pending_);
+    pending_.clear();
+    std::unordered_set<const GameObject*> done;
+    for (auto& weak : pending) {
+        auto object = weak.lock();
+        if (!object || !done.insert(object.get()).second) continue;
+        Build(*object);
+    }
+}
+
+void PhysicsWorld::Build(GameObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        Forget(object);
+        return;
+    }
+    Rigidbody* rigidbody = object.GetComponent<Rigidbody>();
+    if (rigidbody && !rigidbody->IsAwake()) rigidbody = nullptr;
+    bool anyCollider = false;
+    for (Collider* c : object.GetComponents<Collider>()) anyCollider = anyCollider || c->IsAwake();
+    if (!rigidbody && !anyCollider) {
+        Forget(object);
+        return;
+    }
+
+    auto found = byObject_.find(&object);
+    Record* record = found == byObject_.end() ? nullptr : found->second;
+    if (record && record->rigidbody != rigidbody) {
+        DestroyRecord(*record);
+        record = nullptr;
+    }
+    const Vec3 position = object.Position();
+    if (!record) {
+        auto made = std::make_unique<Record>();
+        record = made.get();
+        record->id = nextId_++;
+        record->object = &object;
+        record->weak = object.weak_from_this();
+        record->rigidbody = rigidbody;
+        b2BodyDef def;
+        def.type = !rigidbody ? b2_staticBody : rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+        def.position = ToB2(position);
+        def.fixedRotation = true; // the game has no rotation
+        def.userData.pointer = reinterpret_cast<uintptr_t>(record);
+        if (rigidbody && !rigidbody->isKinematic) def.linearVelocity = ToB2(rigidbody->velocity_);
+        record->body = world_.CreateBody(&def);
+        if (rigidbody) rigidbody->body_ = record->body;
+        byObject_[&object] = record;
+        records_.push_back(std::move(made));
+    }
+    record->lastPosition = position;
+    MakeFixtures(*record);
+    ApplyBodySettings(*record);
+}
+
+void PhysicsWorld::MakeFixtures(Record& record) {
+    for (b2Fixture* f : record.fixtures) record.body->DestroyFixture(f);
+    record.fixtures.clear();
+    record.hasSensor = false;
+
+    GameObject& object = *record.object;
+    const Vec3 scale = object.WorldScale();
+    record.lastScale = scale;
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+
+    b2Filter filter;
+    if (const Rigidbody* rb = record.rigidbody) {
+        const int layer = std::clamp(rb->layer, 0, 15);
+        filter.categoryBits = static_cast<uint16>(1u << layer);
+        filter.maskBits = 0xFFFF;
+        if (layer == 1 || !rb->collidesWithBodiesOfSameLayer) filter.maskBits &= static_cast<uint16>(~filter.categoryBits);
+    }
+
+    for (Collider* collider : object.GetComponents<Collider>()) {
+        if (!collider->IsAwake()) continue;
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef def;
+        if (auto* b = dynamic_cast<BoxCollider*>(collider)) {
+            float hx = 0.5f * std::fabs(b->size.x) * sx * S;
+            float hy = 0.5f * std::fabs(b->size.y) * sy * S;
+            if (hx < MinShapeExtent || hy < MinShapeExtent) {
+                Log::Warning("physics: box collider of \"" + object.Name() + "\" is too small; made the smallest size");
+                hx = std::max(hx, MinShapeExtent);
+                hy = std::max(hy, MinShapeExtent);
+            }
+            box.SetAsBox(hx, hy, b2Vec2(b->offset.x * scale.x * S, b->offset.y * scale.y * S), 0.0f);
+            def.shape = &box;
+        } else if (auto* c = dynamic_cast<CircleCollider*>(collider)) {
+            float r = std::fabs(c->radius) * std::max(sx, sy) * S;
+            if (r < MinShapeExtent) {
+                Log::Warning("physics: circle collider of \"" + object.Name() + "\" is too small; made the smallest size");
+                r = MinShapeExtent;
+            }
+            circle.m_radius = r;
+            circle.m_p.Set(c->offset.x * scale.x * S, c->offset.y * scale.y * S);
+            def.shape = &circle;
+        } else {
+            continue;
+        }
+        def.friction = collider->friction;
+        def.restitution = collider->bounciness;
+        def.restitutionThreshold = 0.0f; // keep slow bounces: a slow ball must not stick to a wall
+        def.isSensor = collider->isTrigger;
+        def.density = 0.0f; // mass comes from Rigidbody::mass
+        def.filter = filter;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(collider);
+        record.fixtures.push_back(record.body->CreateFixture(&def));
+        record.hasSensor = record.hasSensor || collider->isTrigger;
+    }
+}
+
+void PhysicsWorld::ApplyBodySettings(Record& record) {
+    Rigidbody* rb = record.rigidbody;
+    if (!rb) return;
+    b2Body& body = *record.body;
+    const b2BodyType type = rb->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    if (body.GetType() != type) body.SetType(type);
+    body.SetBullet(rb->continuous);
+    body.SetLinearDamping(std::max(0.0f, rb->linearDamping));
+    body.SetGravityScale(rb->gravityScale);
+    if (type == b2_dynamicBody) {
+        b2MassData mass;
+        mass.mass = rb->mass > 0.0f ? rb->mass : 1.0f;
+        if (!(rb->mass > 0.0f))
+            Log::Warning("physics: body of \"" + record.object->Name() + "\" has no positive mass; using 1");
+        mass.center.SetZero();
+        mass.I = 0.0f;
+        body.SetMassData(&mass);
+    }
+}
+
+void PhysicsWorld::SetKinematic(Rigidbody& rb, bool kinematic) {
+    rb.isKinematic = kinematic;
+    auto found = rb.HasObject() ? byObject_.find(&rb.gameObject()) : byObject_.end();
+    if (found == byObject_.end() || found->second->rigidbody != &rb) return;
+    Record& record = *found->second;
+    if (world_.IsLocked()) {
+        Refresh(*record.object);
+        return;
+    }
+    b2Body& body = *record.body;
+    if (kinematic) {
+        body.SetType(b2_kinematicBody);
+        body.SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    } else {
+        // The body starts where the object is, with the velocity game code last gave it.
+        body.SetType(b2_dynamicBody);
+        const Vec3 position = record.object->Position();
+        body.SetTransform(ToB2(position), 0.0f);
+        body.SetLinearVelocity(ToB2(rb.velocity_));
+        record.lastPosition = position;
+    }
+    ApplyBodySettings(record);
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::Simulate(float frameSeconds) {
+    accumulator_ += std::max(0.0f, frameSeconds);
+    // A hair of slack so that 1/60 s of float time makes exactly two steps of 1/120 s.
+    int steps = static_cast<int>(std::floor((accumulator_ + 1e-6) / FixedStep));
+    if (steps > MaxStepsPerFrame) {
+        steps = MaxStepsPerFrame;
+        accumulator_ = steps * static_cast<double>(FixedStep);
+    }
+    accumulator_ = std::max(0.0, accumulator_ - steps * static_cast<double>(FixedStep));
+    for (int i = 0; i < steps; ++i) FixedStep_(steps - i);
+}
+
+void PhysicsWorld::SceneUnloading() {
+    events_.clear();
+    accumulator_ = 0;
+}
+
+void PhysicsWorld::FixedStep_(int stepsLeftInFrame) {
+    BuildPending();
+    Prepare(stepsLeftInFrame);
+    began_.clear();
+    world_.Step(FixedStep, VelocityIterations, PositionIterations);
+    ++steps_;
+    WriteBack();
+    FindPairs();
+    Deliver();
+}
+
+void PhysicsWorld::Prepare(int stepsLeftInFrame) {
+    const float followTime = static_cast<float>(std::max(1, stepsLeftInFrame)) * FixedStep;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& record = *records_[i];
+        GameObject& object = *record.object;
+        const Vec3 scale = object.WorldScale();
+        if (!(scale == record.lastScale)) {
+            MakeFixtures(record);
+            ApplyBodySettings(record);
+        }
+        b2Body& body = *record.body;
+        const Vec3 position = object.Position();
+        const b2Vec2 target = ToB2(position);
+        switch (body.GetType()) {
+        case b2_kinematicBody: {
+            // Follow the transform by velocity, arriving by the end of the frame's steps.
+            const b2Vec2 gap = target - body.GetPosition();
+            if (gap.Length() > TeleportDistance * S) {
+                body.SetTransform(target, 0.0f);
+                body.SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            } else {
+                body.SetLinearVelocity((1.0f / followTime) * gap);
+            }
+            record.lastPosition = position;
+            if (record.rigidbody) record.rigidbody->pendingForce_ = {};
+            break;
+        }
+        case b2_dynamicBody: {
+            if (Moved(position, record.lastPosition)) body.SetTransform(target, 0.0f);
+            Rigidbody& rb = *record.rigidbody;
+            if (rb.pendingForce_.x != 0.0f || rb.pendingForce_.y != 0.0f)
+                body.ApplyForceToCenter(b2Vec2(rb.pendingForce_.x * S, rb.pendingForce_.y * S), true);
+            rb.pendingForce_ = {};
+            break;
+        }
+        case b2_staticBody:
+            if (Moved(position, record.lastPosition)) {
+                body.SetTransform(target, 0.0f);
+                record.lastPosition = position;
+            }
+            break;
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& record = *records_[i];
+        if (record.body->GetType() != b2_dynamicBody) continue;
+        GameObject& object = *record.object;
+        const b2Vec2 p = record.body->GetPosition();
+        const b2Vec2 v = record.body->GetLinearVelocity();
+        const Vec3 current = object.Position();
+        const Vec3 next(p.x / S, p.y / S, current.z);
+        if (Moved(next, current)) object.SetPosition(next);
+        record.lastPosition = object.Position();
+        record.rigidbody->velocity_ = Vec3(v.x / S, v.y / S, 0.0f);
+    }
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    began_.push_back({reinterpret_cast<Record*>(fa->GetBody()->GetUserData().pointer),
+                      reinterpret_cast<Record*>(fb->GetBody()->GetUserData().pointer),
+                      fa->IsSensor() || fb->IsSensor()});
+}
+
+bool PhysicsWorld::ShapesOverlap(const Record& a, const Record& b) const {
+    const b2Transform& ta = a.body->GetTransform();
+    const b2Transform& tb = b.body->GetTransform();
+    for (b2Fixture* fa : a.fixtures)
+        for (b2Fixture* fb : b.fixtures)
+            if (FiltersCollide(fa->GetFilterData(), fb->GetFilterData()) &&
+                b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, ta, tb))
+                return true;
+    return false;
+}
+
+void PhysicsWorld::FindPairs() {
+    std::map<PairKey, PairState> now;
+    std::map<PairKey, PairState> began;
+    auto note = [](std::map<PairKey, PairState>& into, Record* a, Record* b, bool trigger) {
+        if (a == b) return;
+        if (a->id > b->id) std::swap(a, b);
+        auto [it, inserted] = into.try_emplace(PairKey{a->id, b->id}, PairState{a, b, trigger});
+        if (!inserted && trigger) it->second.trigger = true;
+    };
+
+    // Touches that began during the step, also those that ended again inside it.
+    for (const Began& b : began_) note(began, b.a, b.b, b.trigger);
+    began_.clear();
+    // What Box2D reports touching now.
+    for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        note(now, reinterpret_cast<Record*>(fa->GetBody()->GetUserData().pointer),
+             reinterpret_cast<Record*>(fb->GetBody()->GetUserData().pointer), fa->IsSensor() || fb->IsSensor());
+    }
+    // What Box2D never reports: a trigger against a trigger, kinematic or static body when neither
+    // side is dynamic (a falling item and the kinematic paddle, a zone and an item).
+    struct Query : b2QueryCallback {
+        b2Fixture* sensor = nullptr;
+        std::vector<b2Fixture*> hits;
+        bool ReportFixture(b2Fixture* fixture) override {
+            if (fixture->GetBody() != sensor->GetBody() && fixture->GetBody()->GetType() != b2_dynamicBody)
+                hits.push_back(fixture);
+            return true;
+        }
+    } query;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& record = *records_[i];
+        if (!record.hasSensor || record.body->GetType() == b2_dynamicBody) continue;
+        const b2Transform& xf = record.body->GetTransform();
+        for (b2Fixture* sensor : record.fixtures) {
+            if (!sensor->IsSensor()) continue;
+            b2AABB box;
+            sensor->GetShape()->ComputeAABB(&box, xf, 0);
+            query.sensor = sensor;
+            query.hits.clear();
+            world_.QueryAABB(&query, box);
+            for (b2Fixture* other : query.hits) {
+                if (!FiltersCollide(sensor->GetFilterData(), other->GetFilterData())) continue;
+                if (!b2TestOverlap(sensor->GetShape(), 0, other->GetShape(), 0, xf, other->GetBody()->GetTransform()))
+                    continue;
+                note(now, &record, reinterpret_cast<Record*>(other->GetBody()->GetUserData().pointer), true);
+            }
+        }
+    }
+    // Pairs that overlapped before and whose shapes still overlap stay in: Box2D drops contacts on
+    // a type switch or a rebuilt fixture and would otherwise report the same overlap again.
+    for (const auto& [key, state] : overlapping_)
+        if (!now.count(key) && ShapesOverlap(*state.a, *state.b)) now.emplace(key, state);
+
+    // Entries: pairs that began or overlap now and did not overlap after the last step.
+    for (const auto& source : {&began, &now}) {
+        for (const auto& [key, state] : *source) {
+            if (overlapping_.count(key)) continue;
+            if (source == &now && began.count(key)) continue;
+            events_.push_back({state.a->weak, state.b->weak, state.trigger});
+        }
+    }
+    overlapping_ = std::move(now);
+}
+
+void PhysicsWorld::Deliver() {
+    if (events_.empty()) return;
+    auto events = std::move(events_);
+    events_.clear();
+    auto deliverTo = [](GameObject& self, GameObject& other, bool trigger) {
+        // An object deactivated or removed by an earlier handler of this step hears nothing more.
+        if (!self.ActiveInHierarchy() || self.IsDestroyPending()) return;
+        const auto components = self.Components(); // a handler may add components
+        for (const auto& component : components) {
+            if (!component->IsAwake()) continue;
+            Component* c = component.get();
+            if (trigger)
+                Runtime::Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+            else
+                Runtime::Guarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(other); });
+        }
+    };
+    for (const Event& event : events) {
+        auto a = event.a.lock();
+        auto b = event.b.lock();
+        if (!a || !b) continue;
+        deliverTo(*a, *b, event.trigger);
+        deliverTo(*b, *a, event.trigger);
+    }
+}
+
+} // namespace engine
