@@ -11,4 +11,10 @@ void Renderer::SetMaterial(const Material& value) {
     GameObject::NoteChange();
 }
 
+void WorldText::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    GameObject::NoteChange();
+}
+
 } // namespace engine

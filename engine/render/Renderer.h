@@ -36,4 +36,23 @@ public:
     std::shared_ptr<Component> Clone() const override { return std::make_shared<Renderer>(*this); }
 };
 
+// Text placed in the world (the floating texts over the play field): centred on the object's world
+// position, drawn among the world objects by `order`, and moving with the object.
+class WorldText : public Component {
+public:
+    static constexpr std::string_view ClassName = "WorldText";
+    std::string text;
+    float height = 1.2f; // world units, the height of a line
+    Color color{255, 255, 255, 255};
+    bool bold = true;
+    bool outline = true; // a dark rim so the text reads over any background
+    int order = 100;
+
+    void SetText(std::string value);
+    const std::string& GetText() const { return text; }
+
+    std::string_view TypeName() const override { return ClassName; }
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<WorldText>(*this); }
+};
+
 } // namespace engine

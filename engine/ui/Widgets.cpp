@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -55,11 +57,22 @@ void InputField::TypeCharacter(char c) {
     Changed();
 }
 
+void InputField::InsertText(std::string_view utf8) {
+    if (utf8.empty()) return;
+    const size_t at = std::min(static_cast<size_t>(std::max(caret, 0)), text.size());
+    text.insert(at, utf8);
+    caret = static_cast<int>(at + utf8.size());
+    Changed();
+}
+
 void InputField::Backspace() {
     const size_t at = std::min(static_cast<size_t>(std::max(caret, 0)), text.size());
     if (at == 0) return;
-    text.erase(at - 1, 1);
-    caret = static_cast<int>(at - 1);
+    // Step back over continuation bytes so a multi-byte character goes as one.
+    size_t from = at - 1;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    text.erase(from, at - from);
+    caret = static_cast<int>(from);
     Changed();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -111,6 +112,10 @@ public:
     void SetText(std::string value);
     const std::string& GetText() const { return text; }
     void TypeCharacter(char c);
+    // Inserts typed text (UTF-8, possibly several bytes for one character) at the caret; listeners run
+    // once.
+    void InsertText(std::string_view utf8);
+    // Removes the whole character before the caret (all bytes of a UTF-8 sequence).
     void Backspace();
     void AddListener(std::function<void(const std::string&)> onChange) { listeners_.push_back(std::move(onChange)); }
     bool Focused() const { return focused_; }

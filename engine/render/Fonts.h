@@ -1,0 +1,22 @@
+// The game's font (DejaVu Sans, regular and bold, shipped in resources/fonts/), opened once per pixel
+// size with SDL2_ttf and kept for the whole process.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Fonts {
+public:
+    // The font at that pixel size, or null (logged once) when no font file could be opened.
+    static TTF_Font* Get(int pixelSize, bool bold);
+    // The file the regular or bold face is read from ("" when none was found).
+    static std::string FontFile(bool bold);
+    // Closes every font (tests and the end of the program).
+    static void CloseAll();
+};
+
+} // namespace engine

@@ -1,0 +1,552 @@
+// Drawing of a scene: the kept background layer, the moving world objects, the widgets.
+#include "engine/render/SceneDrawer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ArtPainter.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/Widgets.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <map>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+// Background and world objects under this are looked at for settling: an object whose look and place
+// stayed the same for this many drawn frames joins the kept layer.
+constexpr int SettleFrames = 2;
+constexpr size_t MaxArtTextures = 600;
+constexpr size_t MaxTextLines = 500;
+constexpr size_t MaxPaintedBytes = 96u << 20; // the process-wide cache of painted pictures
+constexpr int MaxTextureSide = 4096;
+
+// FNV-1a over the bytes of what is hashed.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof(T));
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Add(Color c) {
+        unsigned char b[4] = {c.r, c.g, c.b, c.a};
+        Bytes(b, 4);
+    }
+};
+
+// Painted pictures are shared by every drawer (the window's and the screenshots'), so a second
+// renderer does not paint them again.
+class PaintedCache {
+public:
+    std::shared_ptr<const ArtImage> Get(const std::string& key, std::string_view name, int w, int h, Color tint, bool round,
+                                        bool& made) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+            order_.splice(order_.begin(), order_, it->second);
+            made = false;
+            return it->second->second;
+        }
+        auto image = std::make_shared<const ArtImage>(ArtPainter::Paint(name, w, h, tint, round));
+        made = true;
+        bytes_ += image->pixels.size() * 4;
+        order_.emplace_front(key, image);
+        index_[key] = order_.begin();
+        while (bytes_ > MaxPaintedBytes && order_.size() > 1) {
+            bytes_ -= order_.back().second->pixels.size() * 4;
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+        return image;
+    }
+
+private:
+    std::mutex mutex_;
+    std::list<std::pair<std::string, std::shared_ptr<const ArtImage>>> order_;
+    std::unordered_map<std::string, decltype(order_)::iterator> index_;
+    size_t bytes_ = 0;
+};
+
+PaintedCache& Painted() {
+    static PaintedCache cache;
+    return cache;
+}
+
+// Pixel sizes are rounded so that something growing or shrinking does not paint a picture per frame.
+int QuantizeSide(float pixels) {
+    int v = std::max(1, static_cast<int>(std::lround(pixels)));
+    if (v > 256) v = (v + 7) / 8 * 8;
+    else if (v > 96) v = (v + 3) / 4 * 4;
+    return std::min(v, MaxTextureSide);
+}
+
+SDL_FRect FRect(float x, float y, float w, float h) { return SDL_FRect{x, y, w, h}; }
+
+} // namespace
+
+struct SceneDrawer::Item {
+    const GameObject* object = nullptr;
+    const Renderer* renderer = nullptr;
+    const WorldText* worldText = nullptr;
+    int order = 0;
+    size_t sequence = 0;
+    uint64_t signature = 0;
+    const Component* Key() const { return renderer ? static_cast<const Component*>(renderer) : worldText; }
+};
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SceneDrawer::~SceneDrawer() {
+    for (auto& [key, tex] : art_) SDL_DestroyTexture(tex);
+    for (auto& [key, line] : text_)
+        if (line.texture) SDL_DestroyTexture(line.texture);
+    if (staticLayer_) SDL_DestroyTexture(staticLayer_);
+}
+
+// --- What is on screen ---
+
+namespace {
+
+void WalkActive(const GameObject& object, const std::function<void(const GameObject&)>& visit) {
+    if (!object.ActiveSelf()) return;
+    visit(object);
+    for (const auto& child : object.Children()) WalkActive(*child, visit);
+}
+
+uint64_t RendererSignature(const GameObject& o, const Renderer& r) {
+    Hasher h;
+    Vec3 p = o.Position();
+    Vec3 s = o.WorldScale();
+    h.Add(p.x);
+    h.Add(p.y);
+    h.Add(s.x);
+    h.Add(s.y);
+    h.Add(r.size.x);
+    h.Add(r.size.y);
+    h.Add(r.material.name);
+    h.Add(r.material.color);
+    h.Add(static_cast<int>(r.shape));
+    h.Add(r.order);
+    return h.h;
+}
+
+uint64_t WorldTextSignature(const GameObject& o, const WorldText& t) {
+    Hasher h;
+    Vec3 p = o.Position();
+    h.Add(p.x);
+    h.Add(p.y);
+    h.Add(t.text);
+    h.Add(t.height);
+    h.Add(t.color);
+    h.Add(t.bold);
+    h.Add(t.outline);
+    h.Add(t.order);
+    return h.h;
+}
+
+// The rect a widget component is drawn in: its object's canvas rect, or its own rect for a second
+// widget on the object.
+UiRect WidgetRect(const GameObject& o, const Widget& w) {
+    UiRect r = CanvasRect(o);
+    const Widget* primary = PrimaryWidget(o);
+    if (primary && &w != primary) {
+        r.x += w.rect.x - primary->rect.x;
+        r.y += w.rect.y - primary->rect.y;
+        r.w = w.rect.w;
+        r.h = w.rect.h;
+    }
+    return r;
+}
+
+void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
+    UiRect r = WidgetRect(o, w);
+    h.Add(r.x);
+    h.Add(r.y);
+    h.Add(r.w);
+    h.Add(r.h);
+    h.Add(w.color);
+    if (auto* t = dynamic_cast<const Text*>(&w)) {
+        h.Add(t->text);
+        h.Add(t->fontSize);
+        h.Add(static_cast<int>(t->align));
+        h.Add(t->bold);
+    } else if (auto* i = dynamic_cast<const Image*>(&w)) {
+        h.Add(i->sprite.name);
+    } else if (auto* b = dynamic_cast<const Button*>(&w)) {
+        h.Add(b->label);
+        h.Add(b->sprite.name);
+        h.Add(b->interactable);
+        h.Add(b->Pressed());
+    } else if (auto* f = dynamic_cast<const InputField*>(&w)) {
+        h.Add(f->text);
+        h.Add(f->placeholder);
+        h.Add(f->fontSize);
+        h.Add(f->caret);
+        h.Add(f->Focused());
+    }
+}
+
+} // namespace
+
+std::vector<SceneDrawer::Item> SceneDrawer::CollectWorld(const Scene& scene) const {
+    std::vector<Item> items;
+    size_t sequence = 0;
+    for (const auto& root : scene.Roots())
+        WalkActive(*root, [&](const GameObject& o) {
+            for (const auto& c : o.Components()) {
+                Item item;
+                item.object = &o;
+                if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
+                    item.renderer = r;
+                    item.order = r->order;
+                    item.signature = RendererSignature(o, *r);
+                } else if (auto* t = dynamic_cast<const WorldText*>(c.get())) {
+                    item.worldText = t;
+                    item.order = t->order;
+                    item.signature = WorldTextSignature(o, *t);
+                } else {
+                    continue;
+                }
+                item.sequence = sequence++;
+                items.push_back(item);
+            }
+        });
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    return items;
+}
+
+uint64_t SceneDrawer::Signature(const Scene& scene, int outputWidth, int outputHeight) const {
+    Hasher h;
+    h.Add(outputWidth);
+    h.Add(outputHeight);
+    h.Add(reinterpret_cast<uintptr_t>(&scene));
+    for (const Item& item : CollectWorld(scene)) h.Add(item.signature);
+    for (const auto& root : scene.Roots())
+        WalkActive(*root, [&](const GameObject& o) {
+            for (const Widget* w : o.GetComponents<Widget>()) HashWidget(h, o, *w);
+        });
+    return h.h;
+}
+
+bool SceneDrawer::NeedsDraw(const Scene& scene, int outputWidth, int outputHeight) {
+    if (invalidated_) return true;
+    return Signature(scene, outputWidth, outputHeight) != lastSignature_;
+}
+
+// --- Caches ---
+
+SDL_Texture* SceneDrawer::Art(std::string_view name, int width, int height, Color tint, bool round) {
+    width = std::clamp(width, 1, MaxTextureSide);
+    height = std::clamp(height, 1, MaxTextureSide);
+    std::string key(name);
+    key += '|' + std::to_string(width) + 'x' + std::to_string(height) + '|' + std::to_string(tint.r) + ',' +
+           std::to_string(tint.g) + ',' + std::to_string(tint.b) + (round ? "|o" : "|b");
+    auto it = art_.find(key);
+    if (it != art_.end()) return it->second;
+    bool made = false;
+    auto image = Painted().Get(key, name, width, height, tint, round, made);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels.data()), image->width,
+                                                              image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!tex) {
+        Log::Warning("could not make a texture for \"" + std::string(name) + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++stats_.texturesMade;
+    art_[key] = tex;
+    return tex;
+}
+
+SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
+    std::string key = text + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) + '|' +
+                      std::to_string(align);
+    auto it = text_.find(key);
+    if (it != text_.end()) return it->second;
+    TextLine line;
+    TTF_Font* font = Fonts::Get(pixelSize, bold);
+    if (font) {
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* surface = nullptr;
+        if (wrapWidth > 0) {
+            TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_CENTER);
+            surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+        } else {
+            surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        }
+        if (surface) {
+            line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            line.width = surface->w;
+            line.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+            ++stats_.texturesMade;
+        }
+    }
+    text_[key] = line;
+    return line;
+}
+
+void SceneDrawer::TrimCaches() {
+    if (art_.size() > MaxArtTextures) {
+        for (auto& [key, tex] : art_) SDL_DestroyTexture(tex);
+        art_.clear();
+    }
+    if (text_.size() > MaxTextLines) {
+        for (auto& [key, line] : text_)
+            if (line.texture) SDL_DestroyTexture(line.texture);
+        text_.clear();
+    }
+}
+
+// --- Drawing pieces ---
+
+void SceneDrawer::ClipToView() {
+    SDL_Rect clip{layout_.x, layout_.y, layout_.w, layout_.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, float h, Color color, bool round,
+                          Color modulate) {
+    if (w <= 0.5f || h <= 0.5f || color.a == 0) return;
+    if (name.empty() && !round) {
+        // A flat rectangle needs no picture.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(color.r * modulate.r / 255),
+                               static_cast<Uint8>(color.g * modulate.g / 255), static_cast<Uint8>(color.b * modulate.b / 255),
+                               static_cast<Uint8>(color.a * modulate.a / 255));
+        SDL_FRect r = FRect(x, y, w, h);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    SDL_Texture* tex = Art(name, QuantizeSide(w), QuantizeSide(h), color, round);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, modulate.r, modulate.g, modulate.b);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(color.a * modulate.a / 255));
+    SDL_FRect r = FRect(x, y, w, h);
+    SDL_RenderCopyF(renderer_, tex, nullptr, &r);
+}
+
+void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
+                           int align, Color color, bool shadow, bool outline) {
+    if (text.empty() || color.a == 0) return;
+    int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
+    TextLine line = Line(text, px, bold, 0, align);
+    if (!line.texture) return;
+    if (w > 0 && line.width > w + 0.5f) {
+        // Too long for its box: break it into lines at the box's width.
+        TextLine wrapped = Line(text, px, bold, std::max(1, static_cast<int>(w)), align);
+        if (wrapped.texture) line = wrapped;
+    }
+    float tx = align == 0 ? x : align == 2 ? x + w - line.width : x + (w - line.width) / 2;
+    float ty = y + (h - line.height) / 2;
+    SDL_FRect dst = FRect(std::round(tx), std::round(ty), static_cast<float>(line.width), static_cast<float>(line.height));
+    auto copyAt = [&](float dx, float dy, Color c) {
+        SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(line.texture, c.a);
+        SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
+        SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
+    };
+    float off = std::max(1.0f, px / 22.0f);
+    if (outline) {
+        Color rim{20, 15, 35, static_cast<unsigned char>(color.a * 0.85f)};
+        for (auto [dx, dy] : {std::pair{-off, 0.0f}, {off, 0.0f}, {0.0f, -off}, {0.0f, off}}) copyAt(dx, dy, rim);
+    } else if (shadow) {
+        copyAt(0, off * 1.5f, Color{0, 0, 0, static_cast<unsigned char>(color.a * 0.4f)});
+    }
+    copyAt(0, 0, color);
+}
+
+void SceneDrawer::DrawBackground() {
+    DrawArt("Background", static_cast<float>(layout_.x), static_cast<float>(layout_.y), static_cast<float>(layout_.w),
+            static_cast<float>(layout_.h), Color{255, 255, 255, 255}, false);
+}
+
+void SceneDrawer::DrawItem(const Item& item) {
+    const GameObject& o = *item.object;
+    Vec3 p = o.Position();
+    Vec2 centre = layout_.WorldToPixel({p.x, p.y});
+    if (item.renderer) {
+        const Renderer& r = *item.renderer;
+        Vec3 s = o.WorldScale();
+        float w = layout_.WorldToPixels(std::fabs(r.size.x * s.x));
+        float h = layout_.WorldToPixels(std::fabs(r.size.y * s.y));
+        DrawArt(r.material.name, centre.x - w / 2, centre.y - h / 2, w, h, r.material.color, r.shape == Shape::Circle);
+    } else if (item.worldText) {
+        const WorldText& t = *item.worldText;
+        float px = layout_.WorldToPixels(t.height);
+        DrawText(t.text, centre.x, centre.y - px, 0, 2 * px, px, t.bold, 1, t.color, false, t.outline);
+    }
+    ++stats_.worldItems;
+}
+
+void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
+    const float s = layout_.scale;
+    for (const Widget* w : o.GetComponents<Widget>()) {
+        UiRect cr = WidgetRect(o, *w);
+        Vec2 at = layout_.CanvasToPixel({cr.x, cr.y});
+        float pw = cr.w * s, ph = cr.h * s;
+        ++stats_.widgets;
+        if (auto* t = dynamic_cast<const Text*>(w)) {
+            int align = t->align == TextAlign::Left ? 0 : t->align == TextAlign::Right ? 2 : 1;
+            DrawText(t->text, at.x, at.y, pw, ph, t->fontSize * s, t->bold, align, t->color, true, false);
+        } else if (auto* i = dynamic_cast<const Image*>(w)) {
+            DrawArt(i->sprite.name, at.x, at.y, pw, ph, i->color, false);
+        } else if (auto* b = dynamic_cast<const Button*>(w)) {
+            Color mod{255, 255, 255, 255};
+            if (!b->interactable) mod = {150, 150, 160, 190};
+            else if (b->Pressed()) mod = {205, 205, 215, 255};
+            const std::string face = b->sprite.IsEmpty() ? std::string("ButtonFace") : b->sprite.name;
+            // A pressed button sinks a little.
+            float sink = b->Pressed() && b->interactable ? ph * 0.04f : 0.0f;
+            DrawArt(face, at.x, at.y + sink, pw, ph, b->color, false, mod);
+            if (!b->label.empty()) {
+                float px = std::min(ph * 0.42f, 46.0f * s);
+                Color labelColour{255, 255, 255, static_cast<unsigned char>(b->interactable ? 255 : 170)};
+                DrawText(b->label, at.x + pw * 0.05f, at.y + sink, pw * 0.9f, ph, px, true, 1, labelColour, true, false);
+            }
+        } else if (auto* f = dynamic_cast<const InputField*>(w)) {
+            DrawArt("InputField", at.x, at.y, pw, ph, f->color, false);
+            float pad = 14.0f * s;
+            float px = f->fontSize * s;
+            const bool empty = f->text.empty();
+            const std::string& shown = empty ? f->placeholder : f->text;
+            Color ink = empty ? Color{135, 135, 155, 255} : Color{35, 35, 60, 255};
+            SDL_Rect clip{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(pw), static_cast<int>(ph)};
+            SDL_Rect view{layout_.x, layout_.y, layout_.w, layout_.h};
+            SDL_Rect both;
+            if (SDL_IntersectRect(&clip, &view, &both)) SDL_RenderSetClipRect(renderer_, &both);
+            DrawText(shown, at.x + pad, at.y, 0, ph, px, false, 0, ink, false, false);
+            if (f->Focused()) {
+                int caretX = 0, lineH = static_cast<int>(px);
+                if (TTF_Font* font = Fonts::Get(static_cast<int>(std::lround(px)), false)) {
+                    size_t n = std::min(static_cast<size_t>(std::max(f->caret, 0)), f->text.size());
+                    std::string before = f->text.substr(0, n);
+                    if (!before.empty()) TTF_SizeUTF8(font, before.c_str(), &caretX, nullptr);
+                    lineH = TTF_FontHeight(font);
+                }
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, 50, 90, 220, 255);
+                SDL_FRect caret = FRect(at.x + pad + caretX, at.y + (ph - lineH) / 2, std::max(2.0f, 3.0f * s), static_cast<float>(lineH));
+                SDL_RenderFillRectF(renderer_, &caret);
+            }
+            ClipToView();
+        }
+    }
+}
+
+void SceneDrawer::DrawWidgetTree(const GameObject& object) {
+    if (!object.ActiveSelf()) return;
+    DrawWidgetsOf(object);
+    for (const auto& child : object.Children()) DrawWidgetTree(*child);
+}
+
+void SceneDrawer::DrawWidgets(const Scene& scene) {
+    for (const auto& root : scene.Roots()) DrawWidgetTree(*root);
+}
+
+// --- The frame ---
+
+void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
+    stats_ = DrawStats{};
+    layout_ = ViewLayout::Fit(outputWidth, outputHeight);
+    TrimCaches();
+
+    std::vector<Item> items = CollectWorld(scene);
+
+    // How long has each world object looked the same?
+    std::unordered_map<const Component*, Tracked> tracked;
+    tracked.reserve(items.size());
+    for (const Item& item : items) {
+        Tracked t;
+        auto old = tracked_.find(item.Key());
+        t.signature = item.signature;
+        t.stableFrames = (old != tracked_.end() && old->second.signature == item.signature) ? old->second.stableFrames + 1 : 0;
+        tracked[item.Key()] = t;
+    }
+    tracked_.swap(tracked);
+
+    // The kept layer: the background and the longest run, in drawing order, of settled objects.
+    size_t settled = 0;
+    while (settled < items.size() && tracked_[items[settled].Key()].stableFrames >= SettleFrames) ++settled;
+    Hasher key;
+    key.Add(outputWidth);
+    key.Add(outputHeight);
+    key.Add(settled);
+    for (size_t i = 0; i < settled; ++i) {
+        key.Add(items[i].Key());
+        key.Add(items[i].signature);
+    }
+
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const bool canKeep = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    if (canKeep && (!staticLayer_ || staticWidth_ != outputWidth || staticHeight_ != outputHeight)) {
+        if (staticLayer_) SDL_DestroyTexture(staticLayer_);
+        staticLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight);
+        staticWidth_ = outputWidth;
+        staticHeight_ = outputHeight;
+        staticValid_ = false;
+    }
+    const bool useLayer = canKeep && staticLayer_ != nullptr;
+    if (useLayer && (!staticValid_ || key.h != staticKey_)) {
+        SDL_SetRenderTarget(renderer_, staticLayer_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
+        SDL_RenderClear(renderer_);
+        ClipToView();
+        DrawBackground();
+        for (size_t i = 0; i < settled; ++i) DrawItem(items[i]);
+        stats_.worldItems = 0;
+        SDL_SetRenderTarget(renderer_, target);
+        staticKey_ = key.h;
+        staticValid_ = true;
+        stats_.staticRebuilt = true;
+    }
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
+    SDL_RenderClear(renderer_);
+    size_t first = 0;
+    if (useLayer) {
+        SDL_SetTextureBlendMode(staticLayer_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
+        first = settled;
+        stats_.staticItems = static_cast<int>(settled);
+    }
+    ClipToView();
+    if (!useLayer) DrawBackground();
+    for (size_t i = first; i < items.size(); ++i) DrawItem(items[i]);
+    stats_.worldItems += stats_.staticItems;
+    DrawWidgets(scene);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    lastSignature_ = Signature(scene, outputWidth, outputHeight);
+    invalidated_ = false;
+}
+
+} // namespace engine

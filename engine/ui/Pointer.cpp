@@ -1,0 +1,138 @@
+// Widget layout on the canvas, hit testing and the pointer press/release dispatch with capture.
+#include "engine/ui/Pointer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+// The object that took the last press; it gets the release. Kept per runtime, so a fresh runtime
+// (a test) starts with no press held.
+struct PointerState {
+    std::weak_ptr<GameObject> captured;
+};
+
+PointerState& State() { return Runtime::Get().Service<PointerState>(); }
+
+void HitWalk(GameObject& object, Vec2 point, GameObject*& best) {
+    if (!object.ActiveSelf()) return;
+    if (TakesPointer(object) && Contains(CanvasRect(object), point)) best = &object;
+    for (const auto& child : object.Children()) HitWalk(*child, point, best);
+}
+
+void UnfocusAll(Scene& scene, const InputField* except) {
+    scene.ForEachObject([&](GameObject& o) {
+        for (InputField* field : o.GetComponents<InputField>())
+            if (field != except && field->Focused()) {
+                field->SetFocused(false);
+                NoteWidgetChange();
+            }
+    });
+}
+
+} // namespace
+
+const Widget* PrimaryWidget(const GameObject& object) { return object.GetComponent<Widget>(); }
+
+bool TakesPointer(const GameObject& object) {
+    for (const Widget* w : object.GetComponents<Widget>())
+        if (w->raycastTarget) return true;
+    return false;
+}
+
+UiRect CanvasRect(const GameObject& object) {
+    // Sum the offsets up the chain of widget ancestors; the outermost widget sits on the canvas.
+    const Widget* own = PrimaryWidget(object);
+    const GameObject* node = object.Parent();
+    UiRect r = own ? own->rect : UiRect{0, 0, CanvasWidth, CanvasHeight};
+    bool placed = own != nullptr;
+    while (node) {
+        if (const Widget* w = PrimaryWidget(*node)) {
+            if (placed) {
+                r.x += w->rect.x;
+                r.y += w->rect.y;
+            } else {
+                r = w->rect;
+                placed = true;
+            }
+        }
+        node = node->Parent();
+    }
+    return r;
+}
+
+GameObject* WidgetAt(const Scene& scene, Vec2 canvasPoint) {
+    GameObject* best = nullptr;
+    for (const auto& root : scene.Roots()) HitWalk(*root, canvasPoint, best);
+    return best;
+}
+
+bool PointerPress(GameObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        Log::Warning("pointer press on \"" + object.Name() + "\" ignored: the object is not active");
+        return false;
+    }
+    if (PointerCaptured()) PointerRelease(std::nullopt);
+
+    InputField* field = object.GetComponent<InputField>();
+    UnfocusAll(object.OwnerScene(), field);
+    State().captured = object.weak_from_this();
+    // A copy: a handler may add components or remove the object.
+    auto components = object.Components();
+    for (const auto& c : components) Runtime::Guarded(c.get(), "OnPointerDown", [&] { c->OnPointerDown(); });
+    NoteWidgetChange();
+    return true;
+}
+
+GameObject* PointerPressAt(Vec2 canvasPoint) {
+    Scene& scene = Runtime::Get().CurrentScene();
+    GameObject* hit = WidgetAt(scene, canvasPoint);
+    if (!hit) {
+        UnfocusAll(scene, nullptr);
+        return nullptr;
+    }
+    return PointerPress(*hit) ? hit : nullptr;
+}
+
+void PointerRelease(std::optional<Vec2> canvasPoint) {
+    std::shared_ptr<GameObject> target = State().captured.lock();
+    State().captured.reset();
+    if (!target || target->IsDestroyPending()) return;
+    // Released away from the control: the press ends without a tap.
+    if (canvasPoint && !Contains(CanvasRect(*target), *canvasPoint))
+        for (Button* b : target->GetComponents<Button>()) b->CancelPress();
+    auto components = target->Components();
+    for (const auto& c : components) Runtime::Guarded(c.get(), "OnPointerUp", [&] { c->OnPointerUp(); });
+    NoteWidgetChange();
+}
+
+bool PointerClick(GameObject& object) {
+    if (!PointerPress(object)) return false;
+    PointerRelease(std::nullopt);
+    return true;
+}
+
+GameObject* PointerCaptured() {
+    std::shared_ptr<GameObject> target = State().captured.lock();
+    return target ? target.get() : nullptr;
+}
+
+InputField* FocusedInputField(const Scene& scene) {
+    InputField* found = nullptr;
+    scene.ForEachObject([&](GameObject& o) {
+        if (found || !o.ActiveInHierarchy()) return;
+        for (InputField* f : o.GetComponents<InputField>())
+            if (f->Focused()) {
+                found = f;
+                return;
+            }
+    });
+    return found;
+}
+
+} // namespace engine

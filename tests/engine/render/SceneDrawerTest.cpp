@@ -1,0 +1,239 @@
+// The drawer against what the scene holds: the camera frames the board, inactive panels stay hidden,
+// the view is letterboxed, text is drawn, and a frame where nothing changed is not drawn again.
+#include "tests/common/TestRuntime.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/View.h"
+#include "engine/ui/Widgets.h"
+#include "game/levels/Board.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+class SceneDrawerTest : public testing_support::RuntimeTest {};
+
+Color CellColour(int column, int row) {
+    return Color{static_cast<unsigned char>(30 + column * 25), static_cast<unsigned char>(20 + row * 30), 210, 255};
+}
+
+GameObject& AddBox(Scene& s, const std::string& name, Vec3 at, Vec2 size, Material material, int order = 0) {
+    GameObject& o = s.CreateObject(name);
+    o.SetPosition(at);
+    auto& r = o.AddComponent<Renderer>();
+    r.material = std::move(material);
+    r.size = size;
+    r.order = order;
+    return o;
+}
+
+Image& AddImage(Scene& s, const std::string& name, UiRect rect, Color colour, GameObject* parent = nullptr) {
+    GameObject& o = s.CreateObject(name, parent);
+    auto& image = o.AddComponent<Image>();
+    image.rect = rect;
+    image.color = colour;
+    return image;
+}
+
+// A software renderer on a surface, for tests that need a drawer of their own.
+struct SurfaceTarget {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    SurfaceTarget(int w, int h)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    ~SurfaceTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+TEST_F(SceneDrawerTest, CameraFramesEveryBoardCellThePaddleRangeAndTheWalls) {
+    LoadScene("Board", [](Scene& s) {
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 8; ++col)
+                AddBox(s, "Cell", {game::levels::ColumnX[col], game::levels::RowY[row], 0}, {1.8f, 0.9f},
+                       Material("", CellColour(col, row)));
+    });
+    ScreenshotPixels shot = RenderScreenshot(720, 1280);
+    ViewLayout view = ViewLayout::Fit(720, 1280);
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 8; ++col) {
+            Vec2 p = view.WorldToPixel({game::levels::ColumnX[col], game::levels::RowY[row]});
+            ASSERT_TRUE(view.InsideView(p)) << "cell " << col << "," << row;
+            EXPECT_EQ(shot.At(static_cast<int>(p.x), static_cast<int>(p.y)), CellColour(col, row))
+                << "cell " << char('A' + col) << row + 1;
+        }
+    // The paddle's range, the walls and the top wall are in view too.
+    for (Vec2 w : {Vec2{-7.5f, -10.0f}, Vec2{7.5f, -10.0f}, Vec2{-9.2f, 1.0f}, Vec2{9.2f, 1.0f}, Vec2{0.0f, 13.3f}})
+        EXPECT_TRUE(view.InsideView(view.WorldToPixel(w))) << w.x << "," << w.y;
+    // World y points up: row 1 is above row 7 on screen.
+    EXPECT_LT(view.WorldToPixel({0, game::levels::RowY[0]}).y, view.WorldToPixel({0, game::levels::RowY[6]}).y);
+}
+
+TEST_F(SceneDrawerTest, LaterOrderDrawsOnTopAndCirclesLeaveTheirCornersClear) {
+    LoadScene("Order", [](Scene& s) {
+        AddBox(s, "Top", {0, 0, 0}, {2, 2}, Material("", {250, 10, 10, 255}), 5);
+        AddBox(s, "Under", {0, 0, 0}, {4, 4}, Material("", {10, 250, 10, 255}), 1);
+        GameObject& disc = AddBox(s, "Disc", {5, 5, 0}, {2, 2}, Material("", {10, 10, 250, 255}));
+        disc.GetComponent<Renderer>()->shape = Shape::Circle;
+    });
+    ScreenshotPixels shot = RenderScreenshot(720, 1280);
+    ViewLayout view = ViewLayout::Fit(720, 1280);
+    Vec2 centre = view.WorldToPixel({0, 0});
+    EXPECT_EQ(shot.At(static_cast<int>(centre.x), static_cast<int>(centre.y)), (Color{250, 10, 10, 255}));
+    Vec2 ring = view.WorldToPixel({1.5f, 0});
+    EXPECT_EQ(shot.At(static_cast<int>(ring.x), static_cast<int>(ring.y)), (Color{10, 250, 10, 255}));
+    Vec2 discCentre = view.WorldToPixel({5, 5});
+    Vec2 discCorner = view.WorldToPixel({5.9f, 5.9f});
+    EXPECT_EQ(shot.At(static_cast<int>(discCentre.x), static_cast<int>(discCentre.y)), (Color{10, 10, 250, 255}));
+    EXPECT_NE(shot.At(static_cast<int>(discCorner.x), static_cast<int>(discCorner.y)), (Color{10, 10, 250, 255}));
+}
+
+TEST_F(SceneDrawerTest, InactivePanelIsNotDrawnUntilShown) {
+    GameObject* panel = nullptr;
+    LoadScene("Panels", [&](Scene& s) {
+        Image& image = AddImage(s, "Panel", {100, 100, 300, 300}, {240, 20, 200, 255});
+        AddImage(s, "Child", {50, 50, 100, 100}, {20, 240, 20, 255}, &image.gameObject());
+        panel = &image.gameObject();
+        panel->SetActive(false);
+    });
+    auto pixel = [](const ScreenshotPixels& shot, float x, float y) { return shot.At(static_cast<int>(x), static_cast<int>(y)); };
+    ScreenshotPixels hidden = RenderScreenshot(720, 1280);
+    EXPECT_NE(pixel(hidden, 120, 120), (Color{240, 20, 200, 255}));
+    EXPECT_NE(pixel(hidden, 200, 200), (Color{20, 240, 20, 255}));
+
+    panel->SetActive(true);
+    ScreenshotPixels shown = RenderScreenshot(720, 1280);
+    EXPECT_EQ(pixel(shown, 120, 120), (Color{240, 20, 200, 255}));
+    // The child's rect is relative to the panel's: (150, 150) to (250, 250) on the canvas.
+    EXPECT_EQ(pixel(shown, 200, 200), (Color{20, 240, 20, 255}));
+    EXPECT_EQ(pixel(shown, 140, 200), (Color{240, 20, 200, 255}));
+}
+
+TEST_F(SceneDrawerTest, LetterboxBarsAtAnOddWindowSize) {
+    LoadScene("Full", [](Scene& s) { AddImage(s, "Cover", {0, 0, 720, 1280}, {200, 180, 40, 255}); });
+    ScreenshotPixels square = RenderScreenshot(1000, 1000);
+    ViewLayout view = ViewLayout::Fit(1000, 1000);
+    // 9:16 in a square: full height, bars left and right.
+    EXPECT_EQ(view.h, 1000);
+    EXPECT_EQ(view.w, 563);
+    EXPECT_NEAR(view.x, (1000 - 563) / 2, 1);
+    for (int y : {0, 500, 999}) {
+        EXPECT_EQ(square.At(5, y), LetterboxColor);
+        EXPECT_EQ(square.At(view.x - 2, y), LetterboxColor);
+        EXPECT_EQ(square.At(view.x + view.w + 1, y), LetterboxColor);
+        EXPECT_EQ(square.At(994, y), LetterboxColor);
+        EXPECT_EQ(square.At(view.x + 2, y), (Color{200, 180, 40, 255}));
+        EXPECT_EQ(square.At(view.x + view.w - 2, y), (Color{200, 180, 40, 255}));
+    }
+    // A wide and short output: bars above and below.
+    ScreenshotPixels wide = RenderScreenshot(1200, 400);
+    ViewLayout flat = ViewLayout::Fit(1200, 400);
+    EXPECT_EQ(flat.h, 400);
+    EXPECT_EQ(wide.At(flat.x - 3, 200), LetterboxColor);
+    EXPECT_EQ(wide.At(600, 200), (Color{200, 180, 40, 255}));
+}
+
+TEST_F(SceneDrawerTest, TextAndWorldTextLeaveInkInTheirPlace) {
+    LoadScene("Texts", [](Scene& s) {
+        // Widgets draw over the world, so the dark ground under both texts is a world object.
+        AddBox(s, "Dark", {0, 1, 0}, {20, 35}, Material("", {0, 0, 0, 255}));
+        GameObject& label = s.CreateObject("Label");
+        auto& text = label.AddComponent<Text>();
+        text.rect = {0, 100, 720, 100};
+        text.text = "SCORE 120";
+        text.fontSize = 60;
+        text.color = {255, 255, 255, 255};
+        GameObject& floating = s.CreateObject("Floating");
+        floating.SetPosition({0, -5, 0});
+        auto& world = floating.AddComponent<WorldText>();
+        world.text = "+1";
+        world.color = {255, 255, 0, 255};
+        world.outline = false;
+    });
+    ScreenshotPixels shot = RenderScreenshot(720, 1280);
+    auto brightIn = [&](int x0, int y0, int x1, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (test(shot.At(x, y))) ++n;
+        return n;
+    };
+    auto white = [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    auto yellow = [](Color c) { return c.r > 200 && c.g > 200 && c.b < 80; };
+    EXPECT_GT(brightIn(0, 100, 720, 200, white), 300);
+    EXPECT_EQ(brightIn(0, 300, 720, 400, white), 0);
+    Vec2 at = ViewLayout::Fit(720, 1280).WorldToPixel({0, -5});
+    EXPECT_GT(brightIn(static_cast<int>(at.x) - 40, static_cast<int>(at.y) - 40, static_cast<int>(at.x) + 40,
+                       static_cast<int>(at.y) + 40, yellow),
+              50);
+}
+
+TEST_F(SceneDrawerTest, NothingChangedMeansNothingToDraw) {
+    GameObject* ball = nullptr;
+    Text* label = nullptr;
+    LoadScene("Idle", [&](Scene& s) {
+        for (int i = 0; i < 10; ++i) AddBox(s, "Block", {-7.0f + i * 1.5f, 5, 0}, {1.4f, 0.8f}, Material("Wire"));
+        ball = &AddBox(s, "Ball", {0, -5, 0}, {0.6f, 0.6f}, Material("Ball"), 10);
+        GameObject& o = s.CreateObject("Score");
+        label = &o.AddComponent<Text>();
+        label->rect = {0, 0, 720, 80};
+        label->text = "0";
+    });
+    SurfaceTarget target(360, 640);
+    SceneDrawer drawer(target.renderer);
+    Scene& scene = runtime().CurrentScene();
+    EXPECT_TRUE(drawer.NeedsDraw(scene, 360, 640));
+    drawer.Draw(scene, 360, 640);
+    EXPECT_FALSE(drawer.NeedsDraw(scene, 360, 640));
+    EXPECT_TRUE(drawer.NeedsDraw(scene, 361, 640)) << "a new size is a new frame";
+
+    ball->SetPosition({1, -5, 0});
+    EXPECT_TRUE(drawer.NeedsDraw(scene, 360, 640));
+    drawer.Draw(scene, 360, 640);
+    EXPECT_FALSE(drawer.NeedsDraw(scene, 360, 640));
+
+    // A widget field written directly (not through a setter) is seen as well.
+    label->text = "10";
+    EXPECT_TRUE(drawer.NeedsDraw(scene, 360, 640));
+    drawer.Draw(scene, 360, 640);
+
+    drawer.Invalidate();
+    EXPECT_TRUE(drawer.NeedsDraw(scene, 360, 640));
+}
+
+TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
+    GameObject* ball = nullptr;
+    LoadScene("Play", [&](Scene& s) {
+        for (int i = 0; i < 8; ++i) AddBox(s, "Block", {-7.0f + i * 2.0f, 5, 0}, {1.8f, 0.9f}, Material("Solid"));
+        ball = &AddBox(s, "Ball", {0, -5, 0}, {0.6f, 0.6f}, Material("Ball"), 10);
+    });
+    SurfaceTarget target(360, 640);
+    SceneDrawer drawer(target.renderer);
+    Scene& scene = runtime().CurrentScene();
+    for (int frame = 0; frame < 6; ++frame) {
+        ball->SetPosition({frame * 0.3f, -5, 0});
+        drawer.Draw(scene, 360, 640);
+    }
+    EXPECT_EQ(drawer.LastStats().worldItems, 9);
+    EXPECT_EQ(drawer.LastStats().staticItems, 8);
+    EXPECT_FALSE(drawer.LastStats().staticRebuilt);
+    EXPECT_EQ(drawer.LastStats().texturesMade, 0);
+
+    // A block that changes its look leaves the kept layer, which is made again.
+    scene.Roots()[3]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
+    drawer.Draw(scene, 360, 640);
+    EXPECT_TRUE(drawer.LastStats().staticRebuilt);
+    EXPECT_EQ(drawer.LastStats().staticItems, 3);
+}
+
+} // namespace
