@@ -1,10 +1,16 @@
 // Registration of all scenes and templates, in one place so none can be dropped by the linker.
 #include "scenes/Registry.h"
 
+#include "scenes/GameScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/Templates.h"
+
 namespace scenes {
 
 void RegisterAll(engine::Runtime& runtime) {
-    (void)runtime;
+    RegisterTemplates(runtime);
+    RegisterMainScene(runtime);
+    RegisterGameScene(runtime);
 }
 
 } // namespace scenes

@@ -1,0 +1,114 @@
+// Reading and writing CONFIG.txt: a value is trimmed of white space and read as an optional sign
+// followed by decimal digits that fit in 32 bits; anything else fails the reading at that line.
+#include "game/ui/Config.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/Resources.h"
+
+#include <limits>
+
+namespace game::config {
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// An optional "+" or "-", then at least one digit, nothing else, within the 32-bit signed range.
+bool ParseInt32(std::string_view text, int32_t& out) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    int64_t magnitude = 0;
+    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
+                                   : std::numeric_limits<int32_t>::max();
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit) return false;
+    }
+    out = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+// Removes every occurrence of `word` from `piece`.
+std::string RemoveAll(std::string_view piece, std::string_view word) {
+    std::string out;
+    out.reserve(piece.size());
+    size_t at = 0;
+    while (at < piece.size()) {
+        if (piece.compare(at, word.size(), word) == 0) {
+            at += word.size();
+        } else {
+            out.push_back(piece[at]);
+            ++at;
+        }
+    }
+    return out;
+}
+
+int32_t ReadValue(std::string_view piece, std::string_view key, int lineNumber) {
+    const std::string_view name = key.substr(0, key.size() - 1); // the key without its blank
+    const std::string rest = RemoveAll(piece, name);
+    const std::string_view trimmed = Trim(rest);
+    int32_t value = 0;
+    if (!ParseInt32(trimmed, value)) {
+        throw engine::EngineError("CONFIG line " + std::to_string(lineNumber) + ": the value of \"" +
+                                  std::string(name) + "\" is not a 32-bit integer: \"" + std::string(trimmed) +
+                                  "\"");
+    }
+    return value;
+}
+
+} // namespace
+
+std::string WrittenPath() {
+    return engine::Runtime::Get().GetResources().DataDirectory() + std::string(LevelsFolder) +
+           std::string(FileName);
+}
+
+std::string Compose(int32_t adsGoogleNum, int32_t levelEditorNum) {
+    std::string text;
+    text += AdsGoogleKey;
+    text += std::to_string(adsGoogleNum);
+    text += "\r\n";
+    text += LevelEditorKey;
+    text += std::to_string(levelEditorNum);
+    text += "\r\n";
+    return text;
+}
+
+void Write(int32_t adsGoogleNum, int32_t levelEditorNum) {
+    engine::Resources::WriteTextFile(WrittenPath(), Compose(adsGoogleNum, levelEditorNum));
+}
+
+std::optional<std::string> LoadResource() { return engine::Runtime::Get().GetResources().LoadText(ResourcePath); }
+
+void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>& onValue) {
+    int lineNumber = 0;
+    size_t begin = 0;
+    while (begin <= mapText.size()) {
+        size_t end = mapText.find('\n', begin);
+        if (end == std::string_view::npos) end = mapText.size();
+        const std::string_view piece = mapText.substr(begin, end - begin);
+        ++lineNumber;
+        if (!piece.empty()) {
+            if (piece.starts_with(LevelEditorKey))
+                onValue(Switch::LevelEditor, ReadValue(piece, LevelEditorKey, lineNumber));
+            if (piece.starts_with(AdsGoogleKey))
+                onValue(Switch::AdsGoogle, ReadValue(piece, AdsGoogleKey, lineNumber));
+        }
+        begin = end + 1;
+    }
+}
+
+} // namespace game::config

@@ -1,0 +1,40 @@
+// The configuration file CONFIG.txt: two integer switches ("ADSGOOGLEID " and "LEVELEDITOR "), read
+// from the packaged resource "Levels/CONFIG" and written under the data directory when it is missing.
+// The menu and the game screen each keep their own two fields; this is the routine they share.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game::config {
+
+inline constexpr std::string_view ResourcePath = "Levels/CONFIG";
+inline constexpr std::string_view FileName = "CONFIG.txt";
+// Joined to the data directory; it ends with a slash, so the file name follows without a separator.
+inline constexpr std::string_view LevelsFolder = "/Tavrune/Resources/Levels/";
+inline constexpr std::string_view AdsGoogleKey = "ADSGOOGLEID ";
+inline constexpr std::string_view LevelEditorKey = "LEVELEDITOR ";
+
+enum class Switch { LevelEditor, AdsGoogle };
+
+// Where the file is written: the data directory, then "/Tavrune/Resources/Levels/CONFIG.txt".
+std::string WrittenPath();
+
+// The file's text: exactly two "\r\n"-ended lines, ads first.
+std::string Compose(int32_t adsGoogleNum, int32_t levelEditorNum);
+
+// Creates or replaces the file with Compose(...). Throws engine::EngineError when it cannot be written.
+void Write(int32_t adsGoogleNum, int32_t levelEditorNum);
+
+// The packaged text at "Levels/CONFIG", or nothing when there is none.
+std::optional<std::string> LoadResource();
+
+// Splits at line feeds (empty pieces dropped) and, piece by piece, calls onValue for each line that
+// begins with one of the two keys ("LEVELEDITOR " tested first). A value that is not a 32-bit decimal
+// integer throws engine::EngineError at that line: the values handed out before it stand.
+void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>& onValue);
+
+} // namespace game::config

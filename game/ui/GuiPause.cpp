@@ -1,0 +1,17 @@
+// The pause panel.
+#include "game/ui/GuiPause.h"
+
+#include "game/core/NotificationCenter.h"
+#include "game/ui/PanelSteps.h"
+
+namespace game {
+
+void GuiPause::ButtonContinue() {
+    PostSoundButton(*this);
+    NotificationCenter::DefaultCenter().PostNotification(*this, "ContinueGame");
+    gameObject().SetActive(false);
+}
+
+void GuiPause::ButtonMAp() { BackToTheMap(*this, MAPA, GAME); }
+
+} // namespace game

@@ -1,0 +1,56 @@
+// The level intro panel.
+#include "game/ui/GuiPlay.h"
+
+#include "engine/core/Log.h"
+#include "game/ads/ADManager.h"
+#include "game/ui/GuiGlobal.h"
+#include "game/ui/PanelSteps.h"
+#include "game/ui/StarDisplay.h"
+#include "game/ui/StoredProgress.h"
+
+namespace game {
+
+namespace {
+// Hides the active object of that name. A missing one is logged and play starts all the same: the
+// player must never be stuck on the intro panel because a corner button is absent.
+void HideActiveObject(engine::GameObject& from, std::string_view name) {
+    if (engine::GameObject* object = from.OwnerScene().Find(name)) {
+        object->SetActive(false);
+    } else {
+        engine::Log::Warning("GuiPlay.PlayGame: no active object named \"" + std::string(name) + "\"");
+    }
+}
+} // namespace
+
+void GuiPlay::Start() {
+    Level_Nro = GuiGlobal::GameState->LevelSelect;
+    Level->SetText(std::to_string(GuiGlobal::GameState->LevelSelect));
+    Score->SetText(std::to_string(progress::Read(progress::LevelKey(progress::ScoreLevel, Level_Nro))));
+    UnlockedStar1 = progress::Read(progress::LevelKey(progress::StarLevel[0], Level_Nro));
+    UnlockedStar2 = progress::Read(progress::LevelKey(progress::StarLevel[1], Level_Nro));
+    UnlockedStar3 = progress::Read(progress::LevelKey(progress::StarLevel[2], Level_Nro));
+    UnlockedStar();
+}
+
+void GuiPlay::UnlockedStar() {
+    ShowStarWhenEarned(UnlockedStar1, Star1, SpriteStar1);
+    ShowStarWhenEarned(UnlockedStar2, Star2, SpriteStar2);
+    ShowStarWhenEarned(UnlockedStar3, Star3, SpriteStar3);
+}
+
+void GuiPlay::Close() {
+    PostSoundButton(*this);
+    gameObject().SetActive(false);
+}
+
+void GuiPlay::PlayGame() {
+    PostSoundButton(*this);
+    HideActiveObject(gameObject(), "HomeButton");
+    HideActiveObject(gameObject(), "HelpButton");
+    MAPA->SetActive(false);
+    GAME->SetActive(true);
+    gameObject().SetActive(false);
+    if (ADManager* ads = ADManager::instance.TryGet()) ads->HideBanner();
+}
+
+} // namespace game

@@ -1,0 +1,14 @@
+// The information panel.
+#include "game/ui/InfoGui.h"
+
+#include "engine/core/GameObject.h"
+#include "game/ui/PanelSteps.h"
+
+namespace game {
+
+void InfoGui::Close() {
+    PostSoundButton(*this);
+    gameObject().SetActive(false);
+}
+
+} // namespace game

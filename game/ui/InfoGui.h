@@ -1,0 +1,15 @@
+// The information panel: authored content and a close control.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class InfoGui : public engine::ComponentT<InfoGui> {
+public:
+    static constexpr std::string_view ClassName = "InfoGui";
+
+    void Close();
+};
+
+} // namespace game

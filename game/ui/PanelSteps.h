@@ -1,0 +1,18 @@
+// Steps the game screen's panels share: the button sound, and the way back to the map.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+// Posts "SoundButton" with no data, `sender` as its sender.
+void PostSoundButton(engine::Component& sender);
+
+// Back to the map, in order: "SoundButton", map tree shown, play tree hidden, the own panel hidden,
+// then "Game" loaded anew (at the end of the frame; the steps before it shape that last frame).
+void BackToTheMap(engine::Component& panel, const engine::Ref<engine::GameObject>& MAPA,
+                  const engine::Ref<engine::GameObject>& GAME);
+
+} // namespace game

@@ -1,0 +1,265 @@
+// The game screen: the map of level buttons, the play tree, the home and help buttons, and the
+// panels (intro, win, loss, pause, tutorial, reward, information), all hidden at start.
+#include "scenes/GameScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/play/GameManager.h"
+#include "game/ui/FocusPause.h"
+#include "game/ui/GuiGlobal.h"
+#include "game/ui/GuiLose.h"
+#include "game/ui/GuiPause.h"
+#include "game/ui/GuiPlay.h"
+#include "game/ui/GuiWin.h"
+#include "game/ui/InfoGui.h"
+#include "game/ui/MapLevelManager.h"
+#include "game/ui/RewardPanel.h"
+#include "scenes/ArtNames.h"
+#include "scenes/PlayTree.h"
+#include "scenes/ScreenWidgets.h"
+
+#include <algorithm>
+#include <array>
+
+namespace scenes {
+
+namespace {
+
+using namespace scenes::ui;
+using engine::GameObject;
+using engine::Ref;
+using engine::Scene;
+
+constexpr std::array<std::string_view, 3> EarnedStars = {art::StarEarned1, art::StarEarned2, art::StarEarned3};
+
+// The map grid: five buttons a row between the title bar and the Items button.
+constexpr int MapColumns = 5;
+constexpr float MapTop = 190;
+constexpr float MapBottom = 1150;
+constexpr float MapCellWidth = 130;
+
+constexpr std::string_view NoPlayController = "Game scene: the play tree has no GameManager; the reward button does nothing";
+
+void BuildLevelButton(Scene& scene, GameObject& parent, int level, float x, float y, float size) {
+    GameObject& root = scene.CreateObject("Level" + std::to_string(level), &parent);
+    auto& button = root.AddComponent<game::MapLevelManager>();
+    button.Level_Nro = level;
+
+    engine::Button& play = MakeButton(scene, &root, "ButtonPlay", {x, y, size, size}, "", art::LevelButton, Secondary);
+    play.Wire(button, &game::MapLevelManager::ClickButtonPlay, "ClickButtonPlay");
+    button.ButtonPlay = Ref<GameObject>(play.gameObject());
+    button.TextLevel = MakeText(scene, &play.gameObject(), "TextLevel", {0, 0, size, size}, "", size * 0.45f, White, true);
+
+    GameObject& lock = MakeImage(scene, &root, "ButtonLock", {x, y, size, size}, art::LevelButton, Muted).gameObject();
+    MakeImage(scene, &lock, "LockIcon", {size * 0.25f, size * 0.2f, size * 0.5f, size * 0.6f}, art::Lock);
+    button.ButtonLock = Ref<GameObject>(lock);
+
+    const float star = size * 0.3f;
+    const float gap = (size - 3 * star) / 2;
+    Ref<GameObject>* stars[3] = {&button.Star_1, &button.Star_2, &button.Star_3};
+    engine::Sprite* sprites[3] = {&button.Sprite_Star1, &button.Sprite_Star2, &button.Sprite_Star3};
+    for (int i = 0; i < 3; ++i) {
+        engine::Image& image = MakeImage(scene, &root, "Star" + std::to_string(i + 1),
+                                         {x + i * (star + gap), y + size + 6, star, star}, art::StarEmpty);
+        *stars[i] = Ref<GameObject>(image.gameObject());
+        *sprites[i] = engine::Sprite(std::string(EarnedStars[i]));
+    }
+}
+
+GameObject& BuildMap(Scene& scene) {
+    GameObject& map = MakeImage(scene, nullptr, "MAPA", {0, 0, CanvasWidth, CanvasHeight}, art::MapBackground)
+                          .gameObject();
+    MakeText(scene, &map, "Title", {140, 50, 440, 90}, "Choose a level", 52, Gold, true);
+
+    const int levels = CountPackagedLevels();
+    const int rows = std::max(1, (levels + MapColumns - 1) / MapColumns);
+    const float cellHeight = std::min(170.0f, (MapBottom - MapTop) / static_cast<float>(rows));
+    const float size = std::min(110.0f, cellHeight * 0.68f);
+    const float left = (CanvasWidth - MapColumns * MapCellWidth) / 2;
+    GameObject& grid = Group(scene, &map, "Levels");
+    for (int level = 1; level <= levels; ++level) {
+        const int column = (level - 1) % MapColumns;
+        const int row = (level - 1) / MapColumns;
+        BuildLevelButton(scene, grid, level, left + column * MapCellWidth + (MapCellWidth - size) / 2,
+                         MapTop + row * cellHeight, size);
+    }
+    return map;
+}
+
+GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+    float top = 0;
+    GameObject& root = MakePanel(scene, "GuiPlay", 780, top);
+    auto& panel = root.AddComponent<game::GuiPlay>();
+    MakeText(scene, &root, "Title", {60, top + 40, 600, 60}, "Level", 44, Ink);
+    panel.Level = MakeText(scene, &root, "Level", {60, top + 100, 600, 120}, "", 100, Gold, true);
+    Ref<GameObject>* stars[3] = {&panel.Star1, &panel.Star2, &panel.Star3};
+    engine::Sprite* sprites[3] = {&panel.SpriteStar1, &panel.SpriteStar2, &panel.SpriteStar3};
+    for (int i = 0; i < 3; ++i) {
+        *stars[i] = MakeImage(scene, &root, "Star" + std::to_string(i + 1), {165.0f + i * 140, top + 240, 110, 110},
+                              art::StarEmpty)
+                        .gameObject();
+        *sprites[i] = engine::Sprite(std::string(EarnedStars[i]));
+    }
+    MakeText(scene, &root, "BestLabel", {60, top + 380, 600, 50}, "Best score", 34, Ink);
+    panel.Score = MakeText(scene, &root, "Score", {60, top + 430, 600, 90}, "", 64, Ink, true);
+    panel.MAPA = map;
+    panel.GAME = play;
+    MakeButton(scene, &root, "ButtonPlay", {160, top + 560, 400, 130}, "Play", art::ButtonFace, Primary)
+        .Wire(panel, &game::GuiPlay::PlayGame, "PlayGame");
+    MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, Danger)
+        .Wire(panel, &game::GuiPlay::Close, "Close");
+    root.SetActive(false);
+    return root;
+}
+
+GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+    float top = 0;
+    GameObject& root = MakePanel(scene, "GuiWin", 860, top);
+    auto& panel = root.AddComponent<game::GuiWin>();
+    MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Level complete!", 56, Ink, true);
+    MakeText(scene, &root, "LevelLabel", {60, top + 130, 300, 60}, "Level", 40, Ink);
+    panel.Level = MakeText(scene, &root, "Level", {300, top + 120, 200, 80}, "", 64, Gold, true);
+    Ref<GameObject>* stars[3] = {&panel.Star1, &panel.Star2, &panel.Star3};
+    engine::Sprite* sprites[3] = {&panel.SpriteStar1, &panel.SpriteStar2, &panel.SpriteStar3};
+    for (int i = 0; i < 3; ++i) {
+        *stars[i] = MakeImage(scene, &root, "Star" + std::to_string(i + 1), {165.0f + i * 140, top + 230, 110, 110},
+                              art::StarEmpty)
+                        .gameObject();
+        *sprites[i] = engine::Sprite(std::string(EarnedStars[i]));
+    }
+    MakeText(scene, &root, "ScoreLabel", {80, top + 380, 280, 50}, "Score", 34, Ink);
+    panel.Score = MakeText(scene, &root, "Score", {80, top + 430, 280, 90}, "", 64, Ink, true);
+    MakeText(scene, &root, "BestLabel", {360, top + 380, 280, 50}, "Best", 34, Ink);
+    panel.HigScore = MakeText(scene, &root, "HigScore", {360, top + 430, 280, 90}, "", 64, Gold, true);
+    panel.MAPA = map;
+    panel.GAME = play;
+    MakeButton(scene, &root, "ButtonMap", {160, top + 640, 400, 130}, "Map", art::ButtonFace, Primary)
+        .Wire(panel, &game::GuiWin::MAPGame, "MAPGame");
+    root.SetActive(false);
+    return root;
+}
+
+GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+    float top = 0;
+    GameObject& root = MakePanel(scene, "GuiLose", 640, top);
+    auto& panel = root.AddComponent<game::GuiLose>();
+    MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Out of lives", 56, Danger, true);
+    MakeText(scene, &root, "LevelLabel", {60, top + 140, 300, 60}, "Level", 40, Ink);
+    panel.Level = MakeText(scene, &root, "Level", {300, top + 130, 200, 80}, "", 64, Gold, true);
+    MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Pick it again from the map.", 34, Ink);
+    panel.MAPA = map;
+    panel.GAME = play;
+    MakeButton(scene, &root, "ButtonMap", {160, top + 440, 400, 130}, "Map", art::ButtonFace, Primary)
+        .Wire(panel, &game::GuiLose::MAPGame, "MAPGame");
+    root.SetActive(false);
+    return root;
+}
+
+GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+    float top = 0;
+    GameObject& root = MakePanel(scene, "GuiPause", 580, top);
+    auto& panel = root.AddComponent<game::GuiPause>();
+    MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Paused", 64, Ink, true);
+    panel.MAPA = map;
+    panel.GAME = play;
+    MakeButton(scene, &root, "ButtonContinue", {160, top + 200, 400, 130}, "Continue", art::ButtonFace, Primary)
+        .Wire(panel, &game::GuiPause::ButtonContinue, "ButtonContinue");
+    MakeButton(scene, &root, "ButtonMap", {160, top + 370, 400, 110}, "Map", art::ButtonFace, Secondary)
+        .Wire(panel, &game::GuiPause::ButtonMAp, "ButtonMAp");
+    root.SetActive(false);
+    return root;
+}
+
+GameObject& BuildRewardPanel(Scene& scene, GameObject& play) {
+    float top = 0;
+    GameObject& root = MakePanel(scene, "RewardPanel", 560, top);
+    root.AddComponent<game::RewardPanel>();
+    MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Reward!", 64, Gold, true);
+    MakeText(scene, &root, "Message", {60, top + 180, 600, 60}, "Two lives to keep going.", 36, Ink);
+    engine::Button& receive =
+        MakeButton(scene, &root, "ButtonReward", {160, top + 330, 400, 130}, "Continue", art::ButtonFace, Primary);
+    if (game::GameManager* controller = play.GetComponentInChildren<game::GameManager>())
+        receive.Wire(*controller, &game::GameManager::ReceiveReward, "ReceiveReward");
+    else
+        engine::Log::Error(std::string(NoPlayController));
+    root.SetActive(false);
+    return root;
+}
+
+GameObject& BuildInfoPanel(Scene& scene) {
+    float top = 0;
+    GameObject& root = MakePanel(scene, "InfoGui", 860, top);
+    auto& panel = root.AddComponent<game::InfoGui>();
+    MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Falling items", 56, Ink, true);
+    struct Row {
+        std::string_view art;
+        const char* text;
+    };
+    const Row rows[] = {
+        {art::ItemCoin, "Coin: one more point"},
+        {art::ItemLife, "Heart: one more life"},
+        {art::ItemLoseLife, "Broken heart: one life less"},
+        {art::ItemSpeed, "Arrow: the balls speed up"},
+        {art::ItemBall, "Ball: one more ball in play"},
+    };
+    float y = top + 160;
+    int index = 1;
+    for (const Row& row : rows) {
+        const std::string n = std::to_string(index++);
+        MakeImage(scene, &root, "Icon" + n, {100, y, 80, 80}, row.art);
+        MakeText(scene, &root, "Line" + n, {200, y + 10, 440, 60}, row.text, 32, Ink).align = engine::TextAlign::Left;
+        y += 100;
+    }
+    MakeButton(scene, &root, "ButtonClose", {210, top + 700, 300, 110}, "Close", art::ButtonFace, Primary)
+        .Wire(panel, &game::InfoGui::Close, "Close");
+    root.SetActive(false);
+    return root;
+}
+
+} // namespace
+
+int CountPackagedLevels() {
+    const engine::Resources& resources = engine::Runtime::Get().GetResources();
+    int count = 0;
+    while (resources.Locate("Levels/" + std::to_string(count + 1))) ++count;
+    return count;
+}
+
+void BuildGameScene(Scene& scene) {
+    GameObject& screen = scene.CreateObject("GuiGlobal");
+    auto& controller = screen.AddComponent<game::GuiGlobal>();
+    controller.LevelSelect = 1;
+    controller.AdsGoogleNum = 0;
+
+    GameObject& map = BuildMap(scene);
+
+    GameObject& play = scene.CreateObject("GAME");
+    BuildPlayTree(scene, play);
+    play.SetActive(false);
+
+    engine::Button& home = MakeButton(scene, nullptr, "HomeButton", {24, 36, 100, 100}, "", art::HomeIcon, Secondary);
+    home.Wire(controller, &game::GuiGlobal::HomeScene, "HomeScene");
+    engine::Button& help = MakeButton(scene, nullptr, "HelpButton", {596, 36, 100, 100}, "", art::HelpIcon, Secondary);
+    help.Wire(controller, &game::GuiGlobal::OpenTutorial, "OpenTutorial");
+
+    const Ref<GameObject> mapRef(map);
+    const Ref<GameObject> playRef(play);
+    controller.GuiPlay = BuildIntroPanel(scene, mapRef, playRef);
+    controller.GuiWin = BuildWinPanel(scene, mapRef, playRef);
+    controller.GuiLose = BuildLosePanel(scene, mapRef, playRef);
+    controller.GuiPause = BuildPausePanel(scene, mapRef, playRef);
+    controller.Tutorial = MakeTutorialPanel(scene);
+    controller.RewardPanel = BuildRewardPanel(scene, play);
+    GameObject& info = BuildInfoPanel(scene);
+    // The map's Items button opens the information panel (what the falling items do).
+    engine::Button& items =
+        MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);
+    const Ref<GameObject> infoRef(info);
+    items.AddListener([infoRef] { infoRef.Get().SetActive(true); });
+
+    screen.AddComponent<game::FocusPause>().GAME = playRef;
+}
+
+void RegisterGameScene(engine::Runtime& runtime) { runtime.RegisterScene(GameSceneName, BuildGameScene); }
+
+} // namespace scenes

@@ -1,0 +1,41 @@
+// The main menu: the title, Play, Level Editor (shown or hidden by the configuration), How to play,
+// Quit, and the menu's own tutorial panel. The Android back key arrives as "escape" and quits.
+#include "scenes/MainScene.h"
+
+#include "game/ui/MainGui.h"
+#include "scenes/ArtNames.h"
+#include "scenes/ScreenWidgets.h"
+
+namespace scenes {
+
+using namespace scenes::ui;
+
+void BuildMainScene(engine::Scene& scene) {
+    MakeImage(scene, nullptr, "Background", {0, 0, CanvasWidth, CanvasHeight}, art::MenuBackground);
+
+    engine::GameObject& menu = scene.CreateObject("MainGui");
+    auto& controller = menu.AddComponent<game::MainGui>();
+    menu.AddComponent<game::QuitOnEscape>().Menu = engine::Ref<game::MainGui>(controller);
+
+    engine::GameObject& gui = Group(scene, nullptr, "GUI");
+    MakeImage(scene, &gui, "Logo", {185, 150, 350, 260}, art::Logo);
+    MakeText(scene, &gui, "Title", {40, 430, 640, 110}, "Tavrune Blocks", 84, Gold, true);
+    MakeText(scene, &gui, "Subtitle", {40, 540, 640, 50}, "Break them all!", 36, White);
+
+    engine::Button& play = MakeButton(scene, &gui, "ButtonPlay", {160, 660, 400, 130}, "Play", art::ButtonFace, Primary);
+    play.Wire(controller, &game::MainGui::PlayGame, "PlayGame");
+    engine::Button& editor = MakeButton(scene, &gui, "ButtonLevelEditor", {160, 820, 400, 100}, "Level Editor",
+                                        art::ButtonFace, Secondary);
+    editor.Wire(controller, &game::MainGui::LevelEditor, "LevelEditor");
+    engine::Button& tutorial = MakeButton(scene, &gui, "ButtonTutorial", {160, 950, 400, 100}, "How to play",
+                                          art::ButtonFace, Secondary);
+    tutorial.Wire(controller, &game::MainGui::OpenTutorial, "OpenTutorial");
+    engine::Button& quit = MakeButton(scene, &gui, "ButtonQuit", {160, 1080, 400, 100}, "Quit", art::ButtonFace, Muted);
+    quit.Wire(controller, &game::MainGui::QuitGame, "QuitGame");
+
+    controller.Tutorial = MakeTutorialPanel(scene);
+}
+
+void RegisterMainScene(engine::Runtime& runtime) { runtime.RegisterScene(MainSceneName, BuildMainScene); }
+
+} // namespace scenes

@@ -1,0 +1,49 @@
+// Small builders for the screens' widgets, so a scene file reads like the screen it builds: a text
+// here, a button there. Rects are canvas units (720 x 1280, origin top-left) relative to the nearest
+// widget ancestor.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widgets.h"
+
+#include <string>
+#include <string_view>
+
+namespace scenes::ui {
+
+// The screens' palette.
+inline constexpr engine::Color White{255, 255, 255, 255};
+inline constexpr engine::Color Ink{40, 36, 70, 255};        // dark text on light panels
+inline constexpr engine::Color Gold{255, 206, 84, 255};     // titles and scores
+inline constexpr engine::Color Shade{12, 10, 30, 170};      // behind a panel, over the screen
+inline constexpr engine::Color PanelTint{250, 246, 255, 235};
+inline constexpr engine::Color Primary{88, 196, 120, 255};  // the main action of a screen
+inline constexpr engine::Color Secondary{96, 140, 230, 255};
+inline constexpr engine::Color Muted{150, 150, 175, 255};
+inline constexpr engine::Color Danger{230, 96, 96, 255};
+
+inline constexpr float CanvasWidth = 720;
+inline constexpr float CanvasHeight = 1280;
+
+engine::GameObject& Group(engine::Scene& scene, engine::GameObject* parent, std::string name);
+
+engine::Text& MakeText(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
+                       std::string text, float fontSize, engine::Color color = White, bool bold = false);
+
+engine::Image& MakeImage(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
+                         std::string_view sprite, engine::Color color = White);
+
+engine::Button& MakeButton(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
+                           std::string label, std::string_view sprite, engine::Color color = Primary);
+
+// A panel root covering the screen: a shade that keeps taps from reaching what lies below, and a
+// rounded card of the given height centred on it. Children placed on the returned object use canvas
+// coordinates; the card's top edge is returned in `cardTop`.
+engine::GameObject& MakePanel(engine::Scene& scene, std::string name, float cardHeight, float& cardTop);
+
+// The tutorial panel shared by the menu and the game screen: a root named "Tutorial" carrying a
+// GuiTutorial, its close control "ButtonClose" wired to GuiTutorial::Close. Built hidden.
+engine::GameObject& MakeTutorialPanel(engine::Scene& scene);
+
+} // namespace scenes::ui

@@ -1,0 +1,145 @@
+// The menu and the game screen as authored: what shows at start, which operation each control
+// reaches, the configuration's editor switch, the tutorial and information panels, quitting.
+#include "engine/core/Runtime.h"
+#include "engine/resources/Resources.h"
+#include "game/ui/GuiGlobal.h"
+#include "scenes/GameScene.h"
+#include "tests/scenes/ScreensDriver.h"
+
+namespace {
+
+using screens_test::ScreensTest;
+
+const char* const Panels[] = {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui"};
+
+TEST_F(ScreensTest, TheMenuOpensWithItsControls) {
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    for (const char* path : {"GUI/ButtonPlay", "GUI/ButtonTutorial", "GUI/ButtonQuit"}) EXPECT_TRUE(Shown(path)) << path;
+    EXPECT_FALSE(Shown("Tutorial"));
+    EXPECT_TRUE(Shown("GUI/ButtonLevelEditor")) << "the packaged configuration shows the editor button";
+}
+
+TEST_F(ScreensTest, TheConfigurationSwitchesTheEditorButton) {
+    const std::pair<const char*, bool> cases[] = {
+        {"ADSGOOGLEID 0\r\nLEVELEDITOR 0\r\n", false},
+        {"ADSGOOGLEID 0\r\nLEVELEDITOR 1\r\n", true},
+        {"ADSGOOGLEID 0\r\nLEVELEDITOR 5\r\n", true}, // as authored: shown
+    };
+    for (const auto& [text, shown] : cases) {
+        engine::Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/CONFIG.txt", text);
+        runtime().LoadSceneNow("Main");
+        Frames(1);
+        EXPECT_EQ(Shown("GUI/ButtonLevelEditor"), shown) << text;
+    }
+}
+
+TEST_F(ScreensTest, TheMenuTutorialOpensAndCloses) {
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    Tap("GUI/ButtonTutorial");
+    EXPECT_TRUE(Shown("Tutorial"));
+    Tap("Tutorial/ButtonClose");
+    EXPECT_FALSE(Shown("Tutorial"));
+    EXPECT_TRUE(Shown("GUI/ButtonPlay"));
+}
+
+TEST_F(ScreensTest, EscapeQuitsFromTheMenu) {
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    EXPECT_FALSE(runtime().QuitRequested());
+    runtime().GetInput().SetKey("Escape", true);
+    runner.Frame();
+    EXPECT_TRUE(runtime().QuitRequested());
+}
+
+TEST_F(ScreensTest, TheQuitButtonQuits) {
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    ui_test::TapPath("GUI/ButtonQuit");
+    EXPECT_TRUE(runtime().QuitRequested());
+}
+
+TEST_F(ScreensTest, PlayLeadsToTheMapWithEveryPanelHidden) {
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    Tap("GUI/ButtonPlay");
+    ASSERT_EQ(scene().Name(), "Game");
+    Frames(1);
+    EXPECT_TRUE(Shown("MAPA"));
+    EXPECT_FALSE(Shown("GAME"));
+    EXPECT_TRUE(Shown("HomeButton"));
+    EXPECT_TRUE(Shown("HelpButton"));
+    for (const char* panel : Panels) EXPECT_FALSE(Shown(panel)) << panel;
+    const int levels = scenes::CountPackagedLevels();
+    EXPECT_GE(levels, 1);
+    EXPECT_TRUE(ui_test::FindPath("MAPA/Levels/Level" + std::to_string(levels)));
+    EXPECT_FALSE(ui_test::FindPath("Level" + std::to_string(levels + 1)));
+}
+
+// Each control reaches the operation it is labelled for.
+TEST_F(ScreensTest, EveryControlIsWiredToItsOperation) {
+    const std::pair<const char*, const char*> menu[] = {
+        {"GUI/ButtonPlay", "PlayGame"},         {"GUI/ButtonLevelEditor", "LevelEditor"},
+        {"GUI/ButtonTutorial", "OpenTutorial"}, {"GUI/ButtonQuit", "QuitGame"},
+        {"Tutorial/ButtonClose", "Close"},
+    };
+    const std::pair<const char*, const char*> game[] = {
+        {"Level1/ButtonPlay", "ClickButtonPlay"},   {"HomeButton", "HomeScene"},
+        {"HelpButton", "OpenTutorial"},             {"GuiPlay/ButtonPlay", "PlayGame"},
+        {"GuiPlay/ButtonClose", "Close"},           {"GuiWin/ButtonMap", "MAPGame"},
+        {"GuiLose/ButtonMap", "MAPGame"},           {"GuiPause/ButtonContinue", "ButtonContinue"},
+        {"GuiPause/ButtonMap", "ButtonMAp"},        {"Tutorial/ButtonClose", "Close"},
+        {"RewardPanel/ButtonReward", "ReceiveReward"}, {"InfoGui/ButtonClose", "Close"},
+        {"HUD/ButtonPause", "Pause"},
+    };
+    auto check = [&](const auto& table) {
+        for (const auto& [path, operation] : table) {
+            engine::GameObject* object = ui_test::FindPath(path);
+            ASSERT_TRUE(object) << path;
+            auto* button = object->GetComponent<engine::Button>();
+            ASSERT_TRUE(button) << path;
+            EXPECT_EQ(button->Wiring(), std::vector<std::string>{operation}) << path;
+        }
+    };
+    runtime().LoadSceneNow("Main");
+    check(menu);
+    runtime().LoadSceneNow("Game");
+    check(game);
+}
+
+TEST_F(ScreensTest, HelpAndItemsPanelsOpenAndCloseOverTheMap) {
+    runtime().LoadSceneNow("Game");
+    Frames(1);
+    Tap("HelpButton");
+    EXPECT_TRUE(Shown("Tutorial"));
+    Tap("Tutorial/ButtonClose");
+    EXPECT_FALSE(Shown("Tutorial"));
+    Tap("MAPA/InfoButton");
+    EXPECT_TRUE(Shown("InfoGui"));
+    Tap("InfoGui/ButtonClose");
+    EXPECT_FALSE(Shown("InfoGui"));
+    EXPECT_TRUE(Shown("MAPA"));
+}
+
+TEST_F(ScreensTest, HomeLeadsBackToTheMenu) {
+    runtime().LoadSceneNow("Game");
+    Frames(1);
+    Tap("HomeButton");
+    EXPECT_EQ(scene().Name(), "Main");
+}
+
+TEST_F(ScreensTest, EveryLoadOfTheGameMakesFreshComponents) {
+    runtime().LoadSceneNow("Game");
+    Frames(1);
+    const engine::Ref<game::GuiGlobal> first = game::GuiGlobal::GameState;
+    ASSERT_TRUE(first.Alive());
+    first->LevelSelect = 9;
+    runtime().LoadSceneNow("Game");
+    Frames(1);
+    EXPECT_FALSE(first.Alive());
+    ASSERT_TRUE(game::GuiGlobal::GameState.Alive());
+    EXPECT_EQ(game::GuiGlobal::GameState->LevelSelect, 1);
+}
+
+} // namespace
