@@ -1,0 +1,61 @@
+// The autoplay driver: plays the paddle through the input, for tests, soak runs and the demo.
+// Each frame (in the input phase) it finds the paddle (tag "Player") and the balls (tag "Ball"),
+// picks the ball that will come down to the paddle's height first, and steers the "Horizontal" axis
+// toward where that ball will cross it, folding the path at the side walls. A ball resting on the
+// paddle is launched by holding "Jump" for a frame after a short pause.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+
+class Autoplay final : public FrameHook {
+public:
+    // The name under which the driver feeds the input's axis and button.
+    static constexpr std::string_view InputSource = "Autoplay";
+
+    // Field geometry, world units.
+    float wallX = 9.2f;        // inner faces of the side walls at +-wallX
+    float topY = 13.3f;        // inner face of the top wall
+    float paddleLimit = 7.5f;  // the paddle's centre stays within +-paddleLimit
+    // Within this distance (world units) of its target the paddle stands still. The paddle moves
+    // about 0.42 units per frame at 25 units/s, so a dead zone above half of that cannot jitter.
+    float deadZone = 0.35f;
+    // Game seconds a ball rests on the paddle before the driver launches it.
+    float launchDelay = 0.5f;
+
+    Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Turning it off releases the axis and the button at once.
+    void Enable(bool on);
+    bool Enabled() const { return enabled_; }
+
+    // Step 1 of the frame: reads the scene and feeds the input.
+    void BeforeFrame() override;
+    void SceneUnloading() override;
+
+    // Where a ball at `position` moving with `velocity` reaches the height `y`, its path folded
+    // between walls at +-halfWidth (the wall face minus the ball's radius). Needs velocity.y != 0.
+    static float PredictX(Vec2 position, Vec2 velocity, float y, float halfWidth);
+
+    // What the driver aimed at in the last frame (for tests and the demo overlay).
+    float TargetX() const { return targetX_; }
+    const GameObject* TargetBall() const { return targetBall_.lock().get(); }
+
+private:
+    void Release();
+    bool enabled_ = false;
+    float targetX_ = 0;
+    std::weak_ptr<GameObject> targetBall_;
+    double restingSince_ = -1; // game time a ball was first seen resting, or -1
+};
+
+} // namespace engine
