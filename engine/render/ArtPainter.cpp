@@ -3,6 +3,10 @@
 #include "engine/render/ArtPainter.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -448,7 +452,7 @@ void PaintPanel(Raster& r, C4 base) {
     P c{r.w / 2.0f, r.h / 2.0f};
     P half{r.w / 2.0f - 1.0f, r.h / 2.0f - 1.0f};
     Sdf body = [=](P p) { return SdRoundBox(p, c, half, rad); };
-    r.Fill(body, [&](P p) { return WithAlpha(Mix(Shade(base, 0.12f), Shade(base, -0.2f), p.y / r.h), 0.88f); });
+    r.Fill(body, [&](P p) { return WithAlpha(Mix(Shade(base, 0.12f), Shade(base, -0.2f), p.y / r.h), 0.84f); });
     r.Fill([&](P p) { return std::max(body(p) + 3.0f, p.y - std::min(r.h * 0.25f, 90.0f)); }, C4{1, 1, 1, 0.06f});
     r.Fill([&](P p) { return std::fabs(body(p) + 1.5f) - 1.5f; }, C4{1, 1, 1, 0.35f});
 }
@@ -626,6 +630,76 @@ void PaintLogo(Raster& r) {
     PaintSphere(r, ball, br, Rgb(235, 240, 255));
 }
 
+
+// A word or number in the game's bold font with a dark rim and a light-to-base gradient, fitted to the
+// picture; an optional heart (whole or broken) before it. The floating texts over the play field.
+void PaintLabel(Raster& r, const std::string& text, C4 base, int heart) {
+    const float iconShare = heart ? 0.8f : 0.0f; // of the height
+    int px = std::max(6, static_cast<int>(r.h * 0.78f));
+    TTF_Font* font = Fonts::Get(px, true);
+    if (!font) return;
+    int tw = 0, th = 0;
+    TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+    const float room = r.w - r.h * iconShare - r.h * 0.2f;
+    if (tw > room && tw > 0) {
+        px = std::max(6, static_cast<int>(px * room / tw));
+        font = Fonts::Get(px, true);
+        if (!font) return;
+    }
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!raw) return;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!glyphs) return;
+    const int gw = glyphs->w, gh = glyphs->h;
+    std::vector<float> mask(static_cast<size_t>(gw * gh));
+    SDL_LockSurface(glyphs);
+    for (int y = 0; y < gh; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(glyphs->pixels) + y * glyphs->pitch);
+        for (int x = 0; x < gw; ++x) mask[static_cast<size_t>(y * gw + x)] = (row[x] >> 24) / 255.0f;
+    }
+    SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+
+    const float iconW = r.h * iconShare;
+    const float total = gw + iconW;
+    const float ox = (r.w - total) / 2 + iconW, oy = (r.h - gh) / 2.0f;
+    auto sample = [&](float x, float y) {
+        int ix = static_cast<int>(std::floor(x - ox)), iy = static_cast<int>(std::floor(y - oy));
+        if (ix < 0 || iy < 0 || ix >= gw || iy >= gh) return 0.0f;
+        return mask[static_cast<size_t>(iy * gw + ix)];
+    };
+    const float rim = std::max(1.0f, px * 0.09f);
+    r.Each([&](P p) {
+        float a = 0;
+        for (int k = 0; k < 12; ++k) {
+            float ang = k * Pi / 6;
+            a = std::max(a, sample(p.x + std::cos(ang) * rim, p.y + std::sin(ang) * rim));
+        }
+        return C4{0.08f, 0.05f, 0.14f, a * 0.9f};
+    });
+    r.Each([&](P p) {
+        float a = sample(p.x, p.y);
+        float t = Clamp01((p.y - oy) / std::max(1.0f, static_cast<float>(gh)));
+        return WithAlpha(Mix(Shade(base, 0.55f), base, t), a);
+    });
+    if (heart) {
+        P c{(r.w - total) / 2 + iconW * 0.5f, r.h / 2.0f};
+        float size = r.h * 0.36f;
+        C4 red = heart == 1 ? Rgb(240, 60, 80) : Rgb(120, 80, 130);
+        auto shape = HeartPoints(c, size);
+        r.Fill([&](P p) { return SdPolygon(p, shape) - rim; }, C4{0.08f, 0.05f, 0.14f, 0.9f});
+        PaintHeart(r, red, c, size);
+        if (heart == 2)
+            r.Fill([&](P p) {
+                return std::min(SdSegment(p, {c.x + size * 0.05f, c.y - size * 0.8f}, {c.x - size * 0.15f, c.y - size * 0.1f}),
+                                SdSegment(p, {c.x - size * 0.15f, c.y - size * 0.1f}, {c.x + size * 0.1f, c.y + size * 0.6f})) -
+                       std::max(0.7f, size * 0.08f);
+            },
+                   Rgb(25, 15, 30));
+    }
+}
+
 // --- The table of looks ---
 
 using Painter = std::function<void(Raster&, C4 base, bool round)>;
@@ -771,6 +845,21 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             return std::min({hook, stem, dot});
         });
         add("Logo", {255, 255, 255, 255}, [](Raster& r, C4, bool) { PaintLogo(r); });
+        struct Floating {
+            const char* name;
+            const char* text;
+            Color colour;
+            int heart; // 0 none, 1 whole, 2 broken
+        };
+        for (const Floating& f : {Floating{"Float1Coin", "+1", {255, 205, 50, 255}, 0}, Floating{"Float2Coin", "+2", {255, 190, 40, 255}, 0},
+                                  Floating{"Float3Coin", "+3", {255, 170, 30, 255}, 0}, Floating{"Float1Life", "+1", {255, 110, 130, 255}, 1},
+                                  Floating{"FloatRestLife", "-1", {200, 120, 230, 255}, 2},
+                                  Floating{"FloatNewBall", "+Ball", {110, 230, 140, 255}, 0},
+                                  Floating{"FloatSpeed", "Speed!", {100, 190, 255, 255}, 0}}) {
+            std::string text = f.text;
+            int heart = f.heart;
+            add(f.name, f.colour, [text, heart](Raster& r, C4 b, bool) { PaintLabel(r, text, b, heart); });
+        }
         return m;
     }();
     return looks;

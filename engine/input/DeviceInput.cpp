@@ -1,0 +1,264 @@
+// Translation of SDL device events into engine input, pointer presses and typing.
+#include "engine/input/DeviceInput.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Pointer.h"
+
+#include <cmath>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* PointerSource = "pointer";
+constexpr const char* StickSource = "controller-stick";
+constexpr const char* DpadSource = "controller-dpad";
+constexpr const char* ControllerButtonSource = "controller";
+constexpr const char* PaddleTag = "Player";
+
+Input& In() { return Runtime::Get().GetInput(); }
+
+const GameObject* FindPaddle() {
+    const GameObject* found = nullptr;
+    Runtime::Get().CurrentScene().ForEachObject([&](GameObject& o) {
+        if (!found && o.Tag() == PaddleTag && o.ActiveInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+} // namespace
+
+DeviceInput::~DeviceInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+void DeviceInput::SetView(const ViewLayout& layout, float pixelsPerPointX, float pixelsPerPointY) {
+    layout_ = layout;
+    pixelsPerPointX_ = pixelsPerPointX > 0 ? pixelsPerPointX : 1;
+    pixelsPerPointY_ = pixelsPerPointY > 0 ? pixelsPerPointY : 1;
+}
+
+void DeviceInput::PointerDown(Vec2 pixel) {
+    if (pointerDown_) PointerUp(pointer_);
+    pointerDown_ = true;
+    pointer_ = pixel;
+    if (!layout_.InsideView(pixel)) return; // on the bars: nothing there
+    if (!PointerPressAt(layout_.PixelToCanvas(pixel))) {
+        dragging_ = true;
+        BeforeFrame();
+    }
+}
+
+void DeviceInput::PointerMove(Vec2 pixel) {
+    if (!pointerDown_) return;
+    pointer_ = pixel;
+    if (dragging_) BeforeFrame();
+}
+
+void DeviceInput::PointerUp(Vec2 pixel) {
+    if (!pointerDown_) return;
+    pointerDown_ = false;
+    pointer_ = pixel;
+    if (dragging_) {
+        dragging_ = false;
+        In().SetAxisSource(PointerSource, std::nullopt);
+        return;
+    }
+    PointerRelease(layout_.PixelToCanvas(pixel));
+}
+
+void DeviceInput::BeforeFrame() {
+    if (!dragging_) return;
+    const GameObject* paddle = FindPaddle();
+    if (!paddle) {
+        In().SetAxisSource(PointerSource, std::nullopt);
+        return;
+    }
+    const float target = CanvasToWorld(layout_.PixelToCanvas(pointer_)).x;
+    const float gap = target - paddle->Position().x;
+    In().SetAxisSource(PointerSource, std::fabs(gap) < DragDeadZone ? 0.0f : (gap > 0 ? 1.0f : -1.0f));
+}
+
+void DeviceInput::ReleaseAll() {
+    In().ReleaseAll();
+    if (pointerDown_ && !dragging_) PointerRelease(std::nullopt);
+    pointerDown_ = false;
+    dragging_ = false;
+    finger_.reset();
+    dpadLeft_ = dpadRight_ = false;
+}
+
+void DeviceInput::Key(const SDL_KeyboardEvent& key, bool down, Outcome& out) {
+    const SDL_Keycode sym = key.keysym.sym;
+    if (down && !key.repeat) {
+        if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
+            out.toggleFullscreen = true;
+            return;
+        }
+    }
+    if (down && sym == SDLK_BACKSPACE)
+        if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) field->Backspace();
+    if (key.repeat) return;
+    const char* name = SDL_GetKeyName(sym);
+    if (name && *name) In().SetKey(name, down);
+}
+
+void DeviceInput::UpdateDpad() {
+    if (dpadLeft_ == dpadRight_)
+        In().SetAxisSource(DpadSource, std::nullopt);
+    else
+        In().SetAxisSource(DpadSource, dpadRight_ ? 1.0f : -1.0f);
+}
+
+void DeviceInput::ControllerButton(const SDL_ControllerButtonEvent& button, bool down) {
+    switch (button.button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        In().SetButtonSource(ControllerButtonSource, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_START:
+    case SDL_CONTROLLER_BUTTON_BACK:
+        In().SetKey("Escape", down);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        dpadLeft_ = down;
+        UpdateDpad();
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        dpadRight_ = down;
+        UpdateDpad();
+        break;
+    default:
+        break;
+    }
+}
+
+DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
+    Outcome out;
+    switch (e.type) {
+    case SDL_QUIT:
+        out.quit = true;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        Key(e.key, e.type == SDL_KEYDOWN, out);
+        break;
+    case SDL_TEXTINPUT:
+        if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) {
+            std::string typed;
+            for (const char* c = e.text.text; *c; ++c)
+                if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F) typed += *c;
+            field->InsertText(typed);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            PointerDown({e.button.x * pixelsPerPointX_, e.button.y * pixelsPerPointY_});
+        else
+            PointerUp({e.button.x * pixelsPerPointX_, e.button.y * pixelsPerPointY_});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) PointerMove({e.motion.x * pixelsPerPointX_, e.motion.y * pixelsPerPointY_});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // One finger steers or taps; a second finger is ignored until the first lifts.
+        const Vec2 pixel{e.tfinger.x * layout_.outputWidth, e.tfinger.y * layout_.outputHeight};
+        if (e.type == SDL_FINGERDOWN) {
+            if (finger_) break;
+            finger_ = e.tfinger.fingerId;
+            PointerDown(pixel);
+        } else if (finger_ && *finger_ == e.tfinger.fingerId) {
+            if (e.type == SDL_FINGERMOTION) {
+                PointerMove(pixel);
+            } else {
+                finger_.reset();
+                PointerUp(pixel);
+            }
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            if (controllers_.count(id)) {
+                SDL_GameControllerClose(c);
+            } else {
+                controllers_[id] = c;
+                const char* name = SDL_GameControllerName(c);
+                Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+            }
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = controllers_.find(e.cdevice.which);
+        if (it != controllers_.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+        }
+        // Nothing stays held by a controller that is gone.
+        In().SetAxisSource(StickSource, std::nullopt);
+        In().SetButtonSource(ControllerButtonSource, false);
+        dpadLeft_ = dpadRight_ = false;
+        UpdateDpad();
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            const float v = e.caxis.value / 32767.0f;
+            if (std::fabs(v) < StickDeadZone)
+                In().SetAxisSource(StickSource, std::nullopt);
+            else
+                In().SetAxisSource(StickSource, v > 0 ? 1.0f : -1.0f);
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        ControllerButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseAll();
+            out.paused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.paused = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            out.redraw = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        ReleaseAll();
+        out.paused = true;
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        out.paused = false;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        out.redraw = true;
+        out.texturesLost = true;
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+} // namespace engine

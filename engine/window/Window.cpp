@@ -1,0 +1,167 @@
+// Window creation with a renderer fallback chain, the event pump, drawing on change and frame pacing.
+#include "engine/window/Window.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/store/Preferences.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* Title = "Tavrune Blocks";
+
+double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+} // namespace
+
+std::unique_ptr<Window> Window::Open(std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Touches are handled as fingers; no mouse copies of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display available: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if (driverName == "dummy" || driverName == "offscreen") {
+        error = "no display available (the video driver is \"" + driverName + "\")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
+
+    // Nine by sixteen, as tall as fits comfortably on the screen.
+    int height = 960;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) height = std::clamp(static_cast<int>(usable.h * 0.9), 320, 1280);
+    const int width = height * 9 / 16;
+
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("no window could be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 180, 320);
+
+    // Accelerated with vsync, accelerated without, then the software renderer.
+    const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
+    for (Uint32 flags : attempts) {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+        if (w->renderer_) break;
+    }
+    if (!w->renderer_) {
+        error = std::string("no renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
+        w->rendererName_ = info.name ? info.name : "";
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    Log::Info("drawing with the " + w->rendererName_ + " renderer, vsync " + (w->vsync_ ? "on" : "off") +
+              " (video driver " + driverName + ")");
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
+    w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
+    w->UpdateView();
+    SDL_StartTextInput();
+    w->frameStart_ = SDL_GetPerformanceCounter();
+    return w;
+}
+
+Window::~Window() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::UpdateView() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    outputWidth_ = std::max(ow, 1);
+    outputHeight_ = std::max(oh, 1);
+    devices_.SetView(ViewLayout::Fit(outputWidth_, outputHeight_), ww > 0 ? static_cast<float>(ow) / ww : 1.0f,
+                     wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("fullscreen could not be changed: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateView();
+    drawer_->Invalidate();
+}
+
+bool Window::PumpEvents() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        DeviceInput::Outcome out = devices_.Handle(e);
+        if (out.quit) open = false;
+        if (out.toggleFullscreen) SetFullscreen(!fullscreen_);
+        if (out.texturesLost) drawer_ = std::make_unique<SceneDrawer>(renderer_);
+        if (out.redraw) {
+            UpdateView();
+            drawer_->Invalidate();
+        }
+        if (out.paused && *out.paused != paused_) {
+            paused_ = *out.paused;
+            Runtime::Get().BroadcastApplicationPause(paused_);
+            // Progress reaches the disk before the system may end a backgrounded game.
+            Runtime::Get().Prefs().Flush();
+        }
+    }
+    devices_.BeforeFrame();
+    if (Runtime::Get().QuitRequested()) open = false;
+    return open;
+}
+
+void Window::Present() {
+    bool drew = false;
+    Scene& scene = Runtime::Get().CurrentScene();
+    if (drawer_->NeedsDraw(scene, outputWidth_, outputHeight_)) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        drawer_->Draw(scene, outputWidth_, outputHeight_);
+        SDL_RenderPresent(renderer_);
+        lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - start) * 1000.0;
+        ++framesDrawn_;
+        drew = true;
+    }
+    Pace(drew);
+}
+
+void Window::Pace(bool drew) {
+    const double target = 1.0 / FrameCap;
+    double elapsed = Seconds(SDL_GetPerformanceCounter() - frameStart_);
+    // A presented frame with working vsync has already waited; otherwise sleep out the frame.
+    const bool vsyncWaited = drew && vsync_ && elapsed >= target * 0.8;
+    if (!vsyncWaited && elapsed < target) {
+        const int ms = static_cast<int>((target - elapsed) * 1000.0);
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+        // The last fraction of a millisecond is not worth a busy wait: the next frame absorbs it.
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    frameSeconds_ = static_cast<float>(std::clamp(Seconds(now - frameStart_), 1.0 / 1000.0, 1.0 / 15.0));
+    frameStart_ = now;
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+// The game's window: a resizable portrait window (letterboxed at any size, sharp on high-DPI screens),
+// the device events of each frame, drawing only when something changed, and pacing so the loop never
+// spins a core. The loop that drives it:
+//
+//     auto window = engine::Window::Open(error);
+//     while (window->PumpEvents()) { runtime.Step(window->FrameSeconds()); window->Present(); }
+#pragma once
+
+#include "engine/input/DeviceInput.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SceneDrawer;
+
+class Window {
+public:
+    // Frames per second the loop is held to when vsync does not hold it.
+    static constexpr int FrameCap = 60;
+
+    // Opens the window, or returns null with a one-line reason (no display, no renderer).
+    static std::unique_ptr<Window> Open(std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles the events waiting: keys, pointer, touch, controllers, typing, focus, fullscreen.
+    // False when the window was closed (or the game asked to quit).
+    bool PumpEvents();
+    // Draws the current scene when anything on screen changed since the last drawn frame, then waits
+    // out the rest of the frame.
+    void Present();
+    // The measured duration of the last frame in seconds (1/60 before the first; at most 1/15, so a
+    // stall does not make the game jump).
+    float FrameSeconds() const { return frameSeconds_; }
+
+    void SetFullscreen(bool on);
+    bool Fullscreen() const { return fullscreen_; }
+    // The name of SDL's renderer in use ("opengl", "software", ...) and whether vsync paces it.
+    const std::string& RendererName() const { return rendererName_; }
+    bool Vsync() const { return vsync_; }
+    // Frames actually drawn (not counting the frames skipped because nothing changed).
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Milliseconds the last drawn frame took to draw and present.
+    double LastDrawMilliseconds() const { return lastDrawMs_; }
+    SDL_Window* Handle() const { return window_; }
+    SDL_Renderer* GetRenderer() const { return renderer_; }
+
+private:
+    Window() = default;
+    void UpdateView();
+    void Pace(bool drew);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneDrawer> drawer_;
+    DeviceInput devices_;
+    std::string rendererName_;
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+    bool paused_ = false;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    uint64_t framesDrawn_ = 0;
+    double lastDrawMs_ = 0;
+    float frameSeconds_ = 1.0f / 60.0f;
+    uint64_t frameStart_ = 0;
+};
+
+} // namespace engine
