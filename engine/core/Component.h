@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -151,9 +152,16 @@ public:
     operator const T&() const { return value_; }
     T& Value() { return value_; }
     const T& Value() const { return value_; }
-    // Member access chains through to the wrapped value (a Ref's target, a vector's fields).
-    T& operator->() { return value_; }
-    const T& operator->() const { return value_; }
+    // Member access reaches the wrapped value: through it when it is itself a handle (a Ref, a
+    // pointer), otherwise the value's own members (a vector's size()).
+    decltype(auto) operator->() {
+        if constexpr (std::is_pointer_v<T> || requires(T& t) { t.operator->(); }) return (value_);
+        else return &value_;
+    }
+    decltype(auto) operator->() const {
+        if constexpr (std::is_pointer_v<T> || requires(const T& t) { t.operator->(); }) return (value_);
+        else return &value_;
+    }
 
 private:
     T value_{};

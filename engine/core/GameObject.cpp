@@ -10,7 +10,13 @@ namespace engine {
 
 namespace {
 uint64_t g_changes = 0;
+
+// A parent scaled to zero on an axis (a collapsed panel) would turn local values into infinities;
+// such an axis keeps a zero local value instead.
+Vec3 DivOrZero(Vec3 a, Vec3 b) {
+    return {b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f};
 }
+} // namespace
 
 uint64_t GameObject::ChangeCounter() { return g_changes; }
 void GameObject::NoteChange() { ++g_changes; }
@@ -48,7 +54,7 @@ void GameObject::SetPosition(Vec3 world) {
     if (!parent_) {
         localPosition_ = world;
     } else {
-        localPosition_ = (world - parent_->Position()).Div(parent_->WorldScale());
+        localPosition_ = DivOrZero(world - parent_->Position(), parent_->WorldScale());
     }
     ++g_changes;
 }
@@ -94,11 +100,15 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent_) {
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-        self = *it;
-        siblings.erase(it);
+        if (it != siblings.end()) {
+            self = *it;
+            siblings.erase(it);
+        }
     } else {
         self = scene_->DetachRoot(*this);
     }
+    // An object already taken out of its scene (being removed) has no place to move from.
+    if (!self) throw EngineError("object \"" + name_ + "\" is no longer in the scene and cannot be re-parented");
 
     parent_ = parent;
     if (parent) {
@@ -107,7 +117,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         scene_->roots_.push_back(self);
     }
     if (keepWorld) {
-        if (parent) localScale_ = worldScale.Div(parent->WorldScale());
+        if (parent) localScale_ = DivOrZero(worldScale, parent->WorldScale());
         else localScale_ = worldScale;
         SetPosition(worldPos);
     }

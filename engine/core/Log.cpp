@@ -15,8 +15,9 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    // Never destroyed: the runtime's teardown at exit still logs after other statics are gone.
+    static LogState* state = new LogState;
+    return *state;
 }
 
 const char* Prefix(LogLevel level) {

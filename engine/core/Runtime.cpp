@@ -9,6 +9,9 @@
 #include "engine/store/Preferences.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
 
 namespace engine {
 
@@ -30,16 +33,30 @@ std::string Describe(const GameObject* object, std::string_view component, std::
 
 Runtime::Runtime()
     : scene_(std::make_unique<Scene>()), input_(std::make_unique<Input>()),
-      prefs_(std::make_unique<Preferences>()), resources_(std::make_unique<Resources>()) {}
+      prefs_(std::make_unique<Preferences>()), resources_(std::make_unique<Resources>()) {
+    // The first scene has no builder: objects made in it are live at once.
+    scene_->live_ = true;
+}
 
-Runtime::~Runtime() {
-    // Components' OnDestroy may still reach the runtime; tear the scene down while it exists.
+Runtime::~Runtime() { Teardown(); }
+
+void Runtime::Teardown() {
+    if (tornDown_) return;
+    tornDown_ = true;
+    // A normal exit keeps what was written without an explicit flush.
+    if (prefs_ && prefs_->Dirty()) prefs_->Flush();
+    // Components' OnDestroy may still reach the runtime (and its services); tear the scene down while
+    // everything exists and Runtime::Get() still answers with this context.
     if (scene_) {
-        for (FrameHook* hook : hooks_) hook->SceneUnloading();
+        for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) hook->SceneUnloading();
         auto roots = scene_->roots_;
         for (auto& r : roots) DestroyTree(*r);
+        roots.clear();
         scene_->roots_.clear();
     }
+    invokes_.clear();
+    toStart_.clear();
+    removals_.clear();
     hooks_.clear();
     services_.clear();
 }
@@ -52,8 +69,22 @@ Runtime& Runtime::Get() {
 
 void Runtime::Reset() {
     auto& slot = Slot();
+    // Tear down while the old context is still the current one, so that teardown code reaching
+    // Runtime::Get() finds it instead of making a stray new one.
+    if (slot) slot->Teardown();
     slot.reset();
     slot = std::make_unique<Runtime>();
+}
+
+void Runtime::UseDataDirectory(const std::string& dir) {
+    resources_->SetDataDirectory(dir);
+    const std::string logPath = dir + "/" + std::string(LogFileName);
+    // Keep the log from growing without end: past a size, the old one becomes the previous log.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(logPath, ec);
+    if (!ec && size > MaxLogBytes) std::filesystem::rename(logPath, logPath + ".old", ec);
+    Log::OpenFile(logPath);
+    prefs_->Open(dir + "/" + std::string(PreferencesFileName));
 }
 
 // ---------------------------------------------------------------- guard
@@ -93,6 +124,11 @@ void Runtime::LoadScene(const std::string& name) {
 void Runtime::LoadSceneNow(const std::string& name) {
     if (!HasScene(name)) throw EngineError("no scene named \"" + name + "\"");
     pendingScene_ = name;
+    if (inFrame_) {
+        // Destroying the scene under the running frame would free objects still being called.
+        Log::Warning("Scene \"" + name + "\" requested at once from inside a frame; it loads at the end of the frame");
+        return;
+    }
     CommitSceneLoad();
 }
 
@@ -116,6 +152,7 @@ void Runtime::CommitSceneLoad() {
     toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
                    toStart_.end());
     scene_ = std::move(next);
+    GameObject::NoteChange();
     BuildScene(name);
 }
 
@@ -125,6 +162,8 @@ void Runtime::BuildScene(const std::string& name) {
     // Every component of the load is created before any of them starts (starts run next frame).
     auto roots = scene_->roots_;
     for (size_t i = survivors; i < roots.size(); ++i) roots[i]->AwakeTree();
+    // From now on an object made at run time is part of the live scene at once.
+    scene_->live_ = true;
 }
 
 // ---------------------------------------------------------------- templates and spawning
@@ -149,6 +188,8 @@ GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
     const auto slash = prefab.path.find_last_of('/');
     GameObject& root =
         scene_->CreateObject(slash == std::string::npos ? prefab.path : prefab.path.substr(slash + 1));
+    // The template is built completely before any of its components is created.
+    root.live_ = false;
     try {
         it->second(root);
     } catch (...) {
@@ -184,6 +225,7 @@ GameObject& Runtime::SpawnCopy(const GameObject& original, Vec3 worldPosition) {
     copy->localPosition_ = worldPosition;
     GameObject& ref = *copy;
     scene_->roots_.push_back(std::move(copy));
+    GameObject::NoteChange();
     ref.AwakeTree();
     return ref;
 }
@@ -201,6 +243,8 @@ void Runtime::DestroyTree(GameObject& object) {
             component->OnDestroy();
         } catch (const std::exception& e) {
             Log::Error("Error in " + Describe(&object, component->TypeName(), "OnDestroy") + ": " + e.what());
+        } catch (...) {
+            Log::Error("Error in " + Describe(&object, component->TypeName(), "OnDestroy") + ": unknown error");
         }
     }
 }
@@ -239,8 +283,9 @@ void Runtime::ComponentAwake(Component& component) {
 
 void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
     // Depth-first over the subtree; children that are themselves inactive stay as they were.
+    // The object itself is always visited (when it was just deactivated its own flag is already off).
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf_) return;
+        if (&o != &object && !o.activeSelf_) return;
         for (size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
             if (!c.awake_) {
@@ -318,14 +363,27 @@ void Runtime::RunDueInvokes() {
 }
 
 void Runtime::Step(float frameSeconds) {
+    if (inFrame_) throw EngineError("a frame cannot be stepped from inside a frame");
     inFrame_ = true;
-    deltaTime_ = std::clamp(frameSeconds, 0.0f, Time::MaxFrameSeconds);
+    struct FrameEnd {
+        bool& flag;
+        ~FrameEnd() { flag = false; }
+    } frameEnd{inFrame_};
+    // A broken clock (NaN, negative) counts as no time; a stall counts as at most the clamp.
+    deltaTime_ = std::isfinite(frameSeconds) ? std::clamp(frameSeconds, 0.0f, Time::MaxFrameSeconds)
+                                             : (frameSeconds > 0 ? Time::MaxFrameSeconds : 0.0f);
     gameTime_ += deltaTime_;
     ++frameCount_;
 
-    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) hook->BeforeFrame();
+    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) {
+        if (!HasHook(hook)) continue; // removed by an earlier hook of this frame
+        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "BeforeFrame", [&] { hook->BeforeFrame(); });
+    }
     StartPending();
-    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) hook->Simulate(deltaTime_);
+    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) {
+        if (!HasHook(hook)) continue;
+        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "Simulate", [&] { hook->Simulate(deltaTime_); });
+    }
     RunUpdates();
     RunDueInvokes();
     CommitRemovals();
@@ -335,6 +393,10 @@ void Runtime::Step(float frameSeconds) {
 
 void Runtime::AddHook(FrameHook* hook) {
     if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
+}
+
+bool Runtime::HasHook(const FrameHook* hook) const {
+    return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end();
 }
 
 void Runtime::RemoveHook(FrameHook* hook) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end()); }
@@ -350,7 +412,7 @@ void Random::Seed(uint64_t seed) { Runtime::Get().Rng().seed(seed); }
 float Random::RangeFloat(float min, float max) {
     if (!(min < max)) return min;
     // Closed range: draw from [min, nextafter(max)).
-    std::uniform_real_distribution<float> dist(min, std::nextafter(max, max + 1.0f));
+    std::uniform_real_distribution<float> dist(min, std::nextafter(max, std::numeric_limits<float>::infinity()));
     return std::min(dist(Runtime::Get().Rng()), max);
 }
 

@@ -25,6 +25,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -70,15 +71,24 @@ public:
 
     // The one context. Tests make a fresh one with Reset().
     static Runtime& Get();
-    // Tears down the current context (scene included) and makes a new empty one.
+    // Tears down the current context (scene included, unflushed preferences written) and makes a new
+    // empty one.
     static void Reset();
+
+    // Start-up: makes `dir` the application data directory (created with Tavrune/Resources/Levels/),
+    // opens the log file LogFileName there (appending; past MaxLogBytes the old one is kept as
+    // "<name>.old") and opens the preference store PreferencesFileName there.
+    void UseDataDirectory(const std::string& dir);
+    static constexpr std::string_view LogFileName = "tavrune-blocks.log";
+    static constexpr std::string_view PreferencesFileName = "prefs.txt";
+    static constexpr std::uintmax_t MaxLogBytes = 1u << 20;
 
     // --- Scenes ---
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
     // Takes effect at the end of the current frame.
     void LoadScene(const std::string& name);
-    // Loads at once; for start-up and tests, never from inside a frame.
+    // Loads at once; for start-up and tests. From inside a frame it falls back to LoadScene (logged).
     void LoadSceneNow(const std::string& name);
     Scene& CurrentScene() { return *scene_; }
     bool SceneLoadPending() const { return pendingScene_.has_value(); }
@@ -102,6 +112,8 @@ public:
     size_t PendingInvokes() const { return invokes_.size(); }
 
     // --- The frame ---
+    // One frame of `frameSeconds` (clamped to [0, Time::MaxFrameSeconds]; NaN counts as 0).
+    // Throws EngineError when called from inside a frame.
     void Step(float frameSeconds);
     bool InFrame() const { return inFrame_; }
 
@@ -126,6 +138,7 @@ public:
     Resources& GetResources() { return *resources_; }
     void AddHook(FrameHook* hook);
     void RemoveHook(FrameHook* hook);
+    bool HasHook(const FrameHook* hook) const;
     // A service of the engine (the physics world, the autoplay driver, ...), made on first use and
     // destroyed with this runtime, after the scene.
     template <class T>
@@ -158,6 +171,7 @@ private:
         std::string method;
     };
 
+    void Teardown();
     void StartPending();
     void RunUpdates();
     void RunDueInvokes();
@@ -182,6 +196,7 @@ private:
     uint64_t frameCount_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool tornDown_ = false;
     std::mt19937_64 rng_{0x7a5u};
 
     std::map<std::type_index, std::shared_ptr<void>> services_;

@@ -15,8 +15,10 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
         object->live_ = parent->live_;
         parent->children_.push_back(std::move(object));
     } else {
+        object->live_ = live_;
         roots_.push_back(std::move(object));
     }
+    GameObject::NoteChange();
     return ref;
 }
 

@@ -19,8 +19,9 @@ public:
 
     const std::string& Name() const { return name_; }
 
-    // A new active object at the origin, a root or the last child of `parent`. Its components are
-    // created when the scene finishes loading (or, at run time, by Spawn).
+    // A new active object at the origin, a root or the last child of `parent`. While the scene is being
+    // built its components are created when the build finishes; once the scene is live (at run time)
+    // each component added to an active object is created at once and starts the next frame.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
 
     // First active object of that name, depth-first in scene order.
@@ -40,6 +41,7 @@ private:
 
     std::string name_;
     std::vector<std::shared_ptr<GameObject>> roots_;
+    bool live_ = false; // the builder has run; a new root object is part of the live scene at once
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Resource lookup (user folder first, shipped resources second) and plain file output.
 #include "engine/resources/Resources.h"
 
+#include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 
@@ -16,7 +17,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::string Resources::DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tavrune-blocks";
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/tavrune-blocks";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/tavrune-blocks";
     return "./tavrune-data";
@@ -28,26 +30,77 @@ void Resources::SetDataDirectory(const std::string& dir) {
         Log::Error("Could not create the data directory " + dir + "/Tavrune/Resources/Levels");
 }
 
-std::optional<std::string> Resources::Locate(std::string_view resourcePath) const {
+namespace {
+// A resource path names a file below a resource folder: relative, no "." or ".." step, no backslash
+// and no NUL, so that no caller can reach a file outside the two folders.
+bool SafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view step = path.substr(start, end - start);
+        if (step.empty() || step == "." || step == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A text resource is UTF-8 without NUL bytes; a leading byte-order mark is dropped.
+bool AsText(std::string& content) {
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
+    for (size_t i = 0; i < content.size();) {
+        if (content[i] == '\0') return false;
+        const size_t length = Utf8SequenceLength(content, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+} // namespace
+
+std::vector<std::string> Resources::Candidates(std::string_view resourcePath) const {
+    std::vector<std::string> out;
+    if (!SafeResourcePath(resourcePath)) {
+        Log::Warning("Resource path refused: " + std::string(resourcePath));
+        return out;
+    }
     const std::string file = std::string(resourcePath) + ".txt";
     std::error_code ec;
     if (!dataDir_.empty()) {
         fs::path user = fs::path(dataDir_) / "Tavrune" / "Resources" / file;
-        if (fs::is_regular_file(user, ec)) return user.string();
+        if (fs::is_regular_file(user, ec)) out.push_back(user.string());
     }
     if (!shippedDir_.empty()) {
         fs::path shipped = fs::path(shippedDir_) / file;
-        if (fs::is_regular_file(shipped, ec)) return shipped.string();
+        if (fs::is_regular_file(shipped, ec)) out.push_back(shipped.string());
     }
-    return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> Resources::Locate(std::string_view resourcePath) const {
+    auto candidates = Candidates(resourcePath);
+    if (candidates.empty()) return std::nullopt;
+    return candidates.front();
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath) const {
-    auto file = Locate(resourcePath);
-    if (!file) return std::nullopt;
-    auto text = ReadFile(*file);
-    if (!text) Log::Warning("Could not read the resource file " + *file);
-    return text;
+    // The user's copy wins; when it cannot be read or is no text, the shipped one still serves.
+    for (const std::string& file : Candidates(resourcePath)) {
+        auto text = ReadFile(file);
+        if (!text) {
+            Log::Warning("Could not read the resource file " + file);
+            continue;
+        }
+        if (!AsText(*text)) {
+            Log::Warning("The resource file " + file + " is not a UTF-8 text");
+            continue;
+        }
+        return text;
+    }
+    return std::nullopt;
 }
 
 std::string Resources::ShippedFile(std::string_view relativePath) const {

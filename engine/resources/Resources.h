@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -20,7 +21,9 @@ public:
     void SetShippedDirectory(const std::string& dir) { shippedDir_ = dir; }
     const std::string& ShippedDirectory() const { return shippedDir_; }
 
-    // The text of a text resource, or nothing when there is none (or it is not a readable text).
+    // The text of a text resource, or nothing when there is none. A copy that cannot be read or is not
+    // UTF-8 text (NUL bytes, broken sequences) is logged and skipped; a leading byte-order mark is
+    // dropped. A path that is absolute or holds "." or ".." steps is refused (logged).
     std::optional<std::string> LoadText(std::string_view resourcePath) const;
     // The file a resource path resolves to, if any.
     std::optional<std::string> Locate(std::string_view resourcePath) const;
@@ -33,6 +36,9 @@ public:
     static bool MakeDirectories(const std::string& path);
 
 private:
+    // Existing files for a resource path, in lookup order.
+    std::vector<std::string> Candidates(std::string_view resourcePath) const;
+
     std::string dataDir_;
     std::string shippedDir_;
 };

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kHeader = "# tavrune-blocks preferences v1";
 
 bool ValidKey(std::string_view key) {
-    return !key.empty() && key.find_first_of("=\n\r") == std::string_view::npos;
+    return !key.empty() && key.find_first_of(std::string_view("=\n\r\0", 4)) == std::string_view::npos;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -35,6 +35,8 @@ bool WriteAll(int fd, std::string_view text) {
 } // namespace
 
 bool Preferences::Parse(std::string_view text, std::map<std::string, int32_t, std::less<>>& out) {
+    // NUL bytes never belong to the file; a block of them is what a damaged disk write leaves.
+    if (text.find('\0') != std::string_view::npos) return false;
     std::map<std::string, int32_t, std::less<>> values;
     bool sawHeader = false;
     size_t pos = 0;
@@ -43,6 +45,8 @@ bool Preferences::Parse(std::string_view text, std::map<std::string, int32_t, st
         if (end == std::string_view::npos) return false; // every line, the last included, ends in "\n"
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
+        // A file passed through an editor that ends lines with "\r\n" still reads the same.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!sawHeader) {
             if (line != kHeader) return false;
             sawHeader = true;
@@ -78,6 +82,7 @@ void Preferences::Open(const std::string& path) {
     path_ = path;
     values_.clear();
     dirty_ = false;
+    writable_ = true;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
 
@@ -86,14 +91,24 @@ void Preferences::Open(const std::string& path) {
 
     // Keep the damaged file for the player's sake; start from defaults.
     std::string aside;
-    for (int n = 1; n < 1000; ++n) {
+    for (int n = 1;; ++n) {
         aside = path + ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(aside, ec)) break;
+        if (!std::filesystem::exists(aside, ec) && !ec) break;
+        if (ec) break;
     }
     std::filesystem::rename(path, aside, ec);
     if (ec) {
-        Log::Error("The preference store " + path + " is unreadable and could not be moved aside (" + ec.message() +
-                   "); starting from defaults without touching it");
+        // Could not move it: keep a copy instead, and when even that fails never write over it.
+        std::error_code copyError;
+        std::filesystem::copy_file(path, aside, copyError);
+        if (copyError) {
+            writable_ = false;
+            Log::Error("The preference store " + path + " is unreadable and could not be moved aside (" +
+                       ec.message() + "); starting from defaults and leaving the file untouched");
+        } else {
+            Log::Error("The preference store " + path + " was unreadable; a copy was kept as " + aside +
+                       " and the game starts from defaults");
+        }
     } else {
         Log::Error("The preference store " + path + " was unreadable; it was moved to " + aside +
                    " and the game starts from defaults");
@@ -110,7 +125,7 @@ bool Preferences::HasKey(std::string_view key) const { return values_.find(key) 
 
 void Preferences::SetInt(std::string_view key, int32_t value) {
     if (!ValidKey(key)) {
-        Log::Error("Preference key refused (empty, or holding '=' or a line break): " + std::string(key));
+        Log::Error("Preference key refused (empty, or holding '=', a line break or a NUL byte): " + std::string(key));
         return;
     }
     auto it = values_.find(key);
@@ -121,6 +136,10 @@ void Preferences::SetInt(std::string_view key, int32_t value) {
 
 bool Preferences::Flush() {
     if (path_.empty()) return false;
+    if (!writable_) {
+        Log::Error("The preference store " + path_ + " is not written: it holds unreadable data that could not be kept aside");
+        return false;
+    }
     const std::string text = Serialize(values_);
     const std::string temp = path_ + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

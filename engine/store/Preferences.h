@@ -3,7 +3,8 @@
 // rename, sync of the folder), so a crash leaves the old or the new values, never a torn file.
 //
 // File format ("prefs.txt"): UTF-8 text, one "key=value" line per key ("\n" endings), the first line
-// "# tavrune-blocks preferences v1". Keys never contain '=' or a line break.
+// "# tavrune-blocks preferences v1". Keys never contain '=', a line break or a NUL byte. A leftover
+// "<path>.tmp" is what an interrupted flush leaves; it is never read.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ class Preferences {
 public:
     Preferences() = default;
     // Reads the file at `path` (missing: empty store). A corrupt or unreadable file is logged, moved
-    // aside as "<path>.corrupt-<n>" so nothing is lost, and the store starts empty.
+    // aside as "<path>.corrupt-<n>" (the first free n) so nothing is lost, and the store starts empty.
+    // When it can be neither moved nor copied aside, the store never writes over it.
     void Open(const std::string& path);
     const std::string& Path() const { return path_; }
 
@@ -37,6 +39,7 @@ private:
     std::string path_;
     std::map<std::string, int32_t, std::less<>> values_;
     bool dirty_ = false;
+    bool writable_ = true; // false when a damaged file could be neither moved nor copied aside
 };
 
 } // namespace engine

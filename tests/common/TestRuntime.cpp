@@ -1,3 +1,4 @@
+// The shared test fixtures: a fresh runtime per test with its own data directory, and the real game.
 #include "tests/common/TestRuntime.h"
 
 #include "engine/resources/Resources.h"
@@ -21,15 +22,15 @@ void RuntimeTest::SetUp() {
     engine::Log::SetEcho(false);
     engine::Runtime::Reset();
     dataDir = MakeTempDir();
-    auto& resources = runtime().GetResources();
-    resources.SetDataDirectory(dataDir);
-    resources.SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
-    runtime().Prefs().Open(dataDir + "/prefs.txt");
+    // The same start-up as the game: folders, log file and preference store in the data directory.
+    runtime().GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
+    runtime().UseDataDirectory(dataDir);
     engine::Random::Seed(12345);
 }
 
 void RuntimeTest::TearDown() {
     engine::Runtime::Reset();
+    engine::Log::CloseFile();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     engine::Log::SetEcho(true);

@@ -1,9 +1,12 @@
-// Lifecycle order: creation before start, start once, objects activated later, removal, scene loads.
+// Lifecycle order: creation before start, start once, objects activated later, panels shown later,
+// end-of-frame removal, scene loads and the survive-loads mark.
 #include "tests/common/TestRuntime.h"
 
 #include "engine/core/GameObject.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -15,11 +18,53 @@ std::vector<std::string> g_events;
 class Probe : public ComponentT<Probe> {
 public:
     static constexpr std::string_view ClassName = "Probe";
+    explicit Probe(std::string l = "") : label(std::move(l)) {}
     std::string label;
     void Awake() override { g_events.push_back("awake " + label); }
     void Start() override { g_events.push_back("start " + label); }
-    void Update() override { ++updates; }
+    void Update() override {
+        ++updates;
+        if (logUpdates) g_events.push_back("update " + label);
+    }
+    void OnActiveChanged(bool active) override {
+        if (logActivation) g_events.push_back((active ? "on " : "off ") + label);
+    }
+    void OnDestroy() override { g_events.push_back("destroy " + label); }
     int updates = 0;
+    bool logUpdates = false;
+    bool logActivation = false;
+};
+
+Probe& AddProbe(GameObject& object, const std::string& label) { return object.AddComponent<Probe>(label); }
+
+// Runs a function once, in its first Update: stands for game code acting during a frame.
+class Act : public ComponentT<Act> {
+public:
+    static constexpr std::string_view ClassName = "Act";
+    std::function<void()> action;
+    void Update() override {
+        if (action) std::exchange(action, nullptr)();
+    }
+};
+
+// Notes whether the object "box" is still in place (pending removal, with its child).
+class Look : public ComponentT<Look> {
+public:
+    static constexpr std::string_view ClassName = "Look";
+    bool* seen = nullptr;
+    Ref<GameObject> box;
+    void Update() override {
+        GameObject* target = box.TryGet();
+        if (seen && target && target->IsDestroyPending() && target->ChildCount() == 1) *seen = true;
+    }
+};
+
+// Notes which runtime is current while it is being removed.
+class Check : public ComponentT<Check> {
+public:
+    static constexpr std::string_view ClassName = "Check";
+    Runtime** seen = nullptr;
+    void OnDestroy() override { *seen = &Runtime::Get(); }
 };
 
 class LifecycleTest : public testing_support::RuntimeTest {
@@ -28,26 +73,213 @@ protected:
         RuntimeTest::SetUp();
         g_events.clear();
     }
+    Scene& scene() { return runtime().CurrentScene(); }
+    using Events = std::vector<std::string>;
 };
 
 TEST_F(LifecycleTest, EveryComponentIsCreatedBeforeAnyStartsAndStartsOnce) {
     LoadScene("S", [](Scene& scene) {
-        scene.CreateObject("a").AddComponent<Probe>().label = "a";
+        AddProbe(scene.CreateObject("a"), "a");
         GameObject& b = scene.CreateObject("b");
-        b.AddComponent<Probe>().label = "b";
+        AddProbe(b, "b");
+        AddProbe(scene.CreateObject("b child", &b), "b child");
         GameObject& hidden = scene.CreateObject("hidden");
-        hidden.AddComponent<Probe>().label = "hidden";
+        AddProbe(hidden, "hidden");
         hidden.SetActive(false);
     });
-    EXPECT_EQ(g_events, (std::vector<std::string>{"awake a", "awake b"}));
+    EXPECT_EQ(g_events, (Events{"awake a", "awake b", "awake b child"}));
     Frames(3);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"awake a", "awake b", "start a", "start b"}));
+    EXPECT_EQ(g_events, (Events{"awake a", "awake b", "awake b child", "start a", "start b", "start b child"}));
 
-    runtime().CurrentScene().FindAny("hidden")->SetActive(true);
+    scene().FindAny("hidden")->SetActive(true);
     EXPECT_EQ(g_events.back(), "awake hidden");
     Frames(1);
     EXPECT_EQ(g_events.back(), "start hidden");
-    EXPECT_EQ(runtime().CurrentScene().Find("a")->RequireComponent<Probe>().updates, 4);
+    EXPECT_EQ(scene().Find("a")->RequireComponent<Probe>().updates, 4);
+    EXPECT_EQ(scene().Find("hidden")->RequireComponent<Probe>().updates, 1);
+}
+
+TEST_F(LifecycleTest, PanelComponentsStartTheFirstTimeThePanelIsShownAndOnlyThen) {
+    LoadScene("S", [](Scene& scene) {
+        GameObject& panel = scene.CreateObject("Panel");
+        AddProbe(scene.CreateObject("Label", &panel), "label");
+        panel.SetActive(false);
+    });
+    Frames(2);
+    EXPECT_TRUE(g_events.empty());
+
+    GameObject& panel = *scene().FindAny("Panel");
+    panel.SetActive(true);
+    Frames(1);
+    panel.SetActive(false);
+    Frames(2);
+    panel.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"awake label", "start label"}));
+    EXPECT_EQ(scene().Find("Label")->RequireComponent<Probe>().updates, 2);
+}
+
+TEST_F(LifecycleTest, AComponentHiddenBeforeItsFirstFrameStartsWhenShown) {
+    LoadScene("S", [](Scene& scene) { AddProbe(scene.CreateObject("a"), "a"); });
+    scene().Find("a")->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(g_events, (Events{"awake a"}));
+    scene().FindAny("a")->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"awake a", "start a"}));
+}
+
+TEST_F(LifecycleTest, AnObjectMadeDuringAFrameStartsBeforeItsFirstUpdateInTheNextFrame) {
+    LoadScene("S", [](Scene& scene) {
+        Probe& first = AddProbe(scene.CreateObject("first"), "first");
+        first.logUpdates = true;
+        scene.CreateObject("spawner").AddComponent<Act>().action = [&scene] {
+            Probe& late = AddProbe(scene.CreateObject("late"), "late");
+            late.logUpdates = true;
+        };
+    });
+    Frames(2);
+    EXPECT_EQ(g_events, (Events{"awake first", "start first", "update first", "awake late", "start late",
+                                "update first", "update late"}));
+}
+
+TEST_F(LifecycleTest, DeactivationReachesTheObjectAndItsActiveChildren) {
+    LoadScene("S", [](Scene& scene) {
+        GameObject& root = scene.CreateObject("root");
+        AddProbe(root, "root").logActivation = true;
+        GameObject& child = scene.CreateObject("child", &root);
+        AddProbe(child, "child").logActivation = true;
+        GameObject& off = scene.CreateObject("off", &root);
+        AddProbe(off, "off").logActivation = true;
+        off.SetActive(false);
+    });
+    g_events.clear();
+    GameObject& root = *scene().Find("root");
+    root.SetActive(false);
+    EXPECT_EQ(g_events, (Events{"off root", "off child"}));
+    g_events.clear();
+    root.SetActive(true);
+    EXPECT_EQ(g_events, (Events{"on root", "on child"}));
+}
+
+TEST_F(LifecycleTest, RemovalTakesEffectAtTheEndOfTheFrameWithTheChildren) {
+    LoadScene("S", [](Scene& scene) {
+        GameObject& box = scene.CreateObject("box");
+        AddProbe(box, "box");
+        AddProbe(scene.CreateObject("inner", &box), "inner");
+        AddProbe(scene.CreateObject("witness"), "witness");
+    });
+    Frames(1);
+    Ref<GameObject> inner = scene().Find("inner");
+    Probe& witness = scene().Find("witness")->RequireComponent<Probe>();
+    g_events.clear();
+
+    bool stillThereInFrame = false;
+    GameObject& actor = scene().CreateObject("actor");
+    Act& act = actor.AddComponent<Act>();
+    act.action = [&] { scene().Find("box")->Destroy(); };
+    // Updated after the actor: the box is still in place, with its child, for the rest of the frame.
+    Look& look = scene().CreateObject("look").AddComponent<Look>();
+    look.seen = &stillThereInFrame;
+    look.box = scene().Find("box");
+
+    Frames(2); // the new components start in the first frame; the actor acts in it
+    EXPECT_TRUE(stillThereInFrame);
+    EXPECT_EQ(scene().FindAny("box"), nullptr);
+    EXPECT_FALSE(inner.Alive());
+    EXPECT_EQ(g_events, (Events{"destroy inner", "destroy box"}));
+    EXPECT_EQ(witness.updates, 3);
+}
+
+TEST_F(LifecycleTest, RemovingAParentAndItsChildInOneFrameRemovesEachOnce) {
+    LoadScene("S", [](Scene& scene) {
+        GameObject& parent = scene.CreateObject("parent");
+        AddProbe(parent, "parent");
+        AddProbe(scene.CreateObject("child", &parent), "child");
+    });
+    Frames(1);
+    g_events.clear();
+    GameObject& child = *scene().Find("child");
+    child.Destroy();
+    scene().Find("parent")->Destroy();
+    child.Destroy();
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"destroy child", "destroy parent"}));
+    EXPECT_EQ(scene().ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrameAndRebuildsTheScene) {
+    int builds = 0;
+    runtime().RegisterScene("Two", [](Scene& scene) { AddProbe(scene.CreateObject("two"), "two"); });
+    LoadScene("One", [&builds](Scene& scene) {
+        ++builds;
+        AddProbe(scene.CreateObject("one"), "one").logUpdates = true;
+        scene.CreateObject("loader").AddComponent<Act>().action = [] { Runtime::Get().LoadScene("Two"); };
+        scene.CreateObject("after").AddComponent<Act>().action = [] { g_events.push_back("later update"); };
+    });
+    Ref<GameObject> one = scene().Find("one");
+    Frames(1);
+    EXPECT_EQ(scene().Name(), "Two");
+    EXPECT_FALSE(one.Alive());
+    EXPECT_EQ(g_events, (Events{"awake one", "start one", "update one", "later update", "destroy one", "awake two"}));
+
+    // Loading the same scene again makes everything anew.
+    runtime().LoadScene("One");
+    Frames(1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(scene().Find("one")->RequireComponent<Probe>().updates, 0);
+}
+
+TEST_F(LifecycleTest, AnObjectMarkedToSurviveKeepsItsStateAcrossLoads) {
+    runtime().RegisterScene("Next", [](Scene& scene) { AddProbe(scene.CreateObject("fresh"), "fresh"); });
+    LoadScene("First", [](Scene& scene) {
+        GameObject& keeper = scene.CreateObject("keeper");
+        AddProbe(keeper, "keeper");
+        AddProbe(scene.CreateObject("keeper child", &keeper), "keeper child");
+        keeper.MarkSurviveLoads();
+        AddProbe(scene.CreateObject("gone"), "gone");
+    });
+    Frames(2);
+    Ref<Probe> keeper = scene().Find("keeper")->RequireComponent<Probe>();
+    g_events.clear();
+
+    runtime().LoadScene("Next");
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"destroy gone", "awake fresh"}));
+    ASSERT_TRUE(keeper.Alive());
+    EXPECT_EQ(keeper->updates, 3);
+    EXPECT_EQ(&keeper->gameObject().OwnerScene(), &scene());
+    EXPECT_NE(scene().Find("keeper child"), nullptr);
+    EXPECT_EQ(scene().Roots().front()->Name(), "keeper");
+}
+
+TEST_F(LifecycleTest, LoadingAtOnceFromInsideAFrameWaitsForTheEndOfTheFrame) {
+    runtime().RegisterScene("Two", [](Scene& scene) { scene.CreateObject("two"); });
+    LoadScene("One", [](Scene& scene) {
+        scene.CreateObject("loader").AddComponent<Act>().action = [] { Runtime::Get().LoadSceneNow("Two"); };
+        scene.CreateObject("after").AddComponent<Act>().action = [] {
+            g_events.push_back(Runtime::Get().CurrentScene().Name());
+        };
+    });
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"One"}));
+    EXPECT_EQ(scene().Name(), "Two");
+    EXPECT_TRUE(log.Contains("from inside a frame"));
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsAClearError) {
+    EXPECT_THROW(runtime().LoadScene("Nowhere"), EngineError);
+    EXPECT_THROW(runtime().LoadSceneNow("Nowhere"), EngineError);
+    runtime().RegisterScene("S", [](Scene&) {});
+    EXPECT_THROW(runtime().RegisterScene("S", [](Scene&) {}), EngineError);
+}
+
+TEST_F(LifecycleTest, TeardownRemovesEveryObjectWhileTheRuntimeIsStillCurrent) {
+    Runtime* seen = nullptr;
+    LoadScene("S", [&seen](Scene& scene) { scene.CreateObject("x").AddComponent<Check>().seen = &seen; });
+    Runtime* before = &runtime();
+    Runtime::Reset();
+    EXPECT_EQ(seen, before);
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+// Weak references: an unset or removed target fails with the engine's missing-reference error.
+#include "tests/common/TestRuntime.h"
+
+#include "engine/core/GameObject.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class Paddle : public ComponentT<Paddle> {
+public:
+    static constexpr std::string_view ClassName = "Paddle";
+    int hits = 0;
+};
+
+// Follows its references every frame; the engine's guard catches a failure.
+class Follower : public ComponentT<Follower> {
+public:
+    static constexpr std::string_view ClassName = "Follower";
+    Ref<Paddle> Bar;
+    int before = 0;
+    int after = 0;
+    void Update() override {
+        ++before;
+        ++Bar->hits;
+        ++after;
+    }
+};
+
+template <class T>
+std::string MissingMessage(const Ref<T>& ref) {
+    try {
+        ref.Get();
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.GetKind(), EngineError::Kind::MissingReference);
+        return e.what();
+    }
+    ADD_FAILURE() << "following the reference did not fail";
+    return {};
+}
+
+class RefTest : public testing_support::RuntimeTest {
+protected:
+    Scene& scene() { return runtime().CurrentScene(); }
+};
+
+TEST_F(RefTest, ANeverSetReferenceFailsClearly) {
+    Ref<Paddle> ref;
+    EXPECT_FALSE(ref.IsSet());
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.TryGet(), nullptr);
+    EXPECT_NE(MissingMessage(ref).find("not set"), std::string::npos);
+    EXPECT_THROW(ref->hits++, EngineError);
+}
+
+TEST_F(RefTest, AReferenceKnowsWhenItsTargetIsRemoved) {
+    GameObject& paddle = scene().CreateObject("Paddle");
+    Ref<Paddle> component = paddle.AddComponent<Paddle>();
+    Ref<GameObject> object = paddle;
+    Ref<Component> base = component; // a reference to a base type follows the same target
+    paddle.Destroy();
+    // Until the end of the frame the target stands.
+    EXPECT_TRUE(component.Alive());
+    EXPECT_EQ(&object.Get(), &paddle);
+    Frames(1);
+    EXPECT_TRUE(component.IsSet());
+    EXPECT_FALSE(component.Alive());
+    EXPECT_FALSE(base.Alive());
+    EXPECT_EQ(object.TryGet(), nullptr);
+    EXPECT_NE(MissingMessage(component).find("removed"), std::string::npos);
+    MissingMessage(object);
+}
+
+TEST_F(RefTest, FollowingAGoneReferenceFailsThatStepOnlyAndPlayGoesOn) {
+    GameObject& paddle = scene().CreateObject("Paddle");
+    Paddle& target = paddle.AddComponent<Paddle>();
+    GameObject& ball = scene().CreateObject("Ball");
+    Follower& follower = ball.AddComponent<Follower>();
+    follower.Bar = target;
+    Follower& unwired = scene().CreateObject("Unwired").AddComponent<Follower>();
+    Frames(2);
+    EXPECT_EQ(target.hits, 2);
+    paddle.Destroy();
+    Frames(3);
+    EXPECT_EQ(follower.before, 5);
+    EXPECT_EQ(follower.after, 3);
+    EXPECT_EQ(unwired.after, 0);
+    EXPECT_TRUE(log.Contains("Ball/Follower.Update: reference to a removed"));
+    EXPECT_TRUE(log.Contains("Unwired/Follower.Update: reference not set"));
+}
+
+TEST_F(RefTest, ReferencesCompareByTarget) {
+    GameObject& a = scene().CreateObject("a");
+    GameObject& b = scene().CreateObject("b");
+    EXPECT_EQ(Ref<GameObject>(a), Ref<GameObject>(&a));
+    EXPECT_FALSE(Ref<GameObject>(a) == Ref<GameObject>(b));
+    EXPECT_EQ(Ref<GameObject>(), Ref<GameObject>(nullptr));
+    EXPECT_TRUE(Ref<GameObject>(a).Is(&a));
+}
+
+} // namespace

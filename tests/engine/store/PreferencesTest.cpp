@@ -1,0 +1,245 @@
+// The preference store: absent keys, replacing writes, flushes, damaged files, saving at a normal
+// exit, and a process killed in the middle of flushing.
+#include "tests/common/TestRuntime.h"
+
+#include "engine/resources/Resources.h"
+#include "engine/store/Preferences.h"
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreferencesTest : public testing_support::RuntimeTest {
+protected:
+    std::string StorePath() const { return dataDir + "/" + std::string(Runtime::PreferencesFileName); }
+    // What a new run of the game would read.
+    Preferences Reopened() const {
+        Preferences store;
+        store.Open(StorePath());
+        return store;
+    }
+};
+
+TEST_F(PreferencesTest, AbsentKeysReadZeroAndAWriteReplaces) {
+    Preferences& store = runtime().Prefs();
+    EXPECT_EQ(store.GetInt("LevelWin"), 0);
+    EXPECT_FALSE(store.HasKey("LevelWin"));
+    store.SetInt("LevelWin", 3);
+    store.SetInt("LevelWin", 4);
+    store.SetInt("Score_Level_1", -120);
+    store.SetInt("Max", INT32_MAX);
+    store.SetInt("Min", INT32_MIN);
+    EXPECT_EQ(store.GetInt("LevelWin"), 4);
+    EXPECT_EQ(store.GetInt("levelwin"), 0); // keys are exact
+    ASSERT_TRUE(store.Flush());
+
+    Preferences again = Reopened();
+    EXPECT_EQ(again.GetInt("LevelWin"), 4);
+    EXPECT_EQ(again.GetInt("Score_Level_1"), -120);
+    EXPECT_EQ(again.GetInt("Max"), INT32_MAX);
+    EXPECT_EQ(again.GetInt("Min"), INT32_MIN);
+    EXPECT_EQ(again.All().size(), 4u);
+}
+
+TEST_F(PreferencesTest, OnlyAFlushReachesTheDiskDuringARun) {
+    Preferences& store = runtime().Prefs();
+    store.SetInt("Launched", 1);
+    EXPECT_TRUE(store.Dirty());
+    EXPECT_EQ(Reopened().GetInt("Launched"), 0);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Dirty());
+    store.SetInt("Launched", 2);
+    EXPECT_EQ(Reopened().GetInt("Launched"), 1);
+    EXPECT_FALSE(fs::exists(StorePath() + ".tmp"));
+}
+
+TEST_F(PreferencesTest, WritesWithoutAFlushAreSavedWhenTheRuntimeEnds) {
+    runtime().Prefs().SetInt("LevelWin", 1);
+    runtime().Prefs().SetInt("Launched", 1);
+    Runtime::Reset();
+    Preferences again = Reopened();
+    EXPECT_EQ(again.GetInt("LevelWin"), 1);
+    EXPECT_EQ(again.GetInt("Launched"), 1);
+}
+
+TEST_F(PreferencesTest, WritesWithoutAFlushAreSavedAtANormalProcessExit) {
+    const std::string path = StorePath();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log::SetEcho(false);
+        Runtime::Reset();
+        Runtime::Get().Prefs().Open(path);
+        Runtime::Get().Prefs().SetInt("Launched", 1);
+        std::exit(0); // a normal exit: no explicit flush
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(Reopened().GetInt("Launched"), 1);
+}
+
+TEST_F(PreferencesTest, BadKeysAreRefusedAndLogged) {
+    Preferences& store = runtime().Prefs();
+    for (const char* key : {"", "a=b", "line\nbreak", "cr\r"}) {
+        store.SetInt(key, 5);
+        EXPECT_FALSE(store.HasKey(key));
+    }
+    EXPECT_TRUE(log.Contains("Preference key refused"));
+    store.SetInt("Star1_Level_3", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Reopened().All().size(), 1u);
+}
+
+TEST_F(PreferencesTest, ADamagedFileIsMovedAsideLoggedAndTheGameStartsFromDefaults) {
+    const std::string header = "# tavrune-blocks preferences v1\n";
+    const std::string cases[] = {
+        "garbage",
+        "",
+        "LevelWin=3\n",                       // no header
+        header + "LevelWin=3",                // cut off before the end of its line
+        header + "LevelWin=three\n",
+        header + "LevelWin=\n",
+        header + "=3\n",
+        header + "LevelWin=99999999999\n",    // beyond 32 bits
+        header + "LevelWin 3\n",
+        header + std::string("Level\0Win=3\n", 12),
+        std::string("\xff\xfe\x00\x01", 4),
+    };
+    int round = 0;
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(testing::PrintToString(content));
+        ++round;
+        Resources::WriteTextFile(StorePath(), content);
+        LogCapture capture;
+        Preferences store;
+        store.Open(StorePath());
+        EXPECT_EQ(store.GetInt("LevelWin"), 0);
+        EXPECT_TRUE(store.All().empty());
+        EXPECT_TRUE(capture.Contains("unreadable"));
+        // Every damaged file is kept, each under its own name.
+        const std::string aside = StorePath() + ".corrupt-" + std::to_string(round);
+        EXPECT_EQ(Resources::ReadFile(aside), content);
+        EXPECT_FALSE(fs::exists(StorePath()));
+        // The game goes on and saves again.
+        store.SetInt("LevelWin", 1);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(Reopened().GetInt("LevelWin"), 1);
+    }
+}
+
+TEST_F(PreferencesTest, AFileWithWindowsLineEndsStillReads) {
+    Resources::WriteTextFile(StorePath(), "# tavrune-blocks preferences v1\r\nLevelWin=7\r\nLaunched=1\r\n");
+    Preferences store = Reopened();
+    EXPECT_EQ(store.GetInt("LevelWin"), 7);
+    EXPECT_EQ(store.GetInt("Launched"), 1);
+    EXPECT_FALSE(log.Contains("unreadable"));
+}
+
+TEST_F(PreferencesTest, AFailedFlushIsLoggedAndKeepsTheValuesInMemory) {
+    Preferences store;
+    store.Open(dataDir + "/gone/prefs.txt");
+    store.SetInt("LevelWin", 2);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(log.Contains("Could not write the preference store"));
+    EXPECT_EQ(store.GetInt("LevelWin"), 2);
+    EXPECT_TRUE(store.Dirty());
+    fs::create_directory(dataDir + "/gone");
+    EXPECT_TRUE(store.Flush());
+
+    Preferences unopened;
+    unopened.SetInt("x", 1);
+    EXPECT_FALSE(unopened.Flush());
+}
+
+TEST_F(PreferencesTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    const std::string folder = dataDir + "/locked";
+    fs::create_directory(folder);
+    const std::string path = folder + "/prefs.txt";
+    Resources::WriteTextFile(path, "damaged");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    Preferences store;
+    store.Open(path);
+    store.SetInt("LevelWin", 1);
+    EXPECT_FALSE(store.Flush());
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(Resources::ReadFile(path), std::string("damaged"));
+    EXPECT_TRUE(log.Contains("leaving the file untouched"));
+}
+
+// A store of a few thousand keys makes each write long enough that a kill often lands inside one.
+// The child flushes in a loop: round r, flush n writes Counter = base + n, Mirror = -(base + n) and
+// a block of keys all holding base + n, and reports each finished flush through a pipe.
+[[noreturn]] void FlushForever(const std::string& path, int reportFd) {
+    Log::SetEcho(false);
+    Preferences store;
+    store.Open(path);
+    int32_t value = store.GetInt("Counter");
+    for (;;) {
+        ++value;
+        store.SetInt("Counter", value);
+        store.SetInt("Mirror", -value);
+        for (int k = 0; k < 4000; ++k) store.SetInt("Key_" + std::to_string(k), value);
+        if (!store.Flush()) _exit(3);
+        if (write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
+    }
+}
+
+TEST_F(PreferencesTest, AProcessKilledWhileFlushingLeavesTheLastOrTheNewValues) {
+    const std::string path = StorePath();
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<int> delayMicros(200, 20000);
+    int32_t lastSeen = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            FlushForever(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        usleep(static_cast<useconds_t>(delayMicros(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+
+        int32_t reported = lastSeen;
+        int32_t v = 0;
+        while (read(pipeFds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
+        close(pipeFds[0]);
+
+        // Read the file as the next run would: it must parse, and hold one whole flush.
+        LogCapture capture;
+        Preferences store;
+        store.Open(path);
+        EXPECT_FALSE(capture.Contains("unreadable"));
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        const int32_t counter = store.GetInt("Counter");
+        // The last reported flush, or the one that finished just before the kill, unreported.
+        EXPECT_TRUE(counter == reported || counter == reported + 1)
+            << "counter " << counter << ", last reported " << reported;
+        EXPECT_EQ(store.GetInt("Mirror"), -counter);
+        if (counter > 0) {
+            EXPECT_EQ(store.All().size(), 4002u);
+            for (int k = 0; k < 4000; k += 397) EXPECT_EQ(store.GetInt("Key_" + std::to_string(k)), counter);
+        }
+        lastSeen = counter;
+    }
+    EXPECT_GT(lastSeen, 0) << "no flush finished in any round";
+}
+
+} // namespace
