@@ -14,6 +14,7 @@
 #include "game/ui/InfoGui.h"
 #include "game/ui/MapLevelManager.h"
 #include "game/ui/RewardPanel.h"
+#include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/PlayTree.h"
 #include "scenes/ScreenWidgets.h"
@@ -237,9 +238,9 @@ void BuildGameScene(Scene& scene) {
     BuildPlayTree(scene, play);
     play.SetActive(false);
 
-    engine::Button& home = MakeButton(scene, nullptr, "HomeButton", {24, 36, 100, 100}, "", art::HomeIcon, Secondary);
+    engine::Button& home = MakeButton(scene, nullptr, std::string(game::screen_names::HomeButton), {24, 36, 100, 100}, "", art::HomeIcon, Secondary);
     home.Wire(controller, &game::GuiGlobal::HomeScene, "HomeScene");
-    engine::Button& help = MakeButton(scene, nullptr, "HelpButton", {596, 36, 100, 100}, "", art::HelpIcon, Secondary);
+    engine::Button& help = MakeButton(scene, nullptr, std::string(game::screen_names::HelpButton), {596, 36, 100, 100}, "", art::HelpIcon, Secondary);
     help.Wire(controller, &game::GuiGlobal::OpenTutorial, "OpenTutorial");
 
     const Ref<GameObject> mapRef(map);
@@ -260,6 +261,6 @@ void BuildGameScene(Scene& scene) {
     screen.AddComponent<game::FocusPause>().GAME = playRef;
 }
 
-void RegisterGameScene(engine::Runtime& runtime) { runtime.RegisterScene(GameSceneName, BuildGameScene); }
+void RegisterGameScene(engine::Runtime& runtime) { runtime.RegisterScene(std::string(game::screen_names::GameScene), BuildGameScene); }
 
 } // namespace scenes

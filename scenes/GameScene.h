@@ -7,8 +7,6 @@
 
 namespace scenes {
 
-inline constexpr const char* GameSceneName = "Game";
-
 // The number of packaged levels: "Levels/1", "Levels/2", ... up to the first one missing.
 int CountPackagedLevels();
 

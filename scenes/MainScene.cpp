@@ -3,6 +3,7 @@
 #include "scenes/MainScene.h"
 
 #include "game/ui/MainGui.h"
+#include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/ScreenWidgets.h"
 
@@ -17,14 +18,14 @@ void BuildMainScene(engine::Scene& scene) {
     auto& controller = menu.AddComponent<game::MainGui>();
     menu.AddComponent<game::QuitOnEscape>().Menu = engine::Ref<game::MainGui>(controller);
 
-    engine::GameObject& gui = Group(scene, nullptr, "GUI");
+    engine::GameObject& gui = Group(scene, nullptr, std::string(game::screen_names::MenuRoot));
     MakeImage(scene, &gui, "Logo", {185, 150, 350, 260}, art::Logo);
-    MakeText(scene, &gui, "Title", {40, 430, 640, 110}, "Tavrune Blocks", 84, Gold, true);
-    MakeText(scene, &gui, "Subtitle", {40, 540, 640, 50}, "Break them all!", 36, White);
+    MakeText(scene, &gui, "Title", {20, 440, 680, 110}, "Tavrune Blocks", 68, Gold, true);
+    MakeText(scene, &gui, "Subtitle", {40, 550, 640, 50}, "Break them all!", 36, White);
 
     engine::Button& play = MakeButton(scene, &gui, "ButtonPlay", {160, 660, 400, 130}, "Play", art::ButtonFace, Primary);
     play.Wire(controller, &game::MainGui::PlayGame, "PlayGame");
-    engine::Button& editor = MakeButton(scene, &gui, "ButtonLevelEditor", {160, 820, 400, 100}, "Level Editor",
+    engine::Button& editor = MakeButton(scene, &gui, std::string(game::screen_names::LevelEditorButton), {160, 820, 400, 100}, "Level Editor",
                                         art::ButtonFace, Secondary);
     editor.Wire(controller, &game::MainGui::LevelEditor, "LevelEditor");
     engine::Button& tutorial = MakeButton(scene, &gui, "ButtonTutorial", {160, 950, 400, 100}, "How to play",
@@ -36,6 +37,6 @@ void BuildMainScene(engine::Scene& scene) {
     controller.Tutorial = MakeTutorialPanel(scene);
 }
 
-void RegisterMainScene(engine::Runtime& runtime) { runtime.RegisterScene(MainSceneName, BuildMainScene); }
+void RegisterMainScene(engine::Runtime& runtime) { runtime.RegisterScene(std::string(game::screen_names::MainScene), BuildMainScene); }
 
 } // namespace scenes

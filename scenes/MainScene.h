@@ -6,8 +6,6 @@
 
 namespace scenes {
 
-inline constexpr const char* MainSceneName = "Main";
-
 // Builds the menu into an empty scene.
 void BuildMainScene(engine::Scene& scene);
 void RegisterMainScene(engine::Runtime& runtime);

@@ -74,7 +74,7 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
     float y = top + 140;
     int index = 1;
     for (const char* line : lines) {
-        MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 60}, line, 32, Ink);
+        MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 60}, line, 30, Ink);
         y += 72;
     }
     engine::Button& close =

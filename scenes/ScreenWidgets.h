@@ -16,8 +16,8 @@ namespace scenes::ui {
 inline constexpr engine::Color White{255, 255, 255, 255};
 inline constexpr engine::Color Ink{40, 36, 70, 255};        // dark text on light panels
 inline constexpr engine::Color Gold{255, 206, 84, 255};     // titles and scores
-inline constexpr engine::Color Shade{12, 10, 30, 170};      // behind a panel, over the screen
-inline constexpr engine::Color PanelTint{250, 246, 255, 235};
+inline constexpr engine::Color Shade{12, 10, 30, 190};      // behind a panel, over the screen
+inline constexpr engine::Color PanelTint{250, 246, 255, 255};
 inline constexpr engine::Color Primary{88, 196, 120, 255};  // the main action of a screen
 inline constexpr engine::Color Secondary{96, 140, 230, 255};
 inline constexpr engine::Color Muted{150, 150, 175, 255};

@@ -6,12 +6,13 @@
 #include "engine/core/Runtime.h"
 #include "game/ads/ADManager.h"
 #include "game/core/NotificationCenter.h"
+#include "game/play/PlayNames.h"
 #include "game/ui/Config.h"
+#include "game/ui/ScreenNames.h"
 
 namespace game {
 
 namespace {
-constexpr std::string_view MainSceneName = "Main";
 constexpr std::string_view ConfigNotRead = "GuiGlobal: the configuration was not read: ";
 
 void Show(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(true); }
@@ -21,10 +22,10 @@ void Hide(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(false
 engine::Ref<GuiGlobal> GuiGlobal::GameState;
 
 const engine::MethodTable<GuiGlobal> GuiGlobal::Methods{
-    {"Select_Level", &GuiGlobal::Select_Level},
-    {"EndGame", &GuiGlobal::EndGame},
-    {"GameOver", &GuiGlobal::GameOver},
-    {"PauseGame", &GuiGlobal::PauseGame},
+    {screen_names::Select_Level, &GuiGlobal::Select_Level},
+    {names::EndGame, &GuiGlobal::EndGame},
+    {names::GameOver, &GuiGlobal::GameOver},
+    {names::PauseGame, &GuiGlobal::PauseGame},
 };
 
 void GuiGlobal::Start() {
@@ -37,10 +38,10 @@ void GuiGlobal::Start() {
         engine::Log::Error(std::string(ConfigNotRead) + e.what());
     }
     NotificationCenter& center = NotificationCenter::DefaultCenter();
-    center.AddObserver(*this, "Select_Level");
-    center.AddObserver(*this, "EndGame");
-    center.AddObserver(*this, "GameOver");
-    center.AddObserver(*this, "PauseGame");
+    center.AddObserver(*this, screen_names::Select_Level);
+    center.AddObserver(*this, names::EndGame);
+    center.AddObserver(*this, names::GameOver);
+    center.AddObserver(*this, names::PauseGame);
 }
 
 void GuiGlobal::Select_Level(const engine::Notification& data) {
@@ -64,7 +65,7 @@ void GuiGlobal::EnableGuiPause() { Show(GuiPause); }
 void GuiGlobal::EnableRewardPanel() { Hide(RewardPanel); }
 
 void GuiGlobal::HomeScene() {
-    engine::Runtime::Get().LoadScene(std::string(MainSceneName));
+    engine::Runtime::Get().LoadScene(std::string(screen_names::MainScene));
     if (ADManager* ads = ADManager::instance.TryGet()) ads->RequestBanner();
 }
 

@@ -5,6 +5,7 @@
 #include "game/ads/ADManager.h"
 #include "game/ui/GuiGlobal.h"
 #include "game/ui/PanelSteps.h"
+#include "game/ui/ScreenNames.h"
 #include "game/ui/StarDisplay.h"
 #include "game/ui/StoredProgress.h"
 
@@ -45,8 +46,8 @@ void GuiPlay::Close() {
 
 void GuiPlay::PlayGame() {
     PostSoundButton(*this);
-    HideActiveObject(gameObject(), "HomeButton");
-    HideActiveObject(gameObject(), "HelpButton");
+    HideActiveObject(gameObject(), screen_names::HomeButton);
+    HideActiveObject(gameObject(), screen_names::HelpButton);
     MAPA->SetActive(false);
     GAME->SetActive(true);
     gameObject().SetActive(false);

@@ -9,15 +9,13 @@
 #include "game/core/NotificationCenter.h"
 #include "game/ui/Config.h"
 #include "game/ui/PanelSteps.h"
+#include "game/ui/ScreenNames.h"
 
 namespace game {
 
 namespace {
-constexpr std::string_view GameSceneName = "Game";
-constexpr std::string_view EditorSceneName = "LevelCreator";
-constexpr std::string_view QuitKey = "escape";
-constexpr std::string_view MenuRootName = "GUI";
-constexpr std::string_view EditorButtonName = "ButtonLevelEditor";
+using screen_names::LevelEditorButton;
+using screen_names::MenuRoot;
 constexpr std::string_view ConfigNotRead = "MainGui: the configuration was not read: ";
 } // namespace
 
@@ -32,20 +30,20 @@ void MainGui::Start() {
 
 void MainGui::PlayGame() {
     PostSoundButton(*this);
-    engine::Runtime::Get().LoadScene(std::string(GameSceneName));
+    engine::Runtime::Get().LoadScene(std::string(screen_names::GameScene));
     if (ADManager* ads = ADManager::instance.TryGet()) ads->HideBanner();
 }
 
 void MainGui::LevelEditor() {
     PostSoundButton(*this);
-    engine::Runtime::Get().LoadScene(std::string(EditorSceneName));
+    engine::Runtime::Get().LoadScene(std::string(screen_names::LevelCreatorScene));
 }
 
 void MainGui::OpenTutorial() { Tutorial->SetActive(true); }
 
 void MainGui::Quit() {
     engine::Runtime& runtime = engine::Runtime::Get();
-    if (runtime.GetInput().GetKey(QuitKey)) runtime.RequestQuit();
+    if (runtime.GetInput().GetKey(screen_names::QuitKey)) runtime.RequestQuit();
 }
 
 void MainGui::QuitGame() { engine::Runtime::Get().RequestQuit(); }
@@ -74,12 +72,12 @@ void MainGui::ProcessGameDataFromString(const std::string& mapText) {
 }
 
 void MainGui::SetLevelEditorButton() {
-    engine::GameObject* menu = gameObject().OwnerScene().Find(MenuRootName);
-    if (!menu) throw engine::EngineError("no active object named \"" + std::string(MenuRootName) + "\"");
-    engine::GameObject* button = menu->FindChild(EditorButtonName);
+    engine::GameObject* menu = gameObject().OwnerScene().Find(MenuRoot);
+    if (!menu) throw engine::EngineError("no active object named \"" + std::string(MenuRoot) + "\"");
+    engine::GameObject* button = menu->FindChild(LevelEditorButton);
     if (!button)
-        throw engine::EngineError("\"" + std::string(MenuRootName) + "\" has no child named \"" +
-                                  std::string(EditorButtonName) + "\"");
+        throw engine::EngineError("\"" + std::string(MenuRoot) + "\" has no child named \"" +
+                                  std::string(LevelEditorButton) + "\"");
     if (LevelEditorNum == 0) button->SetActive(false);
     else if (LevelEditorNum == 1) button->SetActive(true);
 }

@@ -3,6 +3,7 @@
 
 #include "game/core/NotificationCenter.h"
 #include "game/ui/PanelSteps.h"
+#include "game/ui/ScreenNames.h"
 #include "game/ui/StarDisplay.h"
 #include "game/ui/StoredProgress.h"
 
@@ -35,7 +36,7 @@ void MapLevelManager::Start() {
 
 void MapLevelManager::ClickButtonPlay() {
     PostSoundButton(*this);
-    NotificationCenter::DefaultCenter().PostNotification(*this, "Select_Level", Level_Nro);
+    NotificationCenter::DefaultCenter().PostNotification(*this, screen_names::Select_Level, Level_Nro);
 }
 
 } // namespace game

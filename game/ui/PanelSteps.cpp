@@ -3,15 +3,13 @@
 
 #include "engine/core/Runtime.h"
 #include "game/core/NotificationCenter.h"
+#include "game/play/PlayNames.h"
+#include "game/ui/ScreenNames.h"
 
 namespace game {
 
-namespace {
-constexpr std::string_view GameSceneName = "Game";
-}
-
 void PostSoundButton(engine::Component& sender) {
-    NotificationCenter::DefaultCenter().PostNotification(sender, "SoundButton");
+    NotificationCenter::DefaultCenter().PostNotification(sender, names::SoundButton);
 }
 
 void BackToTheMap(engine::Component& panel, const engine::Ref<engine::GameObject>& MAPA,
@@ -20,7 +18,7 @@ void BackToTheMap(engine::Component& panel, const engine::Ref<engine::GameObject
     MAPA->SetActive(true);
     GAME->SetActive(false);
     panel.gameObject().SetActive(false);
-    engine::Runtime::Get().LoadScene(std::string(GameSceneName));
+    engine::Runtime::Get().LoadScene(std::string(screen_names::GameScene));
 }
 
 } // namespace game

@@ -86,8 +86,7 @@ TEST_F(RoadTest, ALossShowsTheLossPanelAndChangesNoProgress) {
     WriteLevel(1, ShortLevel(1, 1, 4)); // one life, unbreakable-looking blocks
     StartLevel(1);
     const auto before = store().All();
-    // Launch and let the ball go.
-    runtime().GetInput().SetButtonSource("screens-test", true);
+    LaunchAndLetGo();
     ASSERT_TRUE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120) >= 0);
     StopSteering();
     Frames(1);

@@ -1,17 +1,19 @@
-// Drives the real scenes like a player for the screens' scenario tests: taps by object path, and a
-// simple steering of the paddle toward the lowest falling ball (with a launch when a ball rests).
+// Drives the real scenes like a player for the screens' scenario tests: taps by object path through
+// the pointer routing, and play by the engine's autoplay.
 #pragma once
 
+#include "engine/automation/Autoplay.h"
+#include "engine/automation/PathMatch.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 #include "tests/common/TestRuntime.h"
 #include "tests/game/ui/UiTestSupport.h"
 
-#include <cmath>
 #include <string>
 
 namespace screens_test {
@@ -20,10 +22,19 @@ class ScreensTest : public testing_support::GameTest {
 protected:
     engine::Scene& scene() { return runtime().CurrentScene(); }
 
-    // Taps the active object at `path`, then runs one frame so the tap's effects (a scene load, a panel
-    // that starts) take place.
+    // Taps the active object at `path` the way a finger does: a press and a release at the centre of
+    // its rect, routed to the topmost widget there (so a control hidden under another one fails),
+    // then runs one frame so the tap's effects (a scene load, a panel that starts) take place.
     void Tap(std::string_view path) {
-        ASSERT_TRUE(ui_test::TapPath(path)) << "no active object at " << path;
+        engine::GameObject* object = ui_test::FindPath(path, engine::PathSearch::ActiveOnly);
+        ASSERT_TRUE(object) << "no active object at " << path;
+        const engine::UiRect rect = engine::CanvasRect(*object);
+        const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
+        engine::GameObject* hit = engine::WidgetAt(scene(), centre);
+        ASSERT_TRUE(hit == object) << path << ": the finger lands on "
+                                   << (hit ? engine::FullObjectPath(*hit) : std::string("nothing"));
+        engine::PointerPressAt(centre);
+        engine::PointerRelease(centre);
         Frames(1);
     }
     bool Shown(std::string_view path) {
@@ -54,45 +65,16 @@ protected:
         ASSERT_TRUE(Shown("GAME"));
     }
 
-    // One frame of steering: the paddle follows the ball that is lowest and falling; a resting ball
-    // is launched.
-    void Steer() {
-        engine::GameObject* paddle = nullptr;
-        engine::GameObject* target = nullptr;
-        bool resting = false;
-        scene().ForEachObject([&](engine::GameObject& object) {
-            if (!object.ActiveInHierarchy()) return;
-            if (object.Tag() == "Player") paddle = &object;
-        });
-        if (!paddle) return;
-        scene().ForEachObject([&](engine::GameObject& object) {
-            if (!object.ActiveInHierarchy() || object.Tag() != "Ball") return;
-            if (object.Parent() == paddle) resting = true;
-            if (!target || object.Position().y < target->Position().y) target = &object;
-        });
-        engine::Input& input = runtime().GetInput();
-        input.SetButtonSource("screens-test", resting);
-        float axis = 0;
-        if (target) {
-            const float dx = target->Position().x - paddle->Position().x;
-            if (std::fabs(dx) > 0.3f) axis = dx > 0 ? 1.0f : -1.0f;
-        }
-        input.SetAxisSource("screens-test", axis);
-    }
-
-    // Steers until `done` holds; false after `maxFrames`.
+    // Plays with the engine's autoplay until `done` holds; false after `maxFrames`.
     bool PlayUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Steer();
-            runner.Frame();
-        }
-        return done();
+        runtime().Service<engine::Autoplay>().Enable(true);
+        const bool reached = runner.Until(done, maxFrames) >= 0;
+        runtime().Service<engine::Autoplay>().Enable(false);
+        return reached;
     }
-    void StopSteering() {
-        runtime().GetInput().SetButtonSource("screens-test", false);
-        runtime().GetInput().SetAxisSource("screens-test", std::nullopt);
-    }
+    // Holds the launch button: the ball leaves the paddle and nobody steers.
+    void LaunchAndLetGo() { runtime().GetInput().SetButtonSource("screens-test", true); }
+    void StopSteering() { runtime().GetInput().SetButtonSource("screens-test", false); }
     void WriteLevel(int level, const std::string& text) {
         engine::Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt", text);
     }

@@ -56,7 +56,7 @@ TEST_F(ScreensTest, EscapeQuitsFromTheMenu) {
 TEST_F(ScreensTest, TheQuitButtonQuits) {
     runtime().LoadSceneNow("Main");
     Frames(1);
-    ui_test::TapPath("GUI/ButtonQuit");
+    Tap("GUI/ButtonQuit");
     EXPECT_TRUE(runtime().QuitRequested());
 }
 
