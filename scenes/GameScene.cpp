@@ -13,6 +13,7 @@
 #include "game/ui/GuiWin.h"
 #include "game/ui/InfoGui.h"
 #include "game/ui/MapLevelManager.h"
+#include "game/ui/MapPages.h"
 #include "game/ui/RewardPanel.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace scenes {
 
@@ -33,11 +35,12 @@ using engine::Scene;
 
 constexpr std::array<std::string_view, 3> EarnedStars = {art::StarEarned1, art::StarEarned2, art::StarEarned3};
 
-// The map grid: five buttons a row between the title bar and the Items button.
+// The map grid: five buttons a row, six rows a page, between the title bar and the Items button.
 constexpr int MapColumns = 5;
+constexpr int MapPageSize = 30;
 constexpr float MapTop = 190;
-constexpr float MapBottom = 1150;
 constexpr float MapCellWidth = 130;
+constexpr float MapCellHeight = 160;
 
 constexpr std::string_view NoPlayController = "Game scene: the play tree has no GameManager; the reward button does nothing";
 
@@ -72,17 +75,36 @@ GameObject& BuildMap(Scene& scene) {
                           .gameObject();
     MakeText(scene, &map, "Title", {140, 50, 440, 90}, "Choose a level", 52, Gold, true);
 
+    // One page holds a 5 x 6 grid; more levels (the editor's own after the packaged ones) go on
+    // further pages.
     const int levels = CountPackagedLevels();
-    const int rows = std::max(1, (levels + MapColumns - 1) / MapColumns);
-    const float cellHeight = std::min(170.0f, (MapBottom - MapTop) / static_cast<float>(rows));
-    const float size = std::min(110.0f, cellHeight * 0.68f);
+    const int pageCount = std::max(1, (levels + MapPageSize - 1) / MapPageSize);
     const float left = (CanvasWidth - MapColumns * MapCellWidth) / 2;
+    const float size = 110;
     GameObject& grid = Group(scene, &map, "Levels");
-    for (int level = 1; level <= levels; ++level) {
-        const int column = (level - 1) % MapColumns;
-        const int row = (level - 1) / MapColumns;
-        BuildLevelButton(scene, grid, level, left + column * MapCellWidth + (MapCellWidth - size) / 2,
-                         MapTop + row * cellHeight, size);
+    std::vector<Ref<GameObject>> pages;
+    for (int page = 0; page < pageCount; ++page) {
+        GameObject& pageRoot = Group(scene, &grid, "Page" + std::to_string(page + 1));
+        for (int level = page * MapPageSize + 1; level <= std::min(levels, (page + 1) * MapPageSize); ++level) {
+            const int slot = (level - 1) % MapPageSize;
+            BuildLevelButton(scene, pageRoot, level,
+                             left + static_cast<float>(slot % MapColumns) * MapCellWidth + (MapCellWidth - size) / 2,
+                             MapTop + static_cast<float>(slot / MapColumns) * MapCellHeight, size);
+        }
+        if (page > 0) pageRoot.SetActive(false);
+        pages.emplace_back(pageRoot);
+    }
+    if (pageCount > 1) {
+        auto& paging = grid.AddComponent<game::MapPages>();
+        paging.Pages = pages;
+        engine::Button& previous =
+            MakeButton(scene, &map, "ButtonPreviousPage", {40, 1170, 110, 80}, "<", art::ButtonFace, Secondary);
+        previous.Wire(paging, &game::MapPages::PreviousPage, "PreviousPage");
+        engine::Button& next = MakeButton(scene, &map, "ButtonNextPage", {570, 1170, 110, 80}, ">", art::ButtonFace, Secondary);
+        next.Wire(paging, &game::MapPages::NextPage, "NextPage");
+        paging.PreviousButton = previous.gameObject();
+        paging.NextButton = next.gameObject();
+        paging.PageText = MakeText(scene, &map, "PageText", {260, 140, 200, 44}, "", 30, White);
     }
     return map;
 }
@@ -255,8 +277,7 @@ void BuildGameScene(Scene& scene) {
     // The map's Items button opens the information panel (what the falling items do).
     engine::Button& items =
         MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);
-    const Ref<GameObject> infoRef(info);
-    items.AddListener([infoRef] { infoRef.Get().SetActive(true); });
+    items.Wire(info.RequireComponent<game::InfoGui>(), &game::InfoGui::Open, "Open");
 
     screen.AddComponent<game::FocusPause>().GAME = playRef;
 }

@@ -6,6 +6,8 @@
 
 namespace game {
 
+void InfoGui::Open() { gameObject().SetActive(true); }
+
 void InfoGui::Close() {
     PostSoundButton(*this);
     gameObject().SetActive(false);

@@ -99,6 +99,28 @@ TEST_F(RoadTest, ALossShowsTheLossPanelAndChangesNoProgress) {
     EXPECT_FALSE(Shown("Level2/ButtonPlay"));
 }
 
+// The reward road after a loss, with the ad manager's part (reward panel shown, loss panel hidden)
+// done by hand, since no advertising client is in this build.
+TEST_F(RoadTest, ARewardAfterALossRestoresTwoLivesAndALaterLossShowsThePanelAgain) {
+    WriteLevel(1, ShortLevel(1, 1, 4));
+    StartLevel(1);
+    LaunchAndLetGo();
+    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    StopSteering();
+    game::GuiGlobal& screen = game::GuiGlobal::GameState.Get();
+    screen.RewardPanel->SetActive(true);
+    screen.GuiLose->SetActive(false);
+    Frames(1);
+    Tap("RewardPanel/ButtonReward");
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_TRUE(Shown("GAME"));
+    EXPECT_EQ(game::GameManager::gamemanager->Lives(), 2);
+    EXPECT_EQ(TextAt("HUD/TextLife"), "2");
+    LaunchAndLetGo();
+    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 240), 0);
+    EXPECT_LE(game::GameManager::gamemanager->Lives(), 0);
+}
+
 TEST_F(RoadTest, PauseAndContinue) {
     StartLevel(1);
     Frames(30);

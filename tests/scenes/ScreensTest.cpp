@@ -73,8 +73,36 @@ TEST_F(ScreensTest, PlayLeadsToTheMapWithEveryPanelHidden) {
     for (const char* panel : Panels) EXPECT_FALSE(Shown(panel)) << panel;
     const int levels = scenes::CountPackagedLevels();
     EXPECT_GE(levels, 1);
-    EXPECT_TRUE(ui_test::FindPath("MAPA/Levels/Level" + std::to_string(levels)));
+    EXPECT_TRUE(ui_test::FindPath("Level" + std::to_string(levels)));
     EXPECT_FALSE(ui_test::FindPath("Level" + std::to_string(levels + 1)));
+    if (levels <= 30) {
+        EXPECT_FALSE(ui_test::FindPath("ButtonNextPage")) << "one page needs no paging";
+    }
+}
+
+// Levels saved with the editor after the packaged ones make the map a book of pages.
+TEST_F(ScreensTest, MoreLevelsThanAPageTurnPages) {
+    const int packaged = scenes::CountPackagedLevels();
+    const int total = ((packaged + 29) / 30) * 30 + 2; // two levels onto one more page
+    for (int level = packaged + 1; level <= total; ++level)
+        engine::Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt",
+                                         "Level " + std::to_string(level) + "\r\nLife 3\r\nD_4 1\r\n");
+    const int pages = (total + 29) / 30;
+    runtime().LoadSceneNow("Game");
+    Frames(1);
+    EXPECT_TRUE(Shown("Level1"));
+    EXPECT_FALSE(Shown("Level" + std::to_string(total)));
+    EXPECT_FALSE(Shown("ButtonPreviousPage"));
+    EXPECT_EQ(TextAt("PageText"), "1 / " + std::to_string(pages));
+    for (int page = 2; page <= pages; ++page) Tap("ButtonNextPage");
+    EXPECT_TRUE(Shown("Level" + std::to_string(total)));
+    EXPECT_TRUE(Shown("Level" + std::to_string(total) + "/ButtonLock"));
+    EXPECT_FALSE(Shown("Level1"));
+    EXPECT_FALSE(Shown("ButtonNextPage"));
+    EXPECT_EQ(TextAt("PageText"), std::to_string(pages) + " / " + std::to_string(pages));
+    for (int page = 2; page <= pages; ++page) Tap("ButtonPreviousPage");
+    EXPECT_TRUE(Shown("Level1/ButtonPlay"));
+    EXPECT_FALSE(Shown("ButtonPreviousPage"));
 }
 
 // Each control reaches the operation it is labelled for.
@@ -91,7 +119,7 @@ TEST_F(ScreensTest, EveryControlIsWiredToItsOperation) {
         {"GuiLose/ButtonMap", "MAPGame"},           {"GuiPause/ButtonContinue", "ButtonContinue"},
         {"GuiPause/ButtonMap", "ButtonMAp"},        {"Tutorial/ButtonClose", "Close"},
         {"RewardPanel/ButtonReward", "ReceiveReward"}, {"InfoGui/ButtonClose", "Close"},
-        {"HUD/ButtonPause", "Pause"},
+        {"HUD/ButtonPause", "Pause"},               {"MAPA/InfoButton", "Open"},
     };
     auto check = [&](const auto& table) {
         for (const auto& [path, operation] : table) {
