@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,27 @@ namespace engine {
 namespace {
 
 constexpr const char* Title = "Tavrune Blocks";
+
+// The GL_RENDERER string of an OpenGL renderer ("" for other renderers).
+std::string GlRendererString(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* text = getString(GlRenderer);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+bool IsCpuRasteriser(const std::string& glRenderer) {
+    if (std::getenv("SDL_RENDER_DRIVER")) return false; // the user chose
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "lavapipe"})
+        if (glRenderer.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -69,6 +91,19 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
+    // A GL driver that rasterises on the CPU (llvmpipe and kin, as on a machine without a GPU or under
+    // Xvfb) costs several times more per frame than SDL's own software renderer writing straight to
+    // the window, so the game takes the latter there.
+    if (const std::string gl = GlRendererString(w->renderer_); IsCpuRasteriser(gl)) {
+        Log::Info("the GL driver draws on the CPU (" + gl + "): using the software renderer");
+        SDL_DestroyRenderer(w->renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!w->renderer_) {
+            error = std::string("no renderer for the window: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
         w->rendererName_ = info.name ? info.name : "";
@@ -81,6 +116,7 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     w->UpdateView();
     SDL_StartTextInput();
     w->frameStart_ = SDL_GetPerformanceCounter();
+    w->openedAt_ = w->frameStart_;
     return w;
 }
 
@@ -143,7 +179,9 @@ void Window::Present() {
         drawer_->Draw(scene, outputWidth_, outputHeight_);
         SDL_RenderPresent(renderer_);
         lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - start) * 1000.0;
-        ++framesDrawn_;
+        if (framesDrawn_++ == 0)
+            Log::Info("first frame drawn " + std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
+                      " ms after the window opened");
         drew = true;
     }
     Pace(drew);
@@ -162,6 +200,18 @@ void Window::Pace(bool drew) {
     const uint64_t now = SDL_GetPerformanceCounter();
     frameSeconds_ = static_cast<float>(std::clamp(Seconds(now - frameStart_), 1.0 / 1000.0, 1.0 / 15.0));
     frameStart_ = now;
+}
+
+int RunWindowLoop(const std::function<bool()>& beforeFrame, std::string& error) {
+    std::unique_ptr<Window> window = Window::Open(error);
+    if (!window) return -1;
+    Runtime& runtime = Runtime::Get();
+    while (window->PumpEvents()) {
+        if (beforeFrame && !beforeFrame()) break;
+        runtime.Step(window->FrameSeconds());
+        window->Present();
+    }
+    return 0;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/input/DeviceInput.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,13 @@ private:
     double lastDrawMs_ = 0;
     float frameSeconds_ = 1.0f / 60.0f;
     uint64_t frameStart_ = 0;
+    uint64_t openedAt_ = 0;
 };
+
+// The whole windowed loop, in the shape of the application's windowed hook: opens the window (or
+// returns -1 with the reason in `error`), then per frame: device events, `beforeFrame` (scripts; false
+// ends the loop), one step of the runtime with the measured frame time, drawing. Returns 0 when the
+// window is closed or the loop ends.
+int RunWindowLoop(const std::function<bool()>& beforeFrame, std::string& error);
 
 } // namespace engine
