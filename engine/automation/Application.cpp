@@ -131,7 +131,9 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         hooks.setAutoplay(true);
     }
 
-    ScriptDriver script(std::move(runner), options.scriptPath, options.headless);
+    // Headless, a script that runs out ends the run unless a frame count was given; in a window the
+    // player goes on.
+    ScriptDriver script(std::move(runner), options.scriptPath, options.headless && options.frames < 0);
     uint64_t framesRun = 0;
     const auto beforeFrame = [&]() -> bool {
         if (options.frames >= 0 && framesRun >= static_cast<uint64_t>(options.frames)) return false;

@@ -69,6 +69,15 @@ GameObject& RequireActive(const std::string& path, int line) {
     return *object;
 }
 
+// Active, and live for at least one frame: its components have started, as they have by the time a
+// player could see and touch it. An object of a scene that has just loaded is not there yet.
+bool OnScreen(const GameObject& object) {
+    if (Runtime::Get().SceneLoadPending()) return false;
+    for (const auto& c : object.Components())
+        if (!c->IsStarted()) return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<ScriptCommand> ParseScript(std::string_view text) {
@@ -181,7 +190,7 @@ ScriptRunner::State ScriptRunner::BeforeFrame() {
         if (command.kind == ScriptCommand::Kind::Until) {
             if (untilWaited_ < 0) untilWaited_ = 0;
             GameObject* object = FindObjectByPath(Runtime::Get().CurrentScene(), command.target, PathSearch::ActiveOnly);
-            if (object) {
+            if (object && OnScreen(*object)) {
                 untilWaited_ = -1;
                 ++next_;
                 continue;

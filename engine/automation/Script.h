@@ -2,8 +2,9 @@
 // game without hands.
 //
 //   wait N                 run N frames
-//   until PATH [N]         run frames until the object at PATH is active in the hierarchy (fails after
-//                          N frames, default 36000)
+//   until PATH [N]         run frames until the object at PATH is active in the hierarchy and has run
+//                          (its components started), so it can be touched (fails after N frames,
+//                          default 36000)
 //   click PATH             a pointer press and release on the object at PATH (which must be active)
 //   key down|up|tap KEY    a key by its SDL name (Space, Left, Escape, A, ...); a tap holds the key
 //                          for one frame and so takes that frame
