@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,38 @@ float Autoplay::PredictX(Vec2 position, Vec2 velocity, float y, float halfWidth)
     return Fold(position.x + velocity.x * t, halfWidth);
 }
 
+std::optional<Autoplay::Landing> Autoplay::Trace(Vec2 p, Vec2 v, float radius, float hitY, int layer,
+                                                 const GameObject* paddle) const {
+    const float speed = v.Length();
+    if (speed < 1e-3f) return std::nullopt;
+    const PhysicsWorld* world = Runtime::Get().FindService<PhysicsWorld>();
+    const float half = wallX - radius;
+    const float ceiling = topY - radius;
+    float travelled = 0;
+    for (int bounce = 0; bounce <= MaxBounces; ++bounce) {
+        if (p.y < hitY && v.y <= 0) return std::nullopt; // below the paddle already
+        // Down to the paddle's height, or a long way up.
+        const Vec2 end = v.y < 0 ? p + v * ((hitY - p.y) / v.y) : p + v * (TraceReach / speed);
+        const auto hit = world ? world->CastRay(p, end, layer, paddle) : std::nullopt;
+        if (hit) {
+            travelled += (hit->point - p).Length();
+            const Vec2 n = hit->normal;
+            const float along = v.x * n.x + v.y * n.y;
+            v = v - n * (2 * along);
+            p = hit->point + n * radius;
+            continue;
+        }
+        if (v.y < 0) return Landing{Fold(end.x, half), (travelled + (end - p).Length()) / speed};
+        // No top wall in the world: turn at its height.
+        if (p.y >= ceiling) return std::nullopt;
+        const Vec2 top = p + v * ((ceiling - p.y) / v.y);
+        travelled += (top - p).Length();
+        p = top;
+        v.y = -v.y;
+    }
+    return std::nullopt;
+}
+
 void Autoplay::BeforeFrame() {
     if (!enabled_) return;
     Runtime& runtime = Runtime::Get();
@@ -88,11 +121,10 @@ void Autoplay::BeforeFrame() {
     const float paddleX = paddle->Position().x;
     const float paddleTop = PaddleTop(*paddle);
 
-    // The flying ball that comes down to the paddle first; else the one that will after the top wall.
+    // The flying ball that comes down to the paddle first, its path traced through the bounces.
     GameObject* chosen = nullptr;
     float bestTime = std::numeric_limits<float>::infinity();
     float chosenX = paddleX;
-    bool chosenFalling = false;
     bool anyFlying = false, restingOnPaddle = false, anyResting = false;
     for (GameObject* ball : balls) {
         const Rigidbody* body = ball->GetComponent<Rigidbody>();
@@ -105,27 +137,11 @@ void Autoplay::BeforeFrame() {
         const Vec3 p = ball->Position();
         const Vec3 v = body->Velocity();
         const float r = BallRadius(*ball);
-        const float hitY = paddleTop + r;
-        const float half = wallX - r;
-        if (p.y < hitY) continue; // already past the paddle
-        if (v.y < 0) {
-            const float t = (p.y - hitY) / -v.y;
-            if (!chosenFalling || t < bestTime) {
-                bestTime = t;
-                chosen = ball;
-                chosenFalling = true;
-                chosenX = PredictX({p.x, p.y}, {v.x, v.y}, hitY, half);
-            }
-        } else if (!chosenFalling && v.y > 0) {
-            // Up to the top wall and back down: its mirror image falls from above the top.
-            const float ceiling = topY - r;
-            const float mirroredY = 2 * ceiling - p.y;
-            const float t = (mirroredY - hitY) / v.y;
-            if (t < bestTime) {
-                bestTime = t;
-                chosen = ball;
-                chosenX = PredictX({p.x, mirroredY}, {v.x, -v.y}, hitY, half);
-            }
+        const auto landing = Trace({p.x, p.y}, {v.x, v.y}, r, paddleTop + r, body->layer, paddle);
+        if (landing && landing->time < bestTime) {
+            bestTime = landing->time;
+            chosen = ball;
+            chosenX = landing->x;
         }
     }
 

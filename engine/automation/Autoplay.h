@@ -1,7 +1,8 @@
 // The autoplay driver: plays the paddle through the input, for tests, soak runs and the demo.
 // Each frame (in the input phase) it finds the paddle (tag "Player") and the balls (tag "Ball"),
 // picks the ball that will come down to the paddle's height first, and steers the "Horizontal" axis
-// toward where that ball will cross it, folding the path at the side walls. A ball resting on the
+// toward where that ball will cross it. The path is traced with rays through the physics world,
+// bouncing off walls and blocks; where the field has no wall bodies it folds at wallX and topY. A ball resting on the
 // paddle is launched by holding "Jump" for a frame after a short pause.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "engine/core/Runtime.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -51,6 +53,15 @@ public:
     const GameObject* TargetBall() const { return targetBall_.lock().get(); }
 
 private:
+    struct Landing {
+        float x;    // where the ball's centre comes down to the paddle's height
+        float time; // seconds until then
+    };
+    // Bounces off solid bodies are followed up to this many; rays reach this far (world units).
+    static constexpr int MaxBounces = 12;
+    static constexpr float TraceReach = 80.0f;
+    std::optional<Landing> Trace(Vec2 position, Vec2 velocity, float radius, float hitY, int layer,
+                                 const GameObject* paddle) const;
     void Release();
     bool enabled_ = false;
     float targetX_ = 0;

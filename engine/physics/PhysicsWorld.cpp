@@ -82,6 +82,39 @@ std::optional<Vec2> PhysicsWorld::BodyPosition(const GameObject& object) const {
     return Vec2(p.x / S, p.y / S);
 }
 
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::CastRay(Vec2 from, Vec2 to, int layer,
+                                                          const GameObject* ignore) const {
+    struct Closest : b2RayCastCallback {
+        b2Filter filter;
+        const GameObject* ignore = nullptr;
+        b2Fixture* fixture = nullptr;
+        b2Vec2 point, normal;
+        float fraction = 1;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float t) override {
+            const Record* owner = reinterpret_cast<const Record*>(f->GetBody()->GetUserData().pointer);
+            if (f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody || owner->object == ignore ||
+                !FiltersCollide(filter, f->GetFilterData()))
+                return -1; // not an obstacle: go on as if it were not there
+            fixture = f;
+            point = p;
+            normal = n;
+            fraction = t;
+            return t; // only nearer hits from now on
+        }
+    } closest;
+    const int l = std::clamp(layer, 0, 15);
+    closest.filter.categoryBits = static_cast<uint16>(1u << l);
+    closest.filter.maskBits = l == 1 ? static_cast<uint16>(~closest.filter.categoryBits) : 0xFFFF;
+    closest.ignore = ignore;
+    const b2Vec2 a(from.x * S, from.y * S), b(to.x * S, to.y * S);
+    if (b2DistanceSquared(a, b) <= 0) return std::nullopt;
+    world_.RayCast(&closest, a, b);
+    if (!closest.fixture) return std::nullopt;
+    const Record* owner = reinterpret_cast<const Record*>(closest.fixture->GetBody()->GetUserData().pointer);
+    return RayHit{{closest.point.x / S, closest.point.y / S}, {closest.normal.x, closest.normal.y}, closest.fraction,
+                  owner->object};
+}
+
 void PhysicsWorld::Forget(GameObject& object) {
     auto it = byObject_.find(&object);
     if (it == byObject_.end()) return;

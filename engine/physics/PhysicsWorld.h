@@ -42,8 +42,10 @@ public:
     // Seconds per fixed step.
     static constexpr float FixedStep = 1.0f / 120.0f;
     // Box2D units per world unit. Box2D moves a body at most 2 of its units per step, so the fastest
-    // representable speed is 2 / PhysicsScale / FixedStep = 960 world units per second.
-    static constexpr float PhysicsScale = 0.25f;
+    // representable speed is 2 / PhysicsScale / FixedStep = 480 world units per second, above the
+    // 400 at which the game stops boosting a ball plus one boost. A smaller scale would allow more but
+    // widens Box2D's fixed proxy margins in world terms and makes crowded fields quadratic.
+    static constexpr float PhysicsScale = 0.5f;
     // A slow or stalled frame runs at most this many steps; the rest of its time is dropped.
     static constexpr int MaxStepsPerFrame = 8;
     // A kinematic body further than this (world units) from its object is placed there at once
@@ -69,6 +71,17 @@ public:
     void Refresh(GameObject& object);
     // The object leaves the world now (deactivated or removed).
     void Forget(GameObject& object);
+
+    // The first solid obstacle on the segment from `from` to `to` (world units) that a body of
+    // `layer` would bounce off and that does not move by itself: static and kinematic bodies that
+    // are not triggers, apart from `ignore`. For predicting paths (the autoplay driver).
+    struct RayHit {
+        Vec2 point;
+        Vec2 normal;
+        float fraction; // of the segment, 0 to 1
+        GameObject* object;
+    };
+    std::optional<RayHit> CastRay(Vec2 from, Vec2 to, int layer, const GameObject* ignore = nullptr) const;
 
     // Counters for tests and benchmarks.
     size_t BodyCount() const { return records_.size(); }

@@ -461,6 +461,29 @@ TEST_F(PhysicsWorldTest, SameLayerFlagKeepsOtherLayersApart) {
     EXPECT_NEAR(Object("a").Position().x, 7.0f, 1e-3);
 }
 
+TEST_F(PhysicsWorldTest, RaysStopAtSolidStillBodiesOnly) {
+    LoadScene("S", [](Scene& scene) {
+        Box(scene, "trigger", {0, 2, 0}, {4, 1}, true);
+        Ball(scene, "flying", {0, 4, 0}, {1, 0, 0});
+        GameObject& resting = Ball(scene, "resting", {0, 5, 0}, {});
+        resting.GetComponent<Rigidbody>()->isKinematic = true;
+        GameObject& paddle = Box(scene, "paddle", {0, 6, 0}, {4, 1});
+        paddle.AddComponent<Rigidbody>().isKinematic = true;
+        Box(scene, "block", {0, 8, 0}, {4, 1});
+    });
+    Frames(1);
+    auto hit = World().CastRay({0, 0}, {0, 20}, 1);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->Name(), "paddle"); // through the trigger, the flying and the resting ball
+    EXPECT_NEAR(hit->point.y, 5.5f, 1e-3);
+    EXPECT_NEAR(hit->normal.y, -1.0f, 1e-5);
+    hit = World().CastRay({0, 0}, {0, 20}, 1, &Object("paddle"));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->Name(), "block");
+    EXPECT_EQ(World().CastRay({0, 0}, {0, 20}, 0, &Object("paddle"))->object->Name(), "resting");
+    EXPECT_FALSE(World().CastRay({5, 0}, {5, 20}, 1));
+}
+
 // ---------------------------------------------------------------- repeatability
 
 std::vector<Vec3> PlayBouncingField() {
