@@ -43,8 +43,6 @@ Runtime::~Runtime() { Teardown(); }
 void Runtime::Teardown() {
     if (tornDown_) return;
     tornDown_ = true;
-    // A normal exit keeps what was written without an explicit flush.
-    if (prefs_ && prefs_->Dirty()) prefs_->Flush();
     // Components' OnDestroy may still reach the runtime (and its services); tear the scene down while
     // everything exists and Runtime::Get() still answers with this context.
     if (scene_) {
@@ -59,6 +57,8 @@ void Runtime::Teardown() {
     removals_.clear();
     hooks_.clear();
     services_.clear();
+    // A normal exit keeps what was written without an explicit flush (OnDestroy writes included).
+    if (prefs_ && prefs_->Dirty()) prefs_->Flush();
 }
 
 Runtime& Runtime::Get() {

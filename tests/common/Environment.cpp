@@ -1,4 +1,7 @@
-// Every test program runs without a display or a sound device unless the caller chose otherwise.
+// Every test program runs without a display or a sound device unless the caller chose otherwise, and
+// closes what the drawing code keeps for the whole process before the leak check at exit.
+#include "engine/render/Fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +14,7 @@ public:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    void TearDown() override { engine::Fonts::CloseAll(); }
 };
 
 const ::testing::Environment* const headless = ::testing::AddGlobalTestEnvironment(new HeadlessEnvironment);

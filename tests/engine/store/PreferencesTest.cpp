@@ -211,14 +211,17 @@ TEST_F(PreferencesTest, AProcessKilledWhileFlushingLeavesTheLastOrTheNewValues) 
             FlushForever(path, pipeFds[1]);
         }
         close(pipeFds[1]);
+        // Kill at a random moment after the first flush of the round has finished, however slow the
+        // build, so that the kill lands among the flushes.
+        int32_t reported = lastSeen;
+        int32_t v = 0;
+        if (read(pipeFds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
         usleep(static_cast<useconds_t>(delayMicros(rng)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
-        int32_t reported = lastSeen;
-        int32_t v = 0;
         while (read(pipeFds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
         close(pipeFds[0]);
 
@@ -239,7 +242,7 @@ TEST_F(PreferencesTest, AProcessKilledWhileFlushingLeavesTheLastOrTheNewValues) 
         }
         lastSeen = counter;
     }
-    EXPECT_GT(lastSeen, 0) << "no flush finished in any round";
+    EXPECT_GE(lastSeen, 30) << "fewer flushes finished than rounds were run";
 }
 
 } // namespace
