@@ -337,6 +337,9 @@ void PhysicsWorld::Prepare(int stepsLeftInFrame) {
             MakeFixtures(record);
             ApplyBodySettings(record);
         }
+        // The flag set directly instead of through SetKinematic: switch now.
+        if (record.rigidbody && (record.body->GetType() == b2_kinematicBody) != record.rigidbody->isKinematic)
+            SetKinematic(*record.rigidbody, record.rigidbody->isKinematic);
         b2Body& body = *record.body;
         const Vec3 position = object.Position();
         const b2Vec2 target = ToB2(position);

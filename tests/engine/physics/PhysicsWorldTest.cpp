@@ -348,6 +348,19 @@ TEST_F(PhysicsWorldTest, SetKinematicRoundTrip) {
     EXPECT_NEAR(Object("ball").Position().y, -9.3f + launched, 1e-3);
 }
 
+TEST_F(PhysicsWorldTest, KinematicFlagSetDirectlyTakesEffectAtTheNextStep) {
+    LoadScene("S", [](Scene& scene) { Ball(scene, "ball", {0, 0, 0}, {10, 0, 0}); });
+    Frames(6);
+    Body("ball").isKinematic = true;
+    Frames(1);
+    const Vec3 held = Object("ball").Position();
+    Frames(10);
+    EXPECT_EQ(Object("ball").Position(), held);
+    Body("ball").isKinematic = false;
+    Frames(6);
+    EXPECT_NEAR(Object("ball").Position().x, held.x + 1.0f, 1e-3) << "the velocity given before is kept";
+}
+
 // ---------------------------------------------------------------- removal during a frame
 
 TEST_F(PhysicsWorldTest, BodiesRemovedOrDeactivatedByHandlersLeaveCleanly) {
