@@ -327,13 +327,19 @@ void PaintStar(Raster& r, P c, float outer, C4 base, bool shine) {
 void PaintStarBlock(Raster& r, C4 base, int number) {
     PaintTile(r, base, 0.2f, 0.3f);
     C4 gold = Rgb(255, 205, 60);
-    PaintStar(r, {r.w / 2.0f, r.h * 0.47f}, r.h * 0.36f, gold, true);
-    // Pips tell the three stars apart.
-    float pr = std::max(1.2f, r.h * 0.05f);
-    for (int i = 0; i < number; ++i) {
-        float x = r.w * 0.12f + i * pr * 3.0f;
-        r.Fill([&](P p) { return SdCircle(p, {x + pr, r.h * 0.78f}, pr); }, Shade(gold, 0.3f));
-    }
+    // A halo of rays behind the star, one more ray pair per star number, so the three tell apart.
+    P c{r.w / 2.0f, r.h * 0.5f};
+    Sdf body = BoxShape(r, 2.5f, 0.2f);
+    const int rays = 4 + 2 * number;
+    r.Each([&](P p) {
+        if (body(p) > 0) return C4{0, 0, 0, 0};
+        P d = p - c;
+        float ang = std::atan2(d.y, d.x);
+        float ray = std::pow(std::fabs(std::cos(ang * rays / 2.0f)), 6.0f);
+        float fade = Clamp01(1.0f - Len(d) / (r.w * 0.5f));
+        return WithAlpha(Shade(gold, 0.3f), 0.35f * ray * fade);
+    });
+    PaintStar(r, c, r.h * 0.38f, gold, true);
 }
 
 // A lit sphere: the ball, coins and the balls on items.
@@ -452,7 +458,7 @@ void PaintPanel(Raster& r, C4 base) {
     P c{r.w / 2.0f, r.h / 2.0f};
     P half{r.w / 2.0f - 1.0f, r.h / 2.0f - 1.0f};
     Sdf body = [=](P p) { return SdRoundBox(p, c, half, rad); };
-    r.Fill(body, [&](P p) { return WithAlpha(Mix(Shade(base, 0.12f), Shade(base, -0.2f), p.y / r.h), 0.84f); });
+    r.Fill(body, [&](P p) { return WithAlpha(Mix(Shade(base, 0.12f), Shade(base, -0.2f), p.y / r.h), 0.92f); });
     r.Fill([&](P p) { return std::max(body(p) + 3.0f, p.y - std::min(r.h * 0.25f, 90.0f)); }, C4{1, 1, 1, 0.06f});
     r.Fill([&](P p) { return std::fabs(body(p) + 1.5f) - 1.5f; }, C4{1, 1, 1, 0.35f});
 }
@@ -724,7 +730,7 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             add(name, {125, 65, 195, 255}, [i](Raster& r, C4 b, bool) { PaintUndes(r, b, i); });
         }
         for (int i = 1; i <= 3; ++i)
-            add("StarBlock" + std::to_string(i), {40, 60, 140, 255}, [i](Raster& r, C4 b, bool) { PaintStarBlock(r, b, i); });
+            add("StarBlock" + std::to_string(i), {45, 55, 135, 255}, [i](Raster& r, C4 b, bool) { PaintStarBlock(r, b, i); });
         add("Ball", {235, 240, 255, 255}, [](Raster& r, C4 b, bool) { PaintBall(r, b); });
         add("Paddle", {255, 125, 50, 255}, [](Raster& r, C4 b, bool) { PaintPaddle(r, b); });
         add("Wall", {85, 95, 140, 255}, [](Raster& r, C4 b, bool) { PaintWall(r, b); });
