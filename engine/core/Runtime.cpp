@@ -411,6 +411,11 @@ void Random::Seed(uint64_t seed) { Runtime::Get().Rng().seed(seed); }
 
 float Random::RangeFloat(float min, float max) {
     if (!(min < max)) return min;
+    if (!std::isfinite(max - min)) {
+        // The width overflows a float: draw in double instead, which holds every float range.
+        std::uniform_real_distribution<double> wide(min, std::nextafter(static_cast<double>(max), HUGE_VAL));
+        return std::clamp(static_cast<float>(wide(Runtime::Get().Rng())), min, max);
+    }
     // Closed range: draw from [min, nextafter(max)).
     std::uniform_real_distribution<float> dist(min, std::nextafter(max, std::numeric_limits<float>::infinity()));
     return std::min(dist(Runtime::Get().Rng()), max);

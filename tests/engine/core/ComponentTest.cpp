@@ -167,4 +167,14 @@ TEST(Fresh, CopiesStartFromTheInitialValueAndAssignmentsKeepTheValue) {
     EXPECT_EQ(list->size(), 1u);
 }
 
+TEST_F(ComponentTest, FreshReferencesReachTheirTarget) {
+    GameObject& paddle = scene().CreateObject("Paddle");
+    Fresh<Ref<GameObject>> bar;
+    EXPECT_THROW(bar->Name(), EngineError);
+    bar = Ref<GameObject>(paddle);
+    EXPECT_EQ(bar->Name(), "Paddle");
+    Fresh<GameObject*> raw{&paddle};
+    EXPECT_EQ(raw->Name(), "Paddle");
+}
+
 } // namespace

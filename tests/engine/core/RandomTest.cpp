@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -42,6 +43,12 @@ TEST_F(RandomTest, FloatsComeFromTheClosedRangeEndsIncluded) {
     EXPECT_EQ(Random::RangeFloat(3.0f, 3.0f), 3.0f);
     // Large values: the upper end stays reachable and is never passed.
     for (int i = 0; i < 100; ++i) ASSERT_LE(Random::RangeFloat(1e30f, 3e30f), 3e30f);
+    // A range wider than the largest float still gives numbers inside it.
+    const float big = std::numeric_limits<float>::max();
+    for (int i = 0; i < 100; ++i) {
+        const float v = Random::RangeFloat(-big, big);
+        ASSERT_TRUE(std::isfinite(v));
+    }
 }
 
 TEST_F(RandomTest, TheSameSeedRepeatsTheSameSequence) {
