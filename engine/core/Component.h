@@ -25,6 +25,19 @@ public:
     // True when the class has a method of exactly that name (and it was called).
     virtual bool Call(Component& component, std::string_view name, const Notification* record) const = 0;
     virtual bool Has(std::string_view name) const = 0;
+    // For callers that look a name up once and call it often (the notification bus): the position of
+    // the method of exactly that name, or -1 when the table has no positions (callers then use Call),
+    // and the call of the method at such a position.
+    virtual int IndexOf(std::string_view name) const {
+        (void)name;
+        return -1;
+    }
+    virtual void CallAt(Component& component, int index, const Notification* record) const {
+        (void)component;
+        (void)index;
+        (void)record;
+        throw EngineError("this method table has no positions");
+    }
 };
 
 template <class T>
@@ -46,6 +59,12 @@ public:
             if (e.name == name) return true;
         return false;
     }
+    int IndexOf(std::string_view name) const override {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+    void CallAt(Component& component, int index, const Notification* record) const override;
 
 private:
     std::vector<Entry> entries_;
@@ -182,6 +201,18 @@ bool MethodTable<T>::Call(Component& component, std::string_view name, const Not
         return true;
     }
     return false;
+}
+
+template <class T>
+void MethodTable<T>::CallAt(Component& component, int index, const Notification* record) const {
+    const Entry& e = entries_.at(static_cast<size_t>(index));
+    T& self = static_cast<T&>(component);
+    if (e.withRecord) {
+        if (!record) throw EngineError("method " + std::string(e.name) + " needs a notification record");
+        (self.*e.withRecord)(*record);
+    } else {
+        (self.*e.plain)();
+    }
 }
 
 } // namespace engine

@@ -8,12 +8,17 @@
 #include "engine/core/Ref.h"
 
 #include <any>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -53,9 +58,21 @@ public:
     static constexpr std::string_view ListNotFound = "Notify list not found in PostNotification.";
 
 private:
+    // Which components of an observer's object publish the list's name, found once and found again
+    // only when the object gains components (an object never loses one while it lives). The usual
+    // case, one handler, is kept in full so that a post calls it directly.
+    struct Handlers {
+        const engine::GameObject* object = nullptr; // the observer's object when they were found
+        size_t componentCount = 0;                  // its component count then
+        size_t count = 0;                           // components with a handler of the name
+        engine::Component* component = nullptr;     // the one handler's component, when count is 1
+        const engine::MethodTableBase* table = nullptr;
+        int position = -1; // in the table, or -1 for a table that only calls by name
+    };
     struct Observer {
         std::weak_ptr<engine::Component> weak; // tells whether the component still exists
         engine::Component* raw;                // followed only while `weak` has not expired
+        mutable Handlers handlers;             // a cache: refreshing it changes no one's delivery
     };
     // An observer list shared copy-on-write: a post holds the list it walks, and any change made while
     // it is held (a registration from a handler, a removal, a prune) goes to a fresh copy. Each post
@@ -86,16 +103,37 @@ private:
         }
         ObserverList* list_ = nullptr;
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // The table from name to list: open addressing over a power-of-two array, so that the one look-up
+    // of a post is a short hash and a probe or two.
+    class NameTable {
+    public:
+        ListHandle* Find(std::string_view name);
+        const ListHandle* Find(std::string_view name) const;
+        ListHandle& FindOrAdd(std::string_view name);
+        void Erase(std::string_view name);
+
+    private:
+        struct Slot {
+            enum class State : uint8_t { Empty, Used, Removed };
+            State state = State::Empty;
+            uint64_t hash = 0;
+            std::string name;
+            ListHandle list;
+        };
+        static uint64_t Hash(std::string_view name);
+        size_t Probe(std::string_view name, uint64_t hash) const; // the slot of the name, or SIZE_MAX
+        void Grow();
+        std::vector<Slot> slots_;
+        size_t used_ = 0;     // slots in use
+        size_t occupied_ = 0; // slots in use or removed (they lengthen probes until a regrow)
     };
 
     // The list of an entry, made private to the table first when a post is walking it.
     static ObserverList& Writable(ListHandle& entry);
-    static void Deliver(engine::Component& observer, const Notification& aNotification);
+    static void Resolve(const Observer& observer, std::string_view name);
+    static void DeliverToAll(const Observer& observer, const Notification& aNotification);
 
-    std::unordered_map<std::string, ListHandle, NameHash, std::equal_to<>> notifications;
+    NameTable notifications;
 };
 
 } // namespace game

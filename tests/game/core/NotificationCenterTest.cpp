@@ -187,6 +187,56 @@ TEST_F(NotificationCenterTest, ReachesEveryComponentOfTheObserversObject) {
     EXPECT_EQ(TraceNow(), (Lines{"a:Ping", "echo:Ping", "b:Ping"}));
 }
 
+TEST_F(NotificationCenterTest, ComponentAddedLaterIsReachedFromTheNextPost) {
+    Listener& a = Make("a");
+    a.onPing = [](Listener& self) {
+        if (!self.gameObject().GetComponent<Echo>()) self.gameObject().AddComponent<Echo>();
+    };
+    center().AddObserver(a, "Ping");
+    center().PostNotification(a, "Ping");
+    center().PostNotification(a, "Ping");
+    EXPECT_EQ(TraceNow(), (Lines{"a:Ping", "a:Ping", "echo:Ping"}));
+}
+
+// A method table that answers every name by calling through Call, without positions.
+class Catchall : public engine::ComponentT<Catchall> {
+public:
+    static constexpr std::string_view ClassName = "Catchall";
+    struct Table final : engine::MethodTableBase {
+        bool Call(Component&, std::string_view name, const Notification*) const override {
+            Trace().push_back("any:" + std::string(name));
+            return true;
+        }
+        bool Has(std::string_view) const override { return true; }
+    };
+    const engine::MethodTableBase* Methods() const override {
+        static const Table table;
+        return &table;
+    }
+};
+
+TEST_F(NotificationCenterTest, TablesWithoutPositionsAreCalledByName) {
+    GameObject& object = runtime().CurrentScene().CreateObject("catchall");
+    Catchall& c = object.AddComponent<Catchall>();
+    center().AddObserver(c, "Whatever");
+    center().PostNotification(c, "Whatever");
+    EXPECT_EQ(TraceNow(), (Lines{"any:Whatever"}));
+}
+
+TEST_F(NotificationCenterTest, ManyNamesComeAndGo) {
+    Listener& a = Make("a");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 200; ++i) center().AddObserver(a, "Name" + std::to_string(i));
+        for (int i = 0; i < 200; i += 2) center().RemoveObserver(a, "Name" + std::to_string(i));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(center().ObserverCount("Name" + std::to_string(i)), i % 2 ? 1 : -1) << i;
+        for (int i = 1; i < 200; i += 2) center().RemoveObserver(a, "Name" + std::to_string(i));
+    }
+    center().AddObserver(a, "Ping");
+    center().PostNotification(a, "Ping");
+    EXPECT_EQ(TraceNow(), (Lines{"a:Ping"}));
+}
+
 TEST_F(NotificationCenterTest, DeadObserversAreSkippedAndPrunedAfterASceneLoad) {
     runtime().RegisterScene("Reloaded", [this](engine::Scene& scene) {
         Listener& l = scene.CreateObject("fresh").AddComponent<Listener>();
