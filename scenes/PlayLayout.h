@@ -30,7 +30,7 @@ inline constexpr float BallMass = 0.19f;
 // Every bounce keeps this share of the speed across the surface; the paddle's boost of 40 per contact
 // (about 1.75 units/s per axis) then settles the ball near its launch speed instead of letting it grow
 // for the whole play, and a speed item is felt for several bounces.
-inline constexpr float BallBounciness = 0.93f;
+inline constexpr float BallBounciness = 0.97f;
 
 // The floor volume (a lost ball) and the zones that take missed items.
 inline constexpr float FloorY = -12.5f;
@@ -40,7 +40,9 @@ inline constexpr float ItemCatchY = -11.35f;
 inline constexpr float ItemCatchHeight = 0.5f;
 inline constexpr float DestroyerY = -15.0f;
 inline constexpr float DestroyerHeight = 3.0f;
-inline constexpr float ZoneWidth = 40.0f;
+// The zones span the field between the walls and never reach into them: the floor counts whatever
+// enters it, a wall included.
+inline constexpr float ZoneWidth = 2 * WallInnerX - 0.1f;
 
 // Blocks (each cell of the board) and items.
 inline constexpr float BlockWidth = 1.9f;
