@@ -237,8 +237,11 @@ void Runtime::Destroy(GameObject& object) {
 }
 
 void Runtime::DestroyTree(GameObject& object) {
-    for (auto& child : object.children_) DestroyTree(*child);
-    for (auto& component : object.components_) {
+    // Copies: an OnDestroy may re-parent a child or add a component while the walk goes on.
+    const auto children = object.children_;
+    for (const auto& child : children) DestroyTree(*child);
+    const auto components = object.components_;
+    for (const auto& component : components) {
         try {
             component->OnDestroy();
         } catch (const std::exception& e) {

@@ -25,6 +25,12 @@ std::string Resources::DefaultDataDirectory() {
 }
 
 void Resources::SetDataDirectory(const std::string& dir) {
+    if (dir.empty()) {
+        // An empty folder name would put the level folder at the root of the file system.
+        Log::Error("The data directory cannot be empty; keeping " +
+                   (dataDir_.empty() ? std::string("none") : dataDir_));
+        return;
+    }
     dataDir_ = dir;
     if (!MakeDirectories(dir + "/Tavrune/Resources/Levels"))
         Log::Error("Could not create the data directory " + dir + "/Tavrune/Resources/Levels");

@@ -79,6 +79,8 @@ std::string Preferences::Serialize(const std::map<std::string, int32_t, std::les
 }
 
 void Preferences::Open(const std::string& path) {
+    // Switching files keeps what was written to the old one.
+    if (dirty_ && !path_.empty()) Flush();
     path_ = path;
     values_.clear();
     dirty_ = false;

@@ -59,6 +59,15 @@ public:
     }
 };
 
+// Moves its object's first child out while being removed.
+class Unpacker : public ComponentT<Unpacker> {
+public:
+    static constexpr std::string_view ClassName = "Unpacker";
+    void OnDestroy() override {
+        if (gameObject().ChildCount() > 0) gameObject().Child(0).SetParent(nullptr);
+    }
+};
+
 // Notes which runtime is current while it is being removed.
 class Check : public ComponentT<Check> {
 public:
@@ -206,6 +215,22 @@ TEST_F(LifecycleTest, RemovingAParentAndItsChildInOneFrameRemovesEachOnce) {
     Frames(1);
     EXPECT_EQ(g_events, (Events{"destroy child", "destroy parent"}));
     EXPECT_EQ(scene().ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, RemovalCopesWithAnOnDestroyThatChangesTheTree) {
+    LoadScene("S", [](Scene& scene) {
+        GameObject& crate = scene.CreateObject("crate");
+        crate.AddComponent<Unpacker>();
+        AddProbe(scene.CreateObject("a", &crate), "a");
+        AddProbe(scene.CreateObject("b", &crate), "b");
+    });
+    Frames(1);
+    g_events.clear();
+    scene().Find("crate")->Destroy();
+    Frames(1);
+    // Each child is told once; the one moved out by the OnDestroy stays.
+    EXPECT_EQ(g_events, (Events{"destroy a", "destroy b"}));
+    EXPECT_EQ(scene().FindAny("crate"), nullptr);
 }
 
 TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrameAndRebuildsTheScene) {

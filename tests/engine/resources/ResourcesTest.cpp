@@ -95,6 +95,9 @@ TEST_F(ResourcesTest, TheDataDirectoryIsMadeWithItsLevelFolder) {
     EXPECT_EQ(resources().DataDirectory(), dir);
 
     LogCapture capture;
+    resources().SetDataDirectory("");
+    EXPECT_EQ(resources().DataDirectory(), dir);
+    EXPECT_TRUE(capture.Contains("cannot be empty"));
     Resources::WriteTextFile(dataDir + "/plain", "x");
     resources().SetDataDirectory(dataDir + "/plain");
     EXPECT_TRUE(capture.Contains("Could not create the data directory"));

@@ -88,6 +88,13 @@ TEST_F(PreferencesTest, WritesWithoutAFlushAreSavedAtANormalProcessExit) {
     EXPECT_EQ(Reopened().GetInt("Launched"), 1);
 }
 
+TEST_F(PreferencesTest, OpeningAnotherFileKeepsTheUnflushedValuesOfTheFirst) {
+    runtime().Prefs().SetInt("LevelWin", 6);
+    runtime().Prefs().Open(dataDir + "/other.txt");
+    EXPECT_EQ(runtime().Prefs().GetInt("LevelWin"), 0);
+    EXPECT_EQ(Reopened().GetInt("LevelWin"), 6);
+}
+
 TEST_F(PreferencesTest, BadKeysAreRefusedAndLogged) {
     Preferences& store = runtime().Prefs();
     for (const char* key : {"", "a=b", "line\nbreak", "cr\r"}) {
