@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/play/GameManager.h"
+#include "game/play/PlayNames.h"
 #include "game/ui/FocusPause.h"
 #include "game/ui/GuiGlobal.h"
 #include "game/ui/GuiLose.h"
@@ -244,7 +245,7 @@ GameObject& BuildInfoPanel(Scene& scene) {
 int CountPackagedLevels() {
     const engine::Resources& resources = engine::Runtime::Get().GetResources();
     int count = 0;
-    while (resources.Locate("Levels/" + std::to_string(count + 1))) ++count;
+    while (resources.Locate(std::string(game::names::LevelsFolder) + std::to_string(count + 1))) ++count;
     return count;
 }
 
