@@ -1,5 +1,5 @@
-// One frame (1/60 s: two fixed physics steps and their events) with 100, 500 and 1000 balls
-// bouncing in a walled field over a board of 56 blocks and a kinematic paddle.
+// One frame (1/60 s: two fixed physics steps and their events) with 1, 64, 100, 500 and 1000 balls
+// bouncing in a walled field over a board of 56 blocks, a kinematic paddle and the floor trigger.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,7 +32,9 @@ void BuildField(Scene& scene, int balls) {
     Solid(scene, "WallLeft", {-9.7f, 0.5f, 0}, {1, 30});
     Solid(scene, "WallRight", {9.7f, 0.5f, 0}, {1, 30});
     Solid(scene, "WallTop", {0, 13.8f, 0}, {20.4f, 1});
-    Solid(scene, "WallBottom", {0, -13.0f, 0}, {20.4f, 1});
+    Solid(scene, "WallBottom", {0, -14.0f, 0}, {20.4f, 1});
+    // The floor volume the balls keep falling into, as in a lost-ball rush.
+    Solid(scene, "Floor", {0, -12.5f, 0}, {18.4f, 1}).GetComponent<BoxCollider>()->isTrigger = true;
     for (float x : Columns)
         for (float y : Rows) Solid(scene, "Block", {x, y, 0}, {1.8f, 0.9f});
     GameObject& paddle = Solid(scene, "Paddle", {0, -10, 0}, {3, 0.5f});
@@ -71,7 +73,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
     Runtime::Reset();
 }
 
-BENCHMARK(BM_PhysicsFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsFrame)->Arg(1)->Arg(64)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
