@@ -107,6 +107,15 @@ struct Lcg {
     }
 };
 
+// A pixel box, clipped to the picture: shapes that cover a small part are only visited there.
+struct PxBox {
+    int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;
+static PxBox Around(P c, float halfW, float halfH, float margin = 2.0f) {
+        return {static_cast<int>(std::floor(c.x - halfW - margin)), static_cast<int>(std::floor(c.y - halfH - margin)),
+                static_cast<int>(std::ceil(c.x + halfW + margin)), static_cast<int>(std::ceil(c.y + halfH + margin))};
+    }
+};
+
 // A picture being painted: premultiplied colour per pixel, composited "over".
 class Raster {
 public:
@@ -114,26 +123,30 @@ public:
     int w, h;
 
     // fn gives a straight colour whose alpha already includes its coverage.
-    void Each(const std::function<C4(P)>& fn) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+    void Each(const std::function<C4(P)>& fn, PxBox box = {}) {
+        const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
+        const int x1 = std::min(box.x1, w), y1 = std::min(box.y1, h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 C4 c = fn({x + 0.5f, y + 0.5f});
                 if (c.a <= 0.001f) continue;
                 Over(px[static_cast<size_t>(y * w + x)], c);
             }
     }
     // A shape with an antialiased edge, coloured by shade.
-    void Fill(const std::function<float(P)>& sdf, const std::function<C4(P)>& shade) {
-        Each([&](P p) {
-            float cov = Clamp01(0.5f - sdf(p));
-            if (cov <= 0) return C4{0, 0, 0, 0};
-            C4 c = shade(p);
-            c.a *= cov;
-            return c;
-        });
+    void Fill(const std::function<float(P)>& sdf, const std::function<C4(P)>& shade, PxBox box = {}) {
+        Each(
+            [&](P p) {
+                float cov = Clamp01(0.5f - sdf(p));
+                if (cov <= 0) return C4{0, 0, 0, 0};
+                C4 c = shade(p);
+                c.a *= cov;
+                return c;
+            },
+            box);
     }
-    void Fill(const std::function<float(P)>& sdf, C4 colour) {
-        Fill(sdf, [colour](P) { return colour; });
+    void Fill(const std::function<float(P)>& sdf, C4 colour, PxBox box = {}) {
+        Fill(sdf, [colour](P) { return colour; }, box);
     }
     // A soft glow around a shape: alpha falls off over `radius` pixels outside it.
     void Glow(const std::function<float(P)>& sdf, C4 colour, float radius) {
@@ -414,32 +427,32 @@ void PaintWall(Raster& r, C4 base) {
 }
 
 void PaintBackdrop(Raster& r, C4 top, C4 bottom, int pattern) {
+    float s = std::max(r.w, r.h) / 1280.0f; // the pattern keeps its size relative to the view
     r.Each([&](P p) {
         float t = p.y / r.h;
         C4 col = Mix(top, bottom, t);
         // Vignette toward the corners.
         float dx = p.x / r.w - 0.5f, dy = p.y / r.h - 0.5f;
         col = Shade(col, -Clamp01((dx * dx + dy * dy) * 0.8f));
-        return col;
-    });
-    float s = std::max(r.w, r.h) / 1280.0f; // the pattern keeps its size relative to the view
-    if (pattern == 0) {
-        // Soft diagonal bands and a grid of faint dots.
-        r.Each([&](P p) {
+        if (pattern == 0) {
+            // Soft diagonal bands and a grid of faint dots.
             float band = std::sin((p.x + p.y) / (90.0f * s)) * 0.5f + 0.5f;
             float gx = std::fmod(p.x, 40.0f * s) - 20.0f * s, gy = std::fmod(p.y, 40.0f * s) - 20.0f * s;
             float dot = Clamp01(2.5f * s - std::sqrt(gx * gx + gy * gy) + 0.5f);
-            return C4{1, 1, 1, 0.025f * band + 0.06f * dot};
-        });
-    } else if (pattern == 1) {
+            col = Mix(col, White, 0.025f * band + 0.06f * dot);
+        }
+        return col;
+    });
+    if (pattern == 1) {
         // Faint outlines of blocks scattered over the menu.
         Lcg rng{0x4D454E55u};
         for (int i = 0; i < 26; ++i) {
             P c{rng.Next() * r.w, rng.Next() * r.h};
             P half{(30 + rng.Next() * 30) * s, (14 + rng.Next() * 10) * s};
             float a = 0.04f + rng.Next() * 0.05f;
-            r.Fill([&](P p) { return std::fabs(SdRoundBox(p, c, half, 6 * s)) - 1.5f * s; }, C4{1, 1, 1, a});
-            r.Fill([&](P p) { return SdRoundBox(p, c, half, 6 * s); }, C4{1, 1, 1, a * 0.4f});
+            const PxBox around = PxBox::Around(c, half.x, half.y, 3 * s);
+            r.Fill([&](P p) { return std::fabs(SdRoundBox(p, c, half, 6 * s)) - 1.5f * s; }, C4{1, 1, 1, a}, around);
+            r.Fill([&](P p) { return SdRoundBox(p, c, half, 6 * s); }, C4{1, 1, 1, a * 0.4f}, around);
         }
     } else {
         // Rolling hills for the level map.
@@ -627,7 +640,8 @@ void PaintLogo(Raster& r) {
                 if (ix < 0 || iy < 0 || ix >= img.width || iy >= img.height) return C4{0, 0, 0, 0};
                 Color c = img.At(ix, iy);
                 return C4{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-            });
+            },
+                   PxBox{px0, py0, px0 + img.width, py0 + img.height});
         }
     float br = bh * 0.45f;
     P ball{r.w * 0.62f, bh * (rows + 1.6f)};

@@ -123,6 +123,7 @@ SceneDrawer::~SceneDrawer() {
     for (auto& [key, line] : text_)
         if (line.texture) SDL_DestroyTexture(line.texture);
     if (staticLayer_) SDL_DestroyTexture(staticLayer_);
+    if (composite_) SDL_DestroyTexture(composite_);
 }
 
 // --- What is on screen ---
@@ -237,16 +238,22 @@ std::vector<SceneDrawer::Item> SceneDrawer::CollectWorld(const Scene& scene) con
     return items;
 }
 
+uint64_t SceneDrawer::WidgetSignature(const Scene& scene) {
+    Hasher h;
+    for (const auto& root : scene.Roots())
+        WalkActive(*root, [&](const GameObject& o) {
+            for (const Widget* w : o.GetComponents<Widget>()) HashWidget(h, o, *w);
+        });
+    return h.h;
+}
+
 uint64_t SceneDrawer::Signature(const Scene& scene, int outputWidth, int outputHeight) const {
     Hasher h;
     h.Add(outputWidth);
     h.Add(outputHeight);
     h.Add(reinterpret_cast<uintptr_t>(&scene));
     for (const Item& item : CollectWorld(scene)) h.Add(item.signature);
-    for (const auto& root : scene.Roots())
-        WalkActive(*root, [&](const GameObject& o) {
-            for (const Widget* w : o.GetComponents<Widget>()) HashWidget(h, o, *w);
-        });
+    h.Add(WidgetSignature(scene));
     return h.h;
 }
 
@@ -326,9 +333,25 @@ void SceneDrawer::TrimCaches() {
 
 // --- Drawing pieces ---
 
-void SceneDrawer::ClipToView() {
-    SDL_Rect clip{layout_.x, layout_.y, layout_.w, layout_.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
+void SceneDrawer::ClipToView() { SDL_RenderSetClipRect(renderer_, &baseClip_); }
+
+void SceneDrawer::Record(float x, float y, float w, float h) {
+    if (!recording_) return;
+    // One pixel more on each side: edges are rounded when blitting.
+    const int x0 = static_cast<int>(std::floor(x)) - 1, y0 = static_cast<int>(std::floor(y)) - 1;
+    const int x1 = static_cast<int>(std::ceil(x + w)) + 1, y1 = static_cast<int>(std::ceil(y + h)) + 1;
+    recording_->push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+}
+
+bool SceneDrawer::Touches(float x, float y, float w, float h) const {
+    return x + w >= baseClip_.x && y + h >= baseClip_.y && x <= baseClip_.x + baseClip_.w && y <= baseClip_.y + baseClip_.h;
+}
+
+SDL_Texture* SceneDrawer::LayerTexture(SDL_Texture* existing) {
+    if (existing) SDL_DestroyTexture(existing);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, layerFormat_, SDL_TEXTUREACCESS_TARGET, staticWidth_, staticHeight_);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    return tex;
 }
 
 void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, float h, Color color, bool round,
@@ -342,6 +365,7 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
                                static_cast<Uint8>(color.a * modulate.a / 255));
         SDL_FRect r = FRect(x, y, w, h);
         SDL_RenderFillRectF(renderer_, &r);
+        Record(x, y, w, h);
         return;
     }
     SDL_Texture* tex = Art(name, QuantizeSide(w), QuantizeSide(h), color, round);
@@ -350,6 +374,7 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(color.a * modulate.a / 255));
     SDL_FRect r = FRect(x, y, w, h);
     SDL_RenderCopyF(renderer_, tex, nullptr, &r);
+    Record(x, y, w, h);
 }
 
 void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
@@ -371,6 +396,7 @@ void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, f
         SDL_SetTextureAlphaMod(line.texture, c.a);
         SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
         SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
+        Record(d.x, d.y, d.w, d.h);
     };
     float off = std::max(1.0f, px / 22.0f);
     if (outline) {
@@ -391,11 +417,13 @@ void SceneDrawer::DrawItem(const Item& item) {
     const GameObject& o = *item.object;
     Vec3 p = o.Position();
     Vec2 centre = layout_.WorldToPixel({p.x, p.y});
+    // Drawing again over a repaired place only needs the things that reach into it.
     if (item.renderer) {
         const Renderer& r = *item.renderer;
         Vec3 s = o.WorldScale();
         float w = layout_.WorldToPixels(std::fabs(r.size.x * s.x));
         float h = layout_.WorldToPixels(std::fabs(r.size.y * s.y));
+        if (!recording_ && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;
         DrawArt(r.material.name, centre.x - w / 2, centre.y - h / 2, w, h, r.material.color, r.shape == Shape::Circle);
     } else if (item.worldText) {
         const WorldText& t = *item.worldText;
@@ -438,9 +466,9 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             const std::string& shown = empty ? f->placeholder : f->text;
             Color ink = empty ? Color{135, 135, 155, 255} : Color{35, 35, 60, 255};
             SDL_Rect clip{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(pw), static_cast<int>(ph)};
-            SDL_Rect view{layout_.x, layout_.y, layout_.w, layout_.h};
             SDL_Rect both;
-            if (SDL_IntersectRect(&clip, &view, &both)) SDL_RenderSetClipRect(renderer_, &both);
+            if (!SDL_IntersectRect(&clip, &baseClip_, &both)) both = SDL_Rect{0, 0, 0, 0};
+            SDL_RenderSetClipRect(renderer_, &both);
             DrawText(shown, at.x + pad, at.y, 0, ph, px, false, 0, ink, false, false);
             if (f->Focused()) {
                 int caretX = 0, lineH = static_cast<int>(px);
@@ -454,6 +482,7 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
                 SDL_SetRenderDrawColor(renderer_, 50, 90, 220, 255);
                 SDL_FRect caret = FRect(at.x + pad + caretX, at.y + (ph - lineH) / 2, std::max(2.0f, 3.0f * s), static_cast<float>(lineH));
                 SDL_RenderFillRectF(renderer_, &caret);
+                Record(caret.x, caret.y, caret.w, caret.h);
             }
             ClipToView();
         }
@@ -475,6 +504,8 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
     stats_ = DrawStats{};
     layout_ = ViewLayout::Fit(outputWidth, outputHeight);
+    const SDL_Rect view{layout_.x, layout_.y, layout_.w, layout_.h};
+    baseClip_ = view;
     TrimCaches();
 
     std::vector<Item> items = CollectWorld(scene);
@@ -504,16 +535,37 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
     }
 
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    const bool canKeep = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-    if (canKeep && (!staticLayer_ || staticWidth_ != outputWidth || staticHeight_ != outputHeight)) {
-        if (staticLayer_) SDL_DestroyTexture(staticLayer_);
-        staticLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight);
+    const bool canKeep = keepLayers_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    if (canKeep && (!staticLayer_ || !composite_ || staticWidth_ != outputWidth || staticHeight_ != outputHeight)) {
+        // The renderer's own format, so that copying a kept picture is a plain copy of rows.
+        SDL_RendererInfo info;
+        layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
+        if (!target && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+            !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
+            layerFormat_ = info.texture_formats[0];
         staticWidth_ = outputWidth;
         staticHeight_ = outputHeight;
-        staticValid_ = false;
+        staticLayer_ = LayerTexture(staticLayer_);
+        composite_ = LayerTexture(composite_);
+        staticValid_ = compositeValid_ = false;
     }
-    const bool useLayer = canKeep && staticLayer_ != nullptr;
-    if (useLayer && (!staticValid_ || key.h != staticKey_)) {
+    const bool useLayers = canKeep && staticLayer_ && composite_;
+    if (!useLayers) {
+        // No target textures: everything is drawn straight, every frame.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
+        SDL_RenderClear(renderer_);
+        ClipToView();
+        DrawBackground();
+        for (const Item& item : items) DrawItem(item);
+        DrawWidgets(scene);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        lastSignature_ = Signature(scene, outputWidth, outputHeight);
+        invalidated_ = false;
+        return;
+    }
+
+    if (!staticValid_ || key.h != staticKey_) {
         SDL_SetRenderTarget(renderer_, staticLayer_);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
@@ -522,27 +574,59 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
         DrawBackground();
         for (size_t i = 0; i < settled; ++i) DrawItem(items[i]);
         stats_.worldItems = 0;
-        SDL_SetRenderTarget(renderer_, target);
         staticKey_ = key.h;
         staticValid_ = true;
+        compositeValid_ = false;
         stats_.staticRebuilt = true;
     }
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
-    SDL_RenderClear(renderer_);
-    size_t first = 0;
-    if (useLayer) {
-        SDL_SetTextureBlendMode(staticLayer_, SDL_BLENDMODE_NONE);
+    // The kept picture: the kept layer with every widget over it, made again when either changes.
+    const uint64_t widgetKey = WidgetSignature(scene);
+    if (!compositeValid_ || widgetKey != compositeKey_) {
+        SDL_SetRenderTarget(renderer_, composite_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
-        first = settled;
-        stats_.staticItems = static_cast<int>(settled);
+        ClipToView();
+        widgetBounds_.clear();
+        recording_ = &widgetBounds_;
+        DrawWidgets(scene);
+        recording_ = nullptr;
+        compositeKey_ = widgetKey;
+        compositeValid_ = true;
+        stats_.widgetsRebuilt = true;
     }
+
+    // The frame: the kept picture, then the things that move.
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
+    stats_.staticItems = static_cast<int>(settled);
     ClipToView();
-    if (!useLayer) DrawBackground();
-    for (size_t i = first; i < items.size(); ++i) DrawItem(items[i]);
-    stats_.worldItems += stats_.staticItems;
-    DrawWidgets(scene);
+    std::vector<SDL_Rect> moving;
+    recording_ = &moving;
+    for (size_t i = settled; i < items.size(); ++i) DrawItem(items[i]);
+    recording_ = nullptr;
+
+    // Where a moving thing went under a widget, that place is drawn again in the right order:
+    // the kept layer, the moving things, the widgets, all clipped to it.
+    for (const SDL_Rect& m : moving) {
+        bool underWidget = false;
+        for (const SDL_Rect& w : widgetBounds_)
+            if (SDL_HasIntersection(&m, &w)) {
+                underWidget = true;
+                break;
+            }
+        SDL_Rect place;
+        if (!underWidget || !SDL_IntersectRect(&m, &view, &place)) continue;
+        ++stats_.repairs;
+        baseClip_ = place;
+        SDL_RenderSetClipRect(renderer_, &place);
+        SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
+        for (size_t i = settled; i < items.size(); ++i) DrawItem(items[i]);
+        DrawWidgets(scene);
+    }
+    baseClip_ = view;
+    stats_.worldItems = static_cast<int>(items.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     lastSignature_ = Signature(scene, outputWidth, outputHeight);

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <SDL_rect.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -32,7 +34,9 @@ struct DrawStats {
     int worldItems = 0;      // renderers and world texts drawn
     int staticItems = 0;     // of those, the ones taken from the kept texture
     bool staticRebuilt = false;
-    int widgets = 0;
+    bool widgetsRebuilt = false; // the kept picture of the widgets over the kept layer was made again
+    int widgets = 0;         // widget components drawn (into the kept picture or over moving things)
+    int repairs = 0;         // places where moving things under widgets were drawn again
     int texturesMade = 0;    // pictures and text lines that had to be made this frame
 };
 
@@ -50,6 +54,8 @@ public:
     void Draw(const Scene& scene, int outputWidth, int outputHeight);
     // The next NeedsDraw answers true (the window was exposed, the renderer lost its textures...).
     void Invalidate() { invalidated_ = true; }
+    // With false, every frame is drawn straight, without the kept layers (for comparisons).
+    void KeepLayers(bool keep) { keepLayers_ = keep; }
 
     const ViewLayout& Layout() const { return layout_; }
     const DrawStats& LastStats() const { return stats_; }
@@ -67,6 +73,10 @@ private:
 
     std::vector<Item> CollectWorld(const Scene& scene) const;
     uint64_t Signature(const Scene& scene, int outputWidth, int outputHeight) const;
+    static uint64_t WidgetSignature(const Scene& scene);
+    SDL_Texture* LayerTexture(SDL_Texture* existing);
+    void Record(float x, float y, float w, float h);
+    bool Touches(float x, float y, float w, float h) const;
     void DrawItem(const Item& item);
     void DrawWidgets(const Scene& scene);
     void DrawWidgetTree(const GameObject& object);
@@ -85,16 +95,27 @@ private:
     ViewLayout layout_;
     DrawStats stats_;
     bool invalidated_ = true;
+    bool keepLayers_ = true;
     uint64_t lastSignature_ = 0;
 
     std::unordered_map<std::string, SDL_Texture*> art_;
     std::unordered_map<std::string, TextLine> text_;
     std::unordered_map<const Component*, Tracked> tracked_;
 
+    // The kept layer (background and settled world objects) and the kept picture of it with the
+    // widgets drawn over; both opaque, in the renderer's own pixel format.
     SDL_Texture* staticLayer_ = nullptr;
+    SDL_Texture* composite_ = nullptr;
     int staticWidth_ = 0, staticHeight_ = 0;
     uint64_t staticKey_ = 0;
     bool staticValid_ = false;
+    uint64_t compositeKey_ = 0;
+    bool compositeValid_ = false;
+    uint32_t layerFormat_ = 0;
+    // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
+    std::vector<SDL_Rect> widgetBounds_;
+    std::vector<SDL_Rect>* recording_ = nullptr;
+    SDL_Rect baseClip_{0, 0, 0, 0};
 };
 
 } // namespace engine

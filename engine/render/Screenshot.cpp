@@ -32,6 +32,8 @@ SurfacePtr DrawToSurface(int width, int height) {
     if (!renderer) throw EngineError(std::string("no software renderer for a screenshot: ") + SDL_GetError());
     {
         SceneDrawer drawer(renderer);
+        // One frame only: kept layers would cost more than they save.
+        drawer.KeepLayers(false);
         drawer.Draw(Runtime::Get().CurrentScene(), width, height);
         SDL_RenderFlush(renderer);
     }

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -229,11 +230,64 @@ TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
     EXPECT_FALSE(drawer.LastStats().staticRebuilt);
     EXPECT_EQ(drawer.LastStats().texturesMade, 0);
 
+    EXPECT_FALSE(drawer.LastStats().widgetsRebuilt);
+
     // A block that changes its look leaves the kept layer, which is made again.
     scene.Roots()[3]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
     drawer.Draw(scene, 360, 640);
     EXPECT_TRUE(drawer.LastStats().staticRebuilt);
     EXPECT_EQ(drawer.LastStats().staticItems, 3);
+}
+
+std::vector<uint32_t> SurfacePixels(SDL_Surface* surface) {
+    std::vector<uint32_t> out(static_cast<size_t>(surface->w * surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
+        std::copy(row, row + surface->w, out.begin() + static_cast<std::ptrdiff_t>(y * surface->w));
+    }
+    return out;
+}
+
+TEST_F(SceneDrawerTest, KeptLayersGiveTheSamePictureAsDrawingEverything) {
+    GameObject* ball = nullptr;
+    Text* score = nullptr;
+    LoadScene("Layers", [&](Scene& s) {
+        for (int i = 0; i < 8; ++i) AddBox(s, "Block", {-7.0f + i * 2.0f, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
+        ball = &AddBox(s, "Ball", {-8, 6, 0}, {0.8f, 0.8f}, Material("Ball"), 10);
+        ball->GetComponent<Renderer>()->shape = Shape::Circle;
+        // A translucent panel and a label across the ball's path, a control at the bottom.
+        Image& panel = AddImage(s, "Panel", {60, 300, 600, 200}, {255, 255, 255, 190});
+        panel.sprite = "Panel";
+        GameObject& label = s.CreateObject("Score", &panel.gameObject());
+        score = &label.AddComponent<Text>();
+        score->rect = {0, 40, 600, 120};
+        score->text = "120";
+        score->fontSize = 70;
+        AddImage(s, "Control", {255, 1112, 210, 152}, {255, 255, 255, 210}).sprite = "LaunchIcon";
+    });
+    Scene& scene = runtime().CurrentScene();
+    SurfaceTarget kept(360, 640), straight(360, 640);
+    SceneDrawer layered(kept.renderer);
+    SceneDrawer plain(straight.renderer);
+    plain.KeepLayers(false);
+    int repairs = 0;
+    for (int frame = 0; frame < 14; ++frame) {
+        // Across the field under the panel, then down under the control.
+        ball->SetPosition(frame < 8 ? Vec3{-8.0f + frame * 2.2f, 6.5f, 0} : Vec3{0, 6.0f - (frame - 8) * 3.5f, 0});
+        if (frame == 5) score->text = "130";
+        if (frame == 10) scene.Roots()[2]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
+        layered.Draw(scene, 360, 640);
+        plain.Draw(scene, 360, 640);
+        SDL_RenderFlush(kept.renderer);
+        SDL_RenderFlush(straight.renderer);
+        repairs += layered.LastStats().repairs;
+        std::vector<uint32_t> a = SurfacePixels(kept.surface), b = SurfacePixels(straight.surface);
+        int different = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if ((a[i] & 0xFFFFFFu) != (b[i] & 0xFFFFFFu)) ++different;
+        EXPECT_EQ(different, 0) << "frame " << frame;
+    }
+    EXPECT_GT(repairs, 0) << "the ball went under the panel and the control";
 }
 
 } // namespace
