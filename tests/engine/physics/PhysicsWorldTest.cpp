@@ -275,6 +275,22 @@ TEST_F(PhysicsWorldTest, ColliderSizeFollowsTheWorldScale) {
     EXPECT_EQ(Heard("zone").Count("trigger", "small"), 1);
 }
 
+TEST_F(PhysicsWorldTest, UnusableAuthoredSizesAndMassesAreLoggedAndMadeUsable) {
+    LoadScene("S", [](Scene& scene) {
+        GameObject& flat = Box(scene, "flat", {5, 0, 0}, {0, 4});
+        (void)flat;
+        GameObject& ball = Ball(scene, "ball", {0, 0, 0}, {});
+        ball.GetComponent<Rigidbody>()->mass = 0;
+    });
+    Frames(1);
+    EXPECT_TRUE(log.Contains("box collider of \"flat\" is too small"));
+    EXPECT_TRUE(log.Contains("body of \"ball\" has no positive mass"));
+    Body("ball").AddForce({600, 0, 0}); // 5 units/s with a mass of 1
+    Frames(90);
+    EXPECT_NEAR(Body("ball").Velocity().x, -600 * h, 1e-3) << "mass 1, bounced off the flat wall";
+    EXPECT_EQ(Heard("flat").Count("contact", "ball"), 1);
+}
+
 // ---------------------------------------------------------------- following the transform
 
 TEST_F(PhysicsWorldTest, KinematicChildRidesItsParentAndPushesBalls) {
