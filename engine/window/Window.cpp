@@ -3,8 +3,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/ArtPainter.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Pointer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -79,6 +81,15 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 180, 320);
+    // The window's icon is painted like the rest of the art: the ball.
+    {
+        ArtImage icon = ArtPainter::Paint("Ball", 64, 64, Color{255, 255, 255, 255}, true);
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                                     icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetWindowIcon(w->window_, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
 
     // Accelerated with vsync, accelerated without, then the software renderer.
     const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
@@ -114,7 +125,8 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
     w->UpdateView();
-    SDL_StartTextInput();
+    // Typing is on only while an input field has the keyboard (phones then show their keyboard).
+    SDL_StopTextInput();
     w->frameStart_ = SDL_GetPerformanceCounter();
     w->openedAt_ = w->frameStart_;
     return w;
@@ -166,8 +178,29 @@ bool Window::PumpEvents() {
         }
     }
     devices_.BeforeFrame();
+    UpdateTextInput();
     if (Runtime::Get().QuitRequested()) open = false;
     return open;
+}
+
+void Window::UpdateTextInput() {
+    const InputField* field = FocusedInputField(Runtime::Get().CurrentScene());
+    if (field && !SDL_IsTextInputActive()) {
+        // Where the field is, so an on-screen keyboard or an input method can keep clear of it.
+        UiRect r = CanvasRect(field->gameObject());
+        ViewLayout view = ViewLayout::Fit(outputWidth_, outputHeight_);
+        Vec2 at = view.CanvasToPixel({r.x, r.y});
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = outputWidth_ > 0 ? static_cast<float>(ww) / outputWidth_ : 1.0f;
+        const float sy = outputHeight_ > 0 ? static_cast<float>(wh) / outputHeight_ : 1.0f;
+        SDL_Rect rect{static_cast<int>(at.x * sx), static_cast<int>(at.y * sy), static_cast<int>(r.w * view.scale * sx),
+                      static_cast<int>(r.h * view.scale * sy)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+    } else if (!field && SDL_IsTextInputActive()) {
+        SDL_StopTextInput();
+    }
 }
 
 void Window::Present() {

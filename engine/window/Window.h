@@ -56,6 +56,7 @@ public:
 private:
     Window() = default;
     void UpdateView();
+    void UpdateTextInput();
     void Pace(bool drew);
 
     SDL_Window* window_ = nullptr;
