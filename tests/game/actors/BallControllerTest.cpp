@@ -198,11 +198,11 @@ TEST_F(Ball, ACopyOfARestingBallHangsUntilTheNextLaunchThenSurplusOnesGo) {
     ASSERT_EQ(paddle->ChildCount(), 2);
     EXPECT_EQ(&paddle->Child(0), &main->gameObject());
     EXPECT_EQ(&paddle->Child(1), copy);
-    // The next launch removes every resting ball but the first child.
+    // The next launch removes every resting ball but the first child, at the end of that frame.
+    const std::weak_ptr<GameObject> watched = copy->weak_from_this();
     HoldJump(true);
     Frames(1);
-    EXPECT_TRUE(copy->IsDestroyPending() || scene().FindAny("Ball") == &main->gameObject());
-    Frames(1);
+    EXPECT_TRUE(watched.expired());
     int balls = 0;
     scene().ForEachObject([&](GameObject& o) { balls += o.GetComponent<BallController>() ? 1 : 0; });
     EXPECT_EQ(balls, 1);
