@@ -303,31 +303,34 @@ void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
 }
 
 void Runtime::StartPending() {
-    // Components that start may spawn more; those start in this same phase.
+    // Components that start may make more; those start in this same phase. Components whose object
+    // is inactive wait in the list for the first frame in which it is active. The two lists swap
+    // buffers, so a frame with waiting components allocates nothing.
     for (int round = 0; round < 16 && !toStart_.empty(); ++round) {
-        auto batch = std::move(toStart_);
-        toStart_.clear();
-        std::vector<std::weak_ptr<Component>> waiting;
+        startBatch_.clear();
+        startBatch_.swap(toStart_);
         bool startedAny = false;
-        for (auto& weak : batch) {
+        for (auto& weak : startBatch_) {
             auto component = weak.lock();
             if (!component || component->started_) continue;
             if (!component->owner_ || !component->owner_->ActiveInHierarchy()) {
-                waiting.push_back(weak);
+                toStart_.push_back(std::move(weak));
                 continue;
             }
             component->started_ = true;
             startedAny = true;
             Guarded(component.get(), "Start", [&] { component->Start(); });
         }
-        toStart_.insert(toStart_.end(), waiting.begin(), waiting.end());
+        startBatch_.clear();
         if (!startedAny) break;
     }
 }
 
 void Runtime::RunUpdates() {
-    std::vector<Component*> active;
-    active.reserve(256);
+    // The list is kept between frames so a frame allocates nothing once it has reached its size.
+    // The pointers live for this phase only: nothing is freed before the removals of step 6.
+    std::vector<Component*>& active = updateList_;
+    active.clear();
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         if (!o.activeSelf_) return;
         for (auto& c : o.components_)
@@ -335,11 +338,13 @@ void Runtime::RunUpdates() {
         for (auto& child : o.children_) collect(*child);
     };
     for (auto& root : scene_->roots_) collect(*root);
-    for (Component* c : active) {
+    for (size_t i = 0; i < active.size(); ++i) {
+        Component* c = active[i];
         // Something earlier in this frame may have deactivated it.
         if (!c->owner_->ActiveInHierarchy()) continue;
         Guarded(c, "Update", [c] { c->Update(); });
     }
+    active.clear();
 }
 
 void Runtime::Invoke(Component& component, std::string_view methodName, float delaySeconds) {
@@ -348,11 +353,21 @@ void Runtime::Invoke(Component& component, std::string_view methodName, float de
 }
 
 void Runtime::RunDueInvokes() {
+    if (invokes_.empty()) return;
+    // Take out the due calls, keeping the others in place and in order. Nothing is allocated in a
+    // frame in which nothing is due.
     std::vector<DelayedCall> due;
-    auto split = std::stable_partition(invokes_.begin(), invokes_.end(),
-                                       [this](const DelayedCall& d) { return d.due > gameTime_; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
-    invokes_.erase(split, invokes_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        if (invokes_[i].due > gameTime_) {
+            if (kept != i) invokes_[kept] = std::move(invokes_[i]);
+            ++kept;
+        } else {
+            due.push_back(std::move(invokes_[i]));
+        }
+    }
+    invokes_.erase(invokes_.begin() + static_cast<std::ptrdiff_t>(kept), invokes_.end());
+    if (due.empty()) return;
     std::sort(due.begin(), due.end(),
               [](const DelayedCall& a, const DelayedCall& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& call : due) {
@@ -378,12 +393,15 @@ void Runtime::Step(float frameSeconds) {
     gameTime_ += deltaTime_;
     ++frameCount_;
 
-    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) {
-        if (!HasHook(hook)) continue; // removed by an earlier hook of this frame
+    // Hooks may add or remove hooks while they run: walk a copy, skip the removed ones.
+    hookList_.assign(hooks_.begin(), hooks_.end());
+    for (FrameHook* hook : hookList_) {
+        if (!HasHook(hook)) continue;
         Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "BeforeFrame", [&] { hook->BeforeFrame(); });
     }
     StartPending();
-    for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) {
+    hookList_.assign(hooks_.begin(), hooks_.end());
+    for (FrameHook* hook : hookList_) {
         if (!HasHook(hook)) continue;
         Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "Simulate", [&] { hook->Simulate(deltaTime_); });
     }

@@ -187,9 +187,12 @@ private:
     std::optional<std::string> pendingScene_;
     std::vector<std::weak_ptr<GameObject>> removals_;
     std::vector<std::weak_ptr<Component>> toStart_;
+    std::vector<std::weak_ptr<Component>> startBatch_; // the round of StartPending being started
     std::vector<DelayedCall> invokes_;
     uint64_t invokeOrder_ = 0;
     std::vector<FrameHook*> hooks_;
+    std::vector<FrameHook*> hookList_;   // the hooks of the running phase (reused every frame)
+    std::vector<Component*> updateList_; // the components updated this frame (reused every frame)
 
     float deltaTime_ = 1.0f / 60.0f;
     double gameTime_ = 0;
