@@ -11,6 +11,8 @@
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "game/actors/BallController.h"
+#include "game/actors/GeneratorItems.h"
+#include "game/actors/TouchController.h"
 #include "game/play/GameManager.h"
 #include "game/play/ProgressKeys.h"
 #include "scenes/PlayLayout.h"
@@ -220,6 +222,39 @@ TEST_F(PlayField, AStarBlockSoundsAndSelectsItsStarAndScoresNothing) {
     EXPECT_EQ(*(star - 1), "SoundStar:2");
     EXPECT_EQ(manager->StarSelected(2), 1);
     EXPECT_EQ(manager->Scores, scoreAtStar);
+}
+
+TEST_F(PlayField, TheOnScreenControlsSteerAndLaunch) {
+    play_testing::WriteLevel(1, 1, 3, ToughTopRow);
+    Open(1);
+    Scene& scene = runtime().CurrentScene();
+    GameObject* left = scene.Find("PressLeft");
+    GameObject* start = scene.Find("PressStart");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(start, nullptr);
+    left->RequireComponent<game::TouchController>().OnPointerDown();
+    Frames(12);
+    left->RequireComponent<game::TouchController>().OnPointerUp();
+    EXPECT_NEAR(paddle->Position().x, -12 * 25.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(ball->Parent(), paddle) << "the resting ball rides along";
+    start->RequireComponent<game::TouchController>().OnPointerDown();
+    Frames(1);
+    start->RequireComponent<game::TouchController>().OnPointerUp();
+    EXPECT_TRUE(ball->RequireComponent<game::BallController>().IsInGame());
+    Frames(10);
+    EXPECT_GT(ball->Position().y, paddle->Position().y + 1);
+}
+
+TEST_F(PlayField, ThePauseButtonSendsEverythingBackAndStopsTheItems) {
+    play_testing::WriteLevel(1, 1, 3, ToughTopRow);
+    Open(1);
+    Launch();
+    Frames(30);
+    recorder->Clear();
+    runtime().CurrentScene().Find("ButtonPause")->RequireComponent<Button>().Click();
+    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"SoundButton", "ResetPlayer", "ResetBall", "PauseGame"}));
+    EXPECT_EQ(ball->Parent(), paddle);
+    EXPECT_TRUE(runtime().CurrentScene().Find("GeneratorItems")->RequireComponent<game::GeneratorItems>().Stopped());
 }
 
 // The outcome of one whole play by the autoplay driver.
