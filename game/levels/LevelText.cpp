@@ -94,6 +94,12 @@ std::string_view CellName(int cellIndex) {
 }
 
 std::string_view TrimUnicodeWhitespace(std::string_view text) {
+    const auto asciiSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // The usual ends, plain ASCII, without decoding.
+    while (!text.empty() && asciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && asciiSpace(text.back())) text.remove_suffix(1);
+    if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
+        return text;
     size_t begin = 0;
     while (begin < text.size()) {
         char32_t c;
@@ -147,8 +153,9 @@ ReadResult ReadLevelText(std::string_view text, const std::array<int32_t*, 58>& 
     size_t from = 0;
     std::string stripped;
     while (from <= text.size()) {
-        const size_t feed = text.find('\n', from);
-        const size_t to = feed == std::string_view::npos ? text.size() : feed;
+        // Lines are short: a plain scan finds the line feed sooner than a library search.
+        size_t to = from;
+        while (to < text.size() && text[to] != '\n') ++to;
         const std::string_view piece = text.substr(from, to - from);
         ++line;
         from = to + 1;
@@ -158,8 +165,13 @@ ReadResult ReadLevelText(std::string_view text, const std::array<int32_t*, 58>& 
         if (k < 0) continue;
         const std::string_view key = Keys[static_cast<size_t>(k)];
         const std::string_view name = key.substr(0, key.size() - 1);
-        RemoveAll(piece, name, stripped);
-        const std::string_view value = TrimUnicodeWhitespace(stripped);
+        // The name stands at the start; only a line that holds it again needs a copy to remove it.
+        std::string_view rest = piece.substr(name.size());
+        if (rest.find(name) != std::string_view::npos) {
+            RemoveAll(piece, name, stripped);
+            rest = stripped;
+        }
+        const std::string_view value = TrimUnicodeWhitespace(rest);
         if (!ParseStrictInt32(value, *fields[static_cast<size_t>(k)])) {
             ReadResult failure;
             failure.ok = false;
