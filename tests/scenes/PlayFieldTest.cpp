@@ -188,9 +188,10 @@ TEST_F(PlayField, TheExtraBallItemDoublesTheBallsAndTheNextLaunchKeepsOne) {
     play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}}));
     Open(1);
     // The item falls onto the resting paddle and is caught by its trigger.
-    GameObject& item = runtime().Spawn(Prefab(std::string(layout::ItemBall)), {0, -7, 0});
+    const std::weak_ptr<GameObject> item =
+        runtime().Spawn(Prefab(std::string(layout::ItemBall)), {0, -7, 0}).weak_from_this();
     ASSERT_GE(runner.Until([&] { return recorder->Count("DupliBallPlayer") > 0; }, 120), 0);
-    EXPECT_TRUE(item.IsDestroyPending());
+    EXPECT_TRUE(item.expired()) << "caught and removed";
     Frames(5);
     ASSERT_EQ(Balls().size(), 2u);
     // The copy hangs at the start; the launch takes both; when both come back the next launch

@@ -82,8 +82,9 @@ TEST_P(BlockKinds, TakesItsHitsThenBreaks) {
     recorder->Clear();
     Hit(block, *other);
     EXPECT_TRUE(recorder->posts.empty());
+    const std::weak_ptr<GameObject> watched = block.weak_from_this();
     Frames(1);
-    EXPECT_EQ(CountAll(block.Name()), 0);
+    EXPECT_TRUE(watched.expired()) << "removed at the end of the frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(
