@@ -158,6 +158,38 @@ public:
     }
 };
 
+// Records the focus changes it is told about.
+class Focus : public ComponentT<Focus> {
+public:
+    static constexpr std::string_view ClassName = "Focus";
+    std::vector<bool> told;
+    bool fail = false;
+    void OnApplicationPause(bool paused) override {
+        if (fail) throw EngineError("pause went wrong");
+        told.push_back(paused);
+    }
+};
+
+TEST_F(RuntimeCoreTest, FocusChangesReachEveryCreatedComponentUnderTheGuard) {
+    LoadScene("S", [](Scene& scene) {
+        scene.CreateObject("faulty").AddComponent<Focus>().fail = true;
+        scene.CreateObject("shown").AddComponent<Focus>();
+        GameObject& hidden = scene.CreateObject("hidden later");
+        hidden.AddComponent<Focus>();
+        GameObject& never = scene.CreateObject("never shown");
+        never.AddComponent<Focus>();
+        never.SetActive(false);
+    });
+    Frames(1);
+    scene().Find("hidden later")->SetActive(false);
+    runtime().BroadcastApplicationPause(true);
+    runtime().BroadcastApplicationPause(false);
+    EXPECT_EQ(scene().Find("shown")->RequireComponent<Focus>().told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(scene().FindAny("hidden later")->RequireComponent<Focus>().told, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(scene().FindAny("never shown")->RequireComponent<Focus>().told.empty());
+    EXPECT_TRUE(log.Contains("faulty/Focus.OnApplicationPause: pause went wrong"));
+}
+
 class CountingHook : public FrameHook {
 public:
     std::vector<float> frames;
