@@ -356,7 +356,7 @@ void PaintStarBlock(Raster& r, C4 base, int number) {
 }
 
 // A lit sphere: the ball, coins and the balls on items.
-void PaintSphere(Raster& r, P c, float radius, C4 base, float specular = 0.9f) {
+void PaintSphere(Raster& r, P c, float radius, C4 base, float gloss = 0.9f) {
     const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
     r.Fill([&](P p) { return SdCircle(p, c, radius); }, [&](P p) {
         float nx = (p.x - c.x) / radius, ny = (p.y - c.y) / radius;
@@ -364,9 +364,9 @@ void PaintSphere(Raster& r, P c, float radius, C4 base, float specular = 0.9f) {
         float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
         // Reflection toward the viewer (0, 0, 1).
         float rz = 2 * lambert * nz - lz;
-        float spec = std::pow(std::max(0.0f, rz), 24.0f) * specular;
+        float shine = std::pow(std::max(0.0f, rz), 24.0f) * gloss;
         C4 col = Mix(Shade(base, -0.55f), base, 0.25f + 0.75f * lambert);
-        col = Mix(col, White, spec);
+        col = Mix(col, White, shine);
         // A little bounce light on the lower rim.
         col = Mix(col, Shade(base, 0.2f), Clamp01(ny - 0.75f) * 1.5f);
         return col;
