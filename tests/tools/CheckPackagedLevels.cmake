@@ -1,19 +1,23 @@
 # Runs levelcheck over every packaged level and fails unless each one reads and comes out exactly as
-# it is stored (which is the form the editor writes).
+# it is stored (which is the form the editor writes). Output goes to a file and is compared byte for
+# byte: CMake's own text reading would drop the carriage returns.
 file(GLOB levels RELATIVE "${LEVELS_DIR}" "${LEVELS_DIR}/*.txt")
 list(FILTER levels INCLUDE REGEX "^[0-9]+\\.txt$")
 list(LENGTH levels count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no packaged levels in ${LEVELS_DIR}")
 endif()
+file(MAKE_DIRECTORY "${WORK_DIR}")
 set(failed "")
 foreach(level IN LISTS levels)
+  set(produced "${WORK_DIR}/${level}")
   execute_process(COMMAND "${LEVELCHECK}" "${LEVELS_DIR}/${level}"
-                  OUTPUT_VARIABLE produced ERROR_VARIABLE messages RESULT_VARIABLE code)
-  file(READ "${LEVELS_DIR}/${level}" stored)
+                  OUTPUT_FILE "${produced}" ERROR_VARIABLE messages RESULT_VARIABLE code)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${produced}" "${LEVELS_DIR}/${level}"
+                  RESULT_VARIABLE differs)
   if(NOT code EQUAL 0)
     list(APPEND failed "${level}: exit ${code}: ${messages}")
-  elseif(NOT produced STREQUAL stored)
+  elseif(NOT differs EQUAL 0)
     list(APPEND failed "${level}: not in the writer's exact form")
   elseif(NOT messages STREQUAL "")
     list(APPEND failed "${level}: ${messages}")

@@ -1,0 +1,36 @@
+# Runs the levelcheck binary itself on made-up files: exit codes, and what goes to stdout and stderr.
+# Standard output goes to a file and is compared byte for byte (CMake's text capture drops "\r").
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(WRITE "${WORK_DIR}/bad.txt" "Level 1\r\n\r\nLife x\r\n")
+file(WRITE "${WORK_DIR}/good.txt" "Life 4\nLevel 2\n")
+set(goodOut "Level 2\r\nLife 4\r\n")
+foreach(row RANGE 1 7)
+  foreach(column A B C D E F G H)
+    string(APPEND goodOut "${column}_${row} 0\r\n")
+  endforeach()
+endforeach()
+file(WRITE "${WORK_DIR}/empty.expected" "")
+file(WRITE "${WORK_DIR}/good.expected" "${goodOut}")
+
+# expect(<what> <exit code> <expected stdout file> <stderr regex> FILE...)
+function(expect what code expected err_regex)
+  execute_process(COMMAND "${LEVELCHECK}" ${ARGN} OUTPUT_FILE "${WORK_DIR}/out.txt" ERROR_VARIABLE err
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL code)
+    message(FATAL_ERROR "${what}: exit ${rc}, expected ${code}; stderr: ${err}")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/out.txt" "${WORK_DIR}/${expected}"
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${what}: standard output is not ${expected}")
+  endif()
+  if(NOT err MATCHES "${err_regex}")
+    message(FATAL_ERROR "${what}: unexpected stderr: [${err}]")
+  endif()
+endfunction()
+
+expect("bad value" 1 empty.expected "bad\\.txt.*line 3" "${WORK_DIR}/bad.txt")
+expect("missing file" 2 empty.expected "cannot read" "${WORK_DIR}/absent.txt")
+expect("no file" 2 empty.expected "usage")
+expect("good file" 0 good.expected "^$" "${WORK_DIR}/good.txt")
+expect("good then bad" 1 good.expected "line 3" "${WORK_DIR}/good.txt" "${WORK_DIR}/bad.txt")
