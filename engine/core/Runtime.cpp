@@ -124,9 +124,11 @@ void Runtime::LoadScene(const std::string& name) {
 void Runtime::LoadSceneNow(const std::string& name) {
     if (!HasScene(name)) throw EngineError("no scene named \"" + name + "\"");
     pendingScene_ = name;
-    if (inFrame_) {
-        // Destroying the scene under the running frame would free objects still being called.
-        Log::Warning("Scene \"" + name + "\" requested at once from inside a frame; it loads at the end of the frame");
+    if (inFrame_ || building_) {
+        // Destroying the scene under the running frame (or the scene being built) would free objects
+        // that are still being called.
+        Log::Warning("Scene \"" + name +
+                     "\" requested at once from inside a frame or a scene load; it loads at the end of the frame");
         return;
     }
     CommitSceneLoad();
@@ -157,6 +159,11 @@ void Runtime::CommitSceneLoad() {
 }
 
 void Runtime::BuildScene(const std::string& name) {
+    struct Building {
+        bool& flag;
+        explicit Building(bool& f) : flag(f) { flag = true; }
+        ~Building() { flag = false; }
+    } building{building_};
     const size_t survivors = scene_->roots_.size();
     Guarded(static_cast<const GameObject*>(nullptr), "Scene", name, [&] { scenes_.at(name)(*scene_); });
     // Every component of the load is created before any of them starts (starts run next frame).

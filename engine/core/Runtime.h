@@ -88,7 +88,8 @@ public:
     bool HasScene(const std::string& name) const;
     // Takes effect at the end of the current frame.
     void LoadScene(const std::string& name);
-    // Loads at once; for start-up and tests. From inside a frame it falls back to LoadScene (logged).
+    // Loads at once; for start-up and tests. From inside a frame or a scene load it falls back to
+    // LoadScene (logged).
     void LoadSceneNow(const std::string& name);
     Scene& CurrentScene() { return *scene_; }
     bool SceneLoadPending() const { return pendingScene_.has_value(); }
@@ -200,6 +201,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tornDown_ = false;
+    bool building_ = false; // a scene builder and the creation of its objects are running
     std::mt19937_64 rng_{0x7a5u};
 
     std::map<std::type_index, std::shared_ptr<void>> services_;

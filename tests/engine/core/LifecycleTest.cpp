@@ -292,6 +292,26 @@ TEST_F(LifecycleTest, LoadingAtOnceFromInsideAFrameWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(log.Contains("from inside a frame"));
 }
 
+// Asks for another scene at once while it is being created.
+class Redirect : public ComponentT<Redirect> {
+public:
+    static constexpr std::string_view ClassName = "Redirect";
+    void Awake() override { Runtime::Get().LoadSceneNow("Two"); }
+};
+
+TEST_F(LifecycleTest, LoadingAtOnceDuringASceneLoadWaitsForTheEndOfTheNextFrame) {
+    runtime().RegisterScene("Two", [](Scene& scene) { AddProbe(scene.CreateObject("two"), "two"); });
+    LoadScene("One", [](Scene& scene) {
+        scene.CreateObject("redirect").AddComponent<Redirect>();
+        AddProbe(scene.CreateObject("one"), "one");
+    });
+    EXPECT_EQ(scene().Name(), "One");
+    EXPECT_EQ(g_events, (Events{"awake one"}));
+    Frames(1);
+    EXPECT_EQ(scene().Name(), "Two");
+    EXPECT_EQ(g_events, (Events{"awake one", "start one", "destroy one", "awake two"}));
+}
+
 TEST_F(LifecycleTest, UnknownSceneIsAClearError) {
     EXPECT_THROW(runtime().LoadScene("Nowhere"), EngineError);
     EXPECT_THROW(runtime().LoadSceneNow("Nowhere"), EngineError);
