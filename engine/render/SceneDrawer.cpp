@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Fonts.h"
@@ -181,6 +182,13 @@ UiRect WidgetRect(const GameObject& o, const Widget& w) {
     return r;
 }
 
+// An image that takes the pointer and is held now (an on-screen control) looks pressed.
+bool HeldImage(const GameObject& o, const Image& i) { return i.raycastTarget && PointerCaptured() == &o; }
+
+// The caret of a focused field blinks in game time, so a screenshot is the same on every run.
+constexpr double CaretBlinkSeconds = 0.53;
+bool CaretShown() { return std::fmod(Runtime::Get().GameTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds; }
+
 void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
     UiRect r = WidgetRect(o, w);
     h.Add(r.x);
@@ -195,6 +203,7 @@ void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
         h.Add(t->bold);
     } else if (auto* i = dynamic_cast<const Image*>(&w)) {
         h.Add(i->sprite.name);
+        h.Add(HeldImage(o, *i));
     } else if (auto* b = dynamic_cast<const Button*>(&w)) {
         h.Add(b->label);
         h.Add(b->sprite.name);
@@ -206,6 +215,7 @@ void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
         h.Add(f->fontSize);
         h.Add(f->caret);
         h.Add(f->Focused());
+        if (f->Focused()) h.Add(CaretShown());
     }
 }
 
@@ -444,7 +454,13 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             int align = t->align == TextAlign::Left ? 0 : t->align == TextAlign::Right ? 2 : 1;
             DrawText(t->text, at.x, at.y, pw, ph, t->fontSize * s, t->bold, align, t->color, true, false);
         } else if (auto* i = dynamic_cast<const Image*>(w)) {
-            DrawArt(i->sprite.name, at.x, at.y, pw, ph, i->color, false);
+            if (HeldImage(o, *i)) {
+                const float inset = std::min(pw, ph) * 0.03f;
+                DrawArt(i->sprite.name, at.x + inset, at.y + inset, pw - 2 * inset, ph - 2 * inset, i->color, false,
+                        Color{205, 205, 220, 255});
+            } else {
+                DrawArt(i->sprite.name, at.x, at.y, pw, ph, i->color, false);
+            }
         } else if (auto* b = dynamic_cast<const Button*>(w)) {
             Color mod{255, 255, 255, 255};
             if (!b->interactable) mod = {150, 150, 160, 190};
@@ -470,7 +486,7 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             if (!SDL_IntersectRect(&clip, &baseClip_, &both)) both = SDL_Rect{0, 0, 0, 0};
             SDL_RenderSetClipRect(renderer_, &both);
             DrawText(shown, at.x + pad, at.y, 0, ph, px, false, 0, ink, false, false);
-            if (f->Focused()) {
+            if (f->Focused() && CaretShown()) {
                 int caretX = 0, lineH = static_cast<int>(px);
                 if (TTF_Font* font = Fonts::Get(static_cast<int>(std::lround(px)), false)) {
                     size_t n = std::min(static_cast<size_t>(std::max(f->caret, 0)), f->text.size());

@@ -7,6 +7,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/View.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 #include "game/levels/Board.h"
 
@@ -288,6 +289,47 @@ TEST_F(SceneDrawerTest, KeptLayersGiveTheSamePictureAsDrawingEverything) {
         EXPECT_EQ(different, 0) << "frame " << frame;
     }
     EXPECT_GT(repairs, 0) << "the ball went under the panel and the control";
+}
+
+int CountColour(const ScreenshotPixels& shot, UiRect r, Color c) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+            if (shot.At(x, y) == c) ++n;
+    return n;
+}
+
+TEST_F(SceneDrawerTest, FocusedFieldCaretBlinksInGameTime) {
+    InputField* field = nullptr;
+    LoadScene("Field", [&](Scene& s) {
+        field = &s.CreateObject("Lives").AddComponent<InputField>();
+        field->rect = {100, 100, 400, 80};
+        field->text = "3";
+    });
+    const Color caret{50, 90, 220, 255};
+    EXPECT_EQ(CountColour(RenderScreenshot(), field->rect, caret), 0) << "no caret without the keyboard";
+    field->SetFocused(true);
+    EXPECT_GT(CountColour(RenderScreenshot(), field->rect, caret), 20);
+    Frames(36); // 0.6 s: the caret is in its hidden half
+    EXPECT_EQ(CountColour(RenderScreenshot(), field->rect, caret), 0);
+    Frames(32); // 1.13 s: shown again
+    EXPECT_GT(CountColour(RenderScreenshot(), field->rect, caret), 20);
+}
+
+TEST_F(SceneDrawerTest, HeldControlLooksPressedUntilReleased) {
+    LoadScene("Control", [](Scene& s) {
+        Image& control = AddImage(s, "PressLeft", {100, 1000, 200, 150}, {255, 255, 255, 255});
+        control.sprite = "ArrowLeft";
+    });
+    SurfaceTarget target(720, 1280);
+    SceneDrawer drawer(target.renderer);
+    Scene& scene = runtime().CurrentScene();
+    drawer.Draw(scene, 720, 1280);
+    ASSERT_NE(PointerPressAt({200, 1075}), nullptr);
+    EXPECT_TRUE(drawer.NeedsDraw(scene, 720, 1280));
+    drawer.Draw(scene, 720, 1280);
+    PointerRelease(Vec2{200, 1075});
+    EXPECT_TRUE(drawer.NeedsDraw(scene, 720, 1280));
 }
 
 } // namespace
