@@ -102,7 +102,8 @@ game::TouchController& Control(Scene& scene, GameObject& parent, std::string nam
 
 void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     // The field behind everything.
-    GameObject& field = Place(scene, gameRoot, "Field", {0, (layout::TopInnerY + layout::WallBottomY) / 2, 0});
+    GameObject& field =
+        Place(scene, gameRoot, "Field", {0, (layout::TopInnerY + layout::WallBottomY) / 2, 0});
     Draw(field, art::Background, engine::Shape::Box,
          {2 * layout::WallInnerX, layout::TopInnerY - layout::WallBottomY}, -100);
 
@@ -129,7 +130,8 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
 
     // The on-screen controls along the bottom of the canvas.
     GameObject& controls = scene.CreateObject("Controls", &gameRoot);
-    game::TouchController& pressLeft = Control(scene, controls, "PressLeft", {16, 1112, 210, 152}, art::ArrowLeft);
+    game::TouchController& pressLeft =
+        Control(scene, controls, "PressLeft", {16, 1112, 210, 152}, art::ArrowLeft);
     game::TouchController& pressStart =
         Control(scene, controls, "PressStart", {255, 1112, 210, 152}, art::LaunchIcon);
     game::TouchController& pressRight =
@@ -168,9 +170,9 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     auto& generator = generatorObject.AddComponent<game::GeneratorItems>();
     // Odds by entries: coins most often, the bomb and the helpers about as often as each other.
     generator.Items = {
-        std::string(layout::ItemCoin),  std::string(layout::ItemCoin),     std::string(layout::ItemCoin),
-        std::string(layout::ItemBall),  std::string(layout::ItemBall),     std::string(layout::ItemSpeed),
-        std::string(layout::ItemSpeed), std::string(layout::ItemLife),     std::string(layout::ItemLoseLife),
+        std::string(layout::ItemCoin),     std::string(layout::ItemCoin), std::string(layout::ItemCoin),
+        std::string(layout::ItemBall),     std::string(layout::ItemBall), std::string(layout::ItemSpeed),
+        std::string(layout::ItemSpeed),    std::string(layout::ItemLife), std::string(layout::ItemLoseLife),
         std::string(layout::ItemLoseLife),
     };
     auto& sweep = generatorObject.AddComponent<game::Patrol>();
@@ -186,7 +188,8 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     Picture(scene, hud, "HeartIcon", {238, 34, 60, 60}, art::HeartIcon);
     engine::Text& life = Label(scene, hud, "TextLife", {306, 30, 90, 70}, "0", 50, engine::TextAlign::Left);
     Label(scene, hud, "LevelLabel", {390, 14, 130, 40}, "LEVEL", 26, engine::TextAlign::Center);
-    engine::Text& level = Label(scene, hud, "Numlevel", {390, 50, 130, 66}, "", 54, engine::TextAlign::Center);
+    engine::Text& level =
+        Label(scene, hud, "Numlevel", {390, 50, 130, 66}, "", 54, engine::TextAlign::Center);
     engine::Image& star1 = Picture(scene, hud, "Star1", {528, 12, 48, 48}, art::StarEmpty);
     engine::Image& star2 = Picture(scene, hud, "Star2", {576, 12, 48, 48}, art::StarEmpty);
     engine::Image& star3 = Picture(scene, hud, "Star3", {624, 12, 48, 48}, art::StarEmpty);

@@ -31,9 +31,12 @@ using engine::GameObject;
 using engine::Material;
 namespace names = game::names;
 
-Material Look(std::string_view art, Color color = {255, 255, 255, 255}) { return Material(std::string(art), color); }
+Material Look(std::string_view art, Color color = {255, 255, 255, 255}) {
+    return Material(std::string(art), color);
+}
 
-engine::Renderer& Draw(GameObject& object, Material material, engine::Shape shape, engine::Vec2 size, int order) {
+engine::Renderer& Draw(GameObject& object, Material material, engine::Shape shape, engine::Vec2 size,
+                       int order) {
     auto& renderer = object.AddComponent<engine::Renderer>();
     renderer.material = std::move(material);
     renderer.shape = shape;
@@ -111,7 +114,6 @@ void RegisterItems(engine::Runtime& runtime) {
     RegisterItem(runtime, layout::ItemSpeed, art::ItemSpeed, game::ItemsManager::Speed, 7);
 }
 
-
 game::EffectLifetime& Lifetime(GameObject& object, float seconds, engine::Vec3 drift = {}, float gravity = 0,
                                bool shrink = false) {
     auto& life = object.AddComponent<game::EffectLifetime>();
@@ -123,10 +125,12 @@ game::EffectLifetime& Lifetime(GameObject& object, float seconds, engine::Vec3 d
 }
 
 // A burst of sparks flying out from the root; the root's lifetime removes them all together.
-void Burst(GameObject& root, Material spark, int count, float speed, float gravity, float seconds, float size) {
+void Burst(GameObject& root, Material spark, int count, float speed, float gravity, float seconds,
+           float size) {
     Lifetime(root, seconds);
     for (int i = 0; i < count; ++i) {
-        const float angle = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float angle =
+            2 * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
         // Alternate two speeds so the burst does not look like a ring.
         const float s = speed * (i % 2 == 0 ? 1.0f : 0.6f);
         GameObject& piece = root.OwnerScene().CreateObject("Spark", &root);
@@ -166,8 +170,8 @@ void RegisterEffects(engine::Runtime& runtime) {
         std::string_view look;
     };
     const Floating texts[] = {
-        {names::Efect1Coin, art::Float1Coin},     {names::Efect2Coin, art::Float2Coin},
-        {names::Efect3Coin, art::Float3Coin},     {names::Efect1Life, art::Float1Life},
+        {names::Efect1Coin, art::Float1Coin},       {names::Efect2Coin, art::Float2Coin},
+        {names::Efect3Coin, art::Float3Coin},       {names::Efect1Life, art::Float1Life},
         {names::EfectRestLife, art::FloatRestLife}, {names::EfectNewBall, art::FloatNewBall},
         {names::EfectSpeed, art::FloatSpeed},
     };

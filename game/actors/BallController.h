@@ -38,7 +38,7 @@ private:
     engine::Fresh<engine::Vec3> StartPosition; // world position when the ball started
 
 public:
-    engine::Ref<engine::GameObject> Bar;    // the paddle; the resting ball is its child
+    engine::Ref<engine::GameObject> Bar;     // the paddle; the resting ball is its child
     engine::Ref<TouchController> PressStart; // on-screen launch control
 
     void Start() override;

@@ -22,7 +22,9 @@ void BreakBlock(engine::Component& block, const BlockBreakLook& look, int32_t sc
     Post(block, look.sound);
 }
 
-bool AlreadyBroken(const engine::Component& block) { return block.gameObject().IsDestroyPending(); }
+bool AlreadyBroken(const engine::Component& block) {
+    return block.gameObject().IsDestroyPending();
+}
 
 void SetBlockLook(engine::Component& block, const engine::Material& material) {
     block.gameObject().RequireComponent<engine::Renderer>().SetMaterial(material);

@@ -16,7 +16,8 @@ void ChocoBlock::OnCollisionEnter(engine::GameObject& other) {
         SetBlockLook(*this, Material2);
         return;
     }
-    BreakBlock(*this, {names::PrefabParticleChoco, names::Efect1Coin, names::SoundBlockChocoDestroyer}, Score);
+    BreakBlock(*this, {names::PrefabParticleChoco, names::Efect1Coin, names::SoundBlockChocoDestroyer},
+               Score);
 }
 
 } // namespace game

@@ -12,8 +12,8 @@ class ChocoBlock : public engine::ComponentT<ChocoBlock> {
 public:
     static constexpr std::string_view ClassName = "ChocoBlock";
 
-    int32_t Score = 1;           // awarded on the break
-    engine::Material Material2;  // look after hit 1
+    int32_t Score = 1;          // awarded on the break
+    engine::Material Material2; // look after hit 1
 
 private:
     engine::Fresh<int32_t> Collision{0}; // hits taken so far

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void EffectLifetime::Start() { StartScale = gameObject().LocalScale(); }
+void EffectLifetime::Start() {
+    StartScale = gameObject().LocalScale();
+}
 
 void EffectLifetime::Update() {
     const float dt = engine::Time::DeltaTime();

@@ -11,10 +11,10 @@ class EffectLifetime : public engine::ComponentT<EffectLifetime> {
 public:
     static constexpr std::string_view ClassName = "EffectLifetime";
 
-    float Seconds = 0.5f;   // game seconds until the object removes itself (children included)
-    engine::Vec3 Drift{};   // world units per second
-    float Gravity = 0;      // world units per second squared, pulling down
-    bool Shrink = false;    // scales down to nothing over its life
+    float Seconds = 0.5f; // game seconds until the object removes itself (children included)
+    engine::Vec3 Drift{}; // world units per second
+    float Gravity = 0;    // world units per second squared, pulling down
+    bool Shrink = false;  // scales down to nothing over its life
 
 private:
     engine::Fresh<float> Age{0};

@@ -11,10 +11,8 @@
 namespace game {
 
 const engine::MethodTable<GeneratorItems> GeneratorItems::Methods{
-    {names::EndGame, &GeneratorItems::EndGame},
-    {names::GameOver, &GeneratorItems::GameOver},
-    {names::PauseGame, &GeneratorItems::PauseGame},
-    {names::ContinueGame, &GeneratorItems::ContinueGame},
+    {names::EndGame, &GeneratorItems::EndGame},     {names::GameOver, &GeneratorItems::GameOver},
+    {names::PauseGame, &GeneratorItems::PauseGame}, {names::ContinueGame, &GeneratorItems::ContinueGame},
     {names::Generar, &GeneratorItems::Generar},
 };
 
@@ -26,11 +24,19 @@ void GeneratorItems::Start() {
     ScheduleNext();
 }
 
-void GeneratorItems::ScheduleNext() { Invoke(names::Generar, engine::Random::RangeFloat(TimeMin, TimeMax)); }
+void GeneratorItems::ScheduleNext() {
+    Invoke(names::Generar, engine::Random::RangeFloat(TimeMin, TimeMax));
+}
 
-void GeneratorItems::GameOver() { End = true; }
-void GeneratorItems::EndGame() { End = true; }
-void GeneratorItems::PauseGame() { End = true; }
+void GeneratorItems::GameOver() {
+    End = true;
+}
+void GeneratorItems::EndGame() {
+    End = true;
+}
+void GeneratorItems::PauseGame() {
+    End = true;
+}
 
 void GeneratorItems::ContinueGame() {
     End = false;

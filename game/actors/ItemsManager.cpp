@@ -63,7 +63,8 @@ void ItemsManager::TakeEffect() {
         SpawnHere(*this, names::EfectSpeed);
         Post(*this, names::AddBallForce, SpeedBoost);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -24,7 +24,7 @@ public:
     int32_t CodItems = 0; // 1 to 5
     int32_t Velocity = 1; // fall speed, world units per second
 
-    void Update() override; // the fall rule
+    void Update() override;                                  // the fall rule
     void OnTriggerEnter(engine::GameObject& other) override; // the catch rule
 
 private:

@@ -10,9 +10,9 @@ class Patrol : public engine::ComponentT<Patrol> {
 public:
     static constexpr std::string_view ClassName = "Patrol";
 
-    float MinX = -7;  // world units
-    float MaxX = 7;   // world units
-    float Speed = 3;  // world units per second
+    float MinX = -7; // world units
+    float MaxX = 7;  // world units
+    float Speed = 3; // world units per second
 
 private:
     engine::Fresh<float> Direction{1};

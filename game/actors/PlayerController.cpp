@@ -38,11 +38,14 @@ void PlayerController::Update() {
     gameObject().SetPosition({x, position.y, position.z});
 }
 
-void PlayerController::ResetPlayer() { gameObject().SetPosition(StartPosition); }
+void PlayerController::ResetPlayer() {
+    gameObject().SetPosition(StartPosition);
+}
 
 void PlayerController::DeleteDupli() {
     const int n = gameObject().ChildCount();
-    for (int i = n - 1; i >= 1; --i) gameObject().Child(i).Destroy();
+    for (int i = n - 1; i >= 1; --i)
+        gameObject().Child(i).Destroy();
 }
 
 void PlayerController::OnCollisionEnter(engine::GameObject& other) {

@@ -21,7 +21,8 @@ void SolidBlock::OnCollisionEnter(engine::GameObject& other) {
         SetBlockLook(*this, Material3);
     }
     if (Collision >= 3)
-        BreakBlock(*this, {names::PrefabParticleSolid, names::Efect2Coin, names::SoundBlockWireDestroy}, Score);
+        BreakBlock(*this, {names::PrefabParticleSolid, names::Efect2Coin, names::SoundBlockWireDestroy},
+                   Score);
 }
 
 } // namespace game

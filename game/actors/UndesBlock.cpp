@@ -25,7 +25,8 @@ void UndesBlock::OnCollisionEnter(engine::GameObject& other) {
         SetBlockLook(*this, Material4);
     }
     if (Collision >= 4)
-        BreakBlock(*this, {names::PrefabParticleUndes, names::Efect3Coin, names::SoundBlockWireDestroy}, Score);
+        BreakBlock(*this, {names::PrefabParticleUndes, names::Efect3Coin, names::SoundBlockWireDestroy},
+                   Score);
 }
 
 } // namespace game

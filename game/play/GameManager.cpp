@@ -24,7 +24,9 @@ const engine::MethodTable<GameManager> GameManager::Methods{
 };
 
 namespace {
-engine::Preferences& Store() { return engine::Runtime::Get().Prefs(); }
+engine::Preferences& Store() {
+    return engine::Runtime::Get().Prefs();
+}
 } // namespace
 
 void GameManager::Start() {
@@ -56,8 +58,8 @@ void GameManager::LoadArchive() {
 void GameManager::ProcessGameDataFromString(const std::string& mapText) {
     const levels::ReadResult result = levels::ReadLevelText(mapText, levels::LevelFieldPointers(*this));
     if (!result.ok) {
-        engine::Log::Error("GameManager: level " + std::to_string(NumroLevel.Value()) + " not built: " +
-                           result.error);
+        engine::Log::Error("GameManager: level " + std::to_string(NumroLevel.Value()) +
+                           " not built: " + result.error);
         return;
     }
     UpdateTextLife();
@@ -74,7 +76,9 @@ void GameManager::UpdateTextScore() {
     TextScore->SetText(std::to_string(Scores));
 }
 
-void GameManager::UpdateTextLife() { TextLife->SetText(std::to_string(NumroLife.Value())); }
+void GameManager::UpdateTextLife() {
+    TextLife->SetText(std::to_string(NumroLife.Value()));
+}
 
 void GameManager::AddScore(const engine::Notification& notificacion) {
     const int32_t points = notificacion.IntData();
@@ -133,7 +137,8 @@ void GameManager::SelectStar(const engine::Notification& notification) {
         Star3->RequireComponent<engine::Image>().SetSprite(SpriteStar3);
         Star3Select = 1;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -154,10 +159,14 @@ void GameManager::ReceiveReward() {
 
 int32_t GameManager::StarSelected(int star) const {
     switch (star) {
-    case 1: return Star1Select;
-    case 2: return Star2Select;
-    case 3: return Star3Select;
-    default: return 0;
+    case 1:
+        return Star1Select;
+    case 2:
+        return Star2Select;
+    case 3:
+        return Star3Select;
+    default:
+        return 0;
     }
 }
 

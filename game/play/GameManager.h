@@ -23,18 +23,18 @@ public:
     // The controller of the current play; set when it starts. The win panel reads the score here.
     static engine::Ref<GameManager> gamemanager;
 
-    int32_t Scores = 0;                          // score of this play
-    engine::Ref<engine::Text> TextScore;         // shows Scores
-    engine::Ref<engine::Text> TextLife;          // shows the lives left
-    engine::Ref<engine::Text> Numlevel;          // shows the level chosen on the map
+    int32_t Scores = 0;                           // score of this play
+    engine::Ref<engine::Text> TextScore;          // shows Scores
+    engine::Ref<engine::Text> TextLife;           // shows the lives left
+    engine::Ref<engine::Text> Numlevel;           // shows the level chosen on the map
     engine::Ref<engine::GameObject> BlockContend; // the board container: every block is its child
-    engine::Ref<engine::GameObject> Star1;       // star indicators (an Image widget each)
-    engine::Sprite SpriteStar1;                  // ... and the picture each shows once taken
+    engine::Ref<engine::GameObject> Star1;        // star indicators (an Image widget each)
+    engine::Sprite SpriteStar1;                   // ... and the picture each shows once taken
     engine::Ref<engine::GameObject> Star2;
     engine::Sprite SpriteStar2;
     engine::Ref<engine::GameObject> Star3;
     engine::Sprite SpriteStar3;
-    std::vector<engine::Prefab> Block;           // entry k is the template placed for cell code k
+    std::vector<engine::Prefab> Block; // entry k is the template placed for cell code k
 
 private:
     engine::Fresh<std::string> Archive;

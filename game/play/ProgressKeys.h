@@ -25,10 +25,14 @@ struct ProgressKeys {
     // The prefix of star 1, 2 or 3; empty for any other number.
     static constexpr std::string_view StarLevel(int star) {
         switch (star) {
-        case 1: return Star1Level;
-        case 2: return Star2Level;
-        case 3: return Star3Level;
-        default: return {};
+        case 1:
+            return Star1Level;
+        case 2:
+            return Star2Level;
+        case 3:
+            return Star3Level;
+        default:
+            return {};
         }
     }
 

@@ -113,7 +113,8 @@ TEST_F(PlayField, ALaunchedBallCrossesTheFieldInAboutTwoSeconds) {
 
 TEST_F(PlayField, ABrokenBlockChangesTheScoreText) {
     // A full bottom row: the launched ball cannot miss it.
-    play_testing::WriteLevel(1, 1, 3, Cells({{49, 1}, {50, 1}, {51, 1}, {52, 1}, {53, 1}, {54, 1}, {55, 1}, {56, 1}, {1, 3}}));
+    play_testing::WriteLevel(
+        1, 1, 3, Cells({{49, 1}, {50, 1}, {51, 1}, {52, 1}, {53, 1}, {54, 1}, {55, 1}, {56, 1}, {1, 3}}));
     Open(1);
     ASSERT_EQ(board->ChildCount(), 9);
     EXPECT_EQ(ScoreText(), "0");
@@ -130,9 +131,12 @@ TEST_F(PlayField, EachBlockKindTakesItsHitsUnderRealPhysics) {
     play_testing::WriteLevel(1, 1, 99, Cells({{28, 2}, {29, 3}, {36, 4}, {1, 1}}));
     Open(1);
     runtime().Service<Autoplay>().Enable(true);
-    runner.Until([&] { return recorder->Count("SoundBlockChocoDestroyer") >= 1 && recorder->Count("AddScore:3") >= 1 &&
-                              recorder->Count("AddScore:2") >= 1; },
-                 60 * 240);
+    runner.Until(
+        [&] {
+            return recorder->Count("SoundBlockChocoDestroyer") >= 1 && recorder->Count("AddScore:3") >= 1 &&
+                   recorder->Count("AddScore:2") >= 1;
+        },
+        60 * 240);
     EXPECT_EQ(recorder->Count("SoundBlockChocoDestroyer"), 1);
     EXPECT_EQ(recorder->Count("AddScore:2"), 1);
     EXPECT_EQ(recorder->Count("AddScore:3"), 1);
@@ -141,7 +145,8 @@ TEST_F(PlayField, EachBlockKindTakesItsHitsUnderRealPhysics) {
 }
 
 // A top row of four-hit blocks: the board outlasts a minute of play.
-const std::array<int32_t, 56> ToughTopRow = Cells({{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}});
+const std::array<int32_t, 56> ToughTopRow =
+    Cells({{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}});
 
 TEST_F(PlayField, ABallInTheFloorCostsALifeAndSendsEverythingBack) {
     play_testing::WriteLevel(1, 1, 3, ToughTopRow);
@@ -176,9 +181,11 @@ TEST_F(PlayField, TheLastLifeEndsThePlay) {
     ASSERT_GE(runner.Until([&] { return recorder->Count("GameOver") > 0; }, 60 * 60), 0);
     std::vector<std::string> tail;
     for (const std::string& p : recorder->posts)
-        if (p == "ResLife" || p == "SoundGameOver" || p == "GameOver" || p == "ResetPlayer" || p == "ResetBall")
+        if (p == "ResLife" || p == "SoundGameOver" || p == "GameOver" || p == "ResetPlayer" ||
+            p == "ResetBall")
             tail.push_back(p);
-    EXPECT_EQ(tail, (std::vector<std::string>{"ResLife", "SoundGameOver", "GameOver", "ResetPlayer", "ResetBall"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"ResLife", "SoundGameOver", "GameOver", "ResetPlayer", "ResetBall"}));
     EXPECT_EQ(runtime().Prefs().GetInt(game::ProgressKeys::LevelWin), 0);
     manager->ReceiveReward();
     EXPECT_EQ(manager->Lives(), 2);
@@ -198,7 +205,8 @@ TEST_F(PlayField, TheExtraBallItemDoublesTheBallsAndTheNextLaunchKeepsOne) {
     // removes the surplus one resting on the paddle.
     Launch();
     Frames(30);
-    for (GameObject* b : Balls()) EXPECT_TRUE(b->RequireComponent<game::BallController>().IsInGame());
+    for (GameObject* b : Balls())
+        EXPECT_TRUE(b->RequireComponent<game::BallController>().IsInGame());
     game::NotificationCenter::DefaultCenter().PostNotification(*recorder, "ResetBall");
     EXPECT_EQ(paddle->ChildCount(), 2);
     Launch();
@@ -253,9 +261,11 @@ TEST_F(PlayField, ThePauseButtonSendsEverythingBackAndStopsTheItems) {
     Frames(30);
     recorder->Clear();
     runtime().CurrentScene().Find("ButtonPause")->RequireComponent<Button>().Click();
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"SoundButton", "ResetPlayer", "ResetBall", "PauseGame"}));
+    EXPECT_EQ(recorder->posts,
+              (std::vector<std::string>{"SoundButton", "ResetPlayer", "ResetBall", "PauseGame"}));
     EXPECT_EQ(ball->Parent(), paddle);
-    EXPECT_TRUE(runtime().CurrentScene().Find("GeneratorItems")->RequireComponent<game::GeneratorItems>().Stopped());
+    EXPECT_TRUE(
+        runtime().CurrentScene().Find("GeneratorItems")->RequireComponent<game::GeneratorItems>().Stopped());
 }
 
 // The outcome of one whole play by the autoplay driver.
@@ -267,7 +277,6 @@ struct Outcome {
     bool stayedInside = true;
     bool operator==(const Outcome&) const = default;
 };
-
 
 class PlayedLevels : public PlayField, public testing::WithParamInterface<int> {
 public:

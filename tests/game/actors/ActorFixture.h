@@ -30,7 +30,8 @@ protected:
     // Objects named `name` anywhere in the scene that are not already on their way out.
     int CountLive(std::string_view name) {
         int n = 0;
-        scene().ForEachObject([&](engine::GameObject& o) { n += o.Name() == name && !o.IsDestroyPending() ? 1 : 0; });
+        scene().ForEachObject(
+            [&](engine::GameObject& o) { n += o.Name() == name && !o.IsDestroyPending() ? 1 : 0; });
         return n;
     }
     int CountAll(std::string_view name) {
@@ -39,7 +40,9 @@ protected:
         return n;
     }
 
-    void Post(std::string_view name) { game::NotificationCenter::DefaultCenter().PostNotification(*recorder, name); }
+    void Post(std::string_view name) {
+        game::NotificationCenter::DefaultCenter().PostNotification(*recorder, name);
+    }
 
     PostRecorder* recorder = nullptr;
     engine::GameObject* board = nullptr;

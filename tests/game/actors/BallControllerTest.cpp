@@ -93,7 +93,8 @@ TEST_F(Ball, WithoutItsLaunchControlTheFrameStepFailsEveryFrame) {
     main->PressStart = Ref<game::TouchController>();
     Frames(2);
     int failures = 0;
-    for (const std::string& line : log.Lines()) failures += line.find("BallController") != std::string::npos ? 1 : 0;
+    for (const std::string& line : log.Lines())
+        failures += line.find("BallController") != std::string::npos ? 1 : 0;
     EXPECT_GE(failures, 2);
     HoldJump(true); // "Jump" is asked first, so the missing control does not matter then
     Frames(1);

@@ -38,7 +38,8 @@ GameObject& PlaceBlock(GameObject& board, std::string_view path, Vec3 at) {
 }
 
 void Hit(GameObject& block, GameObject& by) {
-    for (auto& component : block.Components()) component->OnCollisionEnter(by);
+    for (auto& component : block.Components())
+        component->OnCollisionEnter(by);
 }
 
 class BlockKinds : public ActorTest, public testing::WithParamInterface<KindCase> {};
@@ -91,18 +92,34 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, BlockKinds,
     testing::Values(
         KindCase{"Wire", scenes::layout::BlockWire, {}, "ParticleWire", "1Coin", 1, "SoundBlockWireDestroy"},
-        KindCase{"Choco", scenes::layout::BlockChoco, {art::Choco2}, "ParticleChoco", "1Coin", 1,
+        KindCase{"Choco",
+                 scenes::layout::BlockChoco,
+                 {art::Choco2},
+                 "ParticleChoco",
+                 "1Coin",
+                 1,
                  "SoundBlockChocoDestroyer"},
-        KindCase{"Solid", scenes::layout::BlockSolid, {art::Solid2, art::Solid3}, "ParticleSolid", "2Coin", 2,
+        KindCase{"Solid",
+                 scenes::layout::BlockSolid,
+                 {art::Solid2, art::Solid3},
+                 "ParticleSolid",
+                 "2Coin",
+                 2,
                  "SoundBlockWireDestroy"},
-        KindCase{"Undes", scenes::layout::BlockUndes, {art::Undes2, art::Undes3, art::Undes4}, "ParticleUndes",
-                 "3Coin", 3, "SoundBlockWireDestroy"}),
+        KindCase{"Undes",
+                 scenes::layout::BlockUndes,
+                 {art::Undes2, art::Undes3, art::Undes4},
+                 "ParticleUndes",
+                 "3Coin",
+                 3,
+                 "SoundBlockWireDestroy"}),
     [](const testing::TestParamInfo<KindCase>& info) { return info.param.name; });
 
 TEST_F(Blocks, TheFloatingTextGoesByKindNotByScore) {
     GameObject& block = PlaceBlock(*board, scenes::layout::BlockUndes, {0, 0, 0});
     block.RequireComponent<game::UndesBlock>().Score = 5;
-    for (int i = 0; i < 4; ++i) Hit(block, *other);
+    for (int i = 0; i < 4; ++i)
+        Hit(block, *other);
     EXPECT_EQ(recorder->Count("AddScore:5"), 1);
     EXPECT_EQ(CountAll("3Coin"), 1);
 }

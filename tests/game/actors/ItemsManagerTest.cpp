@@ -94,7 +94,8 @@ TEST_F(Items, AnUnknownCodeDoesNothingAndFallsOnUntilADestroyer) {
 
 TEST_F(Items, OtherTagsAreIgnoredAndTagsCompareExactly) {
     ItemsManager& item = MakeItem(4);
-    for (const char* tag : {"Ball", "player", "Player ", "destroyer", "Untagged"}) item.OnTriggerEnter(Tagged(tag));
+    for (const char* tag : {"Ball", "player", "Player ", "destroyer", "Untagged"})
+        item.OnTriggerEnter(Tagged(tag));
     EXPECT_TRUE(recorder->posts.empty());
     EXPECT_FALSE(item.gameObject().IsDestroyPending());
 }

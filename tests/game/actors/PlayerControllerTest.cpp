@@ -87,7 +87,8 @@ TEST_F(Paddle, ResetReturnsToWhereItStarted) {
 
 TEST_F(Paddle, SurplusBallsGoAndTheFirstChildStays) {
     PlayerController& player = MakePaddle({0, -10, 0});
-    for (const char* name : {"Main", "Copy1", "Copy2"}) scene().CreateObject(name, &player.gameObject());
+    for (const char* name : {"Main", "Copy1", "Copy2"})
+        scene().CreateObject(name, &player.gameObject());
     Frames(1);
     Post("DeleteDupli");
     EXPECT_FALSE(player.gameObject().Child(0).IsDestroyPending());

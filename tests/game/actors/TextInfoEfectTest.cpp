@@ -38,8 +38,8 @@ TEST_F(FloatingText, RisesTwoUnitsPerSecond) {
 TEST_F(FloatingText, EveryEffectTemplateRemovesItself) {
     using namespace game::names;
     for (std::string_view path : {PrefabSplash, PrefabFirework, PrefabParticleWire, PrefabParticleChoco,
-                                  PrefabParticleSolid, PrefabParticleUndes, Efect1Coin, Efect2Coin, Efect3Coin,
-                                  Efect1Life, EfectRestLife, EfectNewBall, EfectSpeed})
+                                  PrefabParticleSolid, PrefabParticleUndes, Efect1Coin, Efect2Coin,
+                                  Efect3Coin, Efect1Life, EfectRestLife, EfectNewBall, EfectSpeed})
         runtime().Spawn(Prefab(std::string(path)), {0, 0, 0});
     const size_t before = scene().ObjectCount();
     Frames(1);

@@ -55,7 +55,8 @@ protected:
             manager->Star3 = stars[2]->gameObject();
             manager->SpriteStar3 = Sprite("taken3");
             manager->Block.push_back(Prefab());
-            for (int code = 1; code <= 7; ++code) manager->Block.push_back(Prefab("Test/Block" + std::to_string(code)));
+            for (int code = 1; code <= 7; ++code)
+                manager->Block.push_back(Prefab("Test/Block" + std::to_string(code)));
         });
         Frames(1);
         return *manager;
@@ -72,10 +73,14 @@ protected:
     void Post(std::string_view name, int32_t data) {
         game::NotificationCenter::DefaultCenter().PostNotification(*recorder, name, std::any(data));
     }
-    void Post(std::string_view name) { game::NotificationCenter::DefaultCenter().PostNotification(*recorder, name); }
+    void Post(std::string_view name) {
+        game::NotificationCenter::DefaultCenter().PostNotification(*recorder, name);
+    }
 
     Preferences& Store() { return runtime().Prefs(); }
-    int32_t Stored(std::string_view prefix, int32_t level) { return Store().GetInt(ProgressKeys::ForLevel(prefix, level)); }
+    int32_t Stored(std::string_view prefix, int32_t level) {
+        return Store().GetInt(ProgressKeys::ForLevel(prefix, level));
+    }
 
     game::GuiGlobal* state = nullptr;
     PostRecorder* recorder = nullptr;
@@ -104,7 +109,8 @@ TEST_F(GameManagerTest, StartUpShowsTheLevelAndBuildsTheBoard) {
     EXPECT_EQ(board->Child(2).Name(), "Block7");
     EXPECT_EQ(board->Child(2).Position(), Vec3(7.19f, -3.83f, 0));
     for (std::string_view name : {"ResLife", "AddScore", "AddLife", "SelectStar"})
-        EXPECT_EQ(game::NotificationCenter::DefaultCenter().ObserverCount(name), 2) << name; // and the recorder
+        EXPECT_EQ(game::NotificationCenter::DefaultCenter().ObserverCount(name), 2)
+            << name; // and the recorder
 }
 
 TEST_F(GameManagerTest, TheLevelLineOfTheTextKeysTheProgress) {
@@ -142,7 +148,8 @@ TEST_F(GameManagerTest, ScoresAddUpWhileBlocksStand) {
     play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
     GameManager& gm = Play(1);
     recorder->Clear();
-    for (int32_t points : {10, 20, 30}) BreakOne(points);
+    for (int32_t points : {10, 20, 30})
+        BreakOne(points);
     EXPECT_EQ(gm.Scores, 60);
     EXPECT_EQ(score->GetText(), "60");
     EXPECT_EQ(recorder->Count("EndGame"), 0);
@@ -166,7 +173,8 @@ TEST_F(GameManagerTest, TheLastBlockWinsInOrderAndFlushes) {
     recorder->Clear();
     BreakOne(12);
 
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"AddScore:12", "ResetPlayer", "ResetBall", "EndGame"}));
+    EXPECT_EQ(recorder->posts,
+              (std::vector<std::string>{"AddScore:12", "ResetPlayer", "ResetBall", "EndGame"}));
     EXPECT_EQ(atEndGame["Star1_Level_4"], 1);
     EXPECT_EQ(atEndGame["Star2_Level_4"], 0);
     EXPECT_EQ(atEndGame["Star3_Level_4"], 1);
@@ -199,18 +207,20 @@ TEST_P(GameManagerUnlock, OneMoreLevelPerFirstWin) {
     const UnlockCase& c = GetParam();
     play_testing::WriteLevel(c.level, c.level, 3, Cells({{1, 1}}));
     Store().SetInt(ProgressKeys::LevelWin, c.storedLevelWin);
-    if (c.storedComplete) Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::LevelComplete, c.level), c.storedComplete);
+    if (c.storedComplete)
+        Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::LevelComplete, c.level), c.storedComplete);
     Play(c.level);
     BreakOne(1);
     EXPECT_EQ(Store().GetInt(ProgressKeys::LevelWin), c.expectedLevelWin);
     EXPECT_EQ(Stored(ProgressKeys::LevelComplete, c.level), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wins, GameManagerUnlock,
-    testing::Values(UnlockCase{"FirstWinOfLevel4", 4, 4, 0, 5}, UnlockCase{"FirstWinOfAnEarlierLevel", 2, 4, 0, 5},
-                    UnlockCase{"WonBefore", 4, 5, 2, 5}, UnlockCase{"OddMarkCountsAsNotWon", 3, 3, 1, 4}),
-    [](const testing::TestParamInfo<UnlockCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Wins, GameManagerUnlock,
+                         testing::Values(UnlockCase{"FirstWinOfLevel4", 4, 4, 0, 5},
+                                         UnlockCase{"FirstWinOfAnEarlierLevel", 2, 4, 0, 5},
+                                         UnlockCase{"WonBefore", 4, 5, 2, 5},
+                                         UnlockCase{"OddMarkCountsAsNotWon", 3, 3, 1, 4}),
+                         [](const testing::TestParamInfo<UnlockCase>& info) { return info.param.name; });
 
 TEST_F(GameManagerTest, ASecondEndOfThePlayDoesNotUnlockAgain) {
     play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}}));
@@ -299,7 +309,8 @@ TEST_F(GameManagerTest, StarsShowTheirPictureOnceAndOthersChangeNothing) {
     GameManager& gm = Play(1);
     Post("SelectStar", 4);
     Post("SelectStar", 0);
-    for (int s = 1; s <= 3; ++s) EXPECT_EQ(gm.StarSelected(s), 0);
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_EQ(gm.StarSelected(s), 0);
     EXPECT_EQ(stars[1]->GetSprite(), Sprite("empty"));
     Post("SelectStar", 2);
     Post("SelectStar", 2);
@@ -314,7 +325,8 @@ TEST_F(GameManagerTest, PauseSendsEverythingBackThenPauses) {
     GameManager& gm = Play(1);
     recorder->Clear();
     gm.Pause();
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"SoundButton", "ResetPlayer", "ResetBall", "PauseGame"}));
+    EXPECT_EQ(recorder->posts,
+              (std::vector<std::string>{"SoundButton", "ResetPlayer", "ResetBall", "PauseGame"}));
 }
 
 TEST_F(GameManagerTest, WithoutTheGameScreenStateNothingStarts) {

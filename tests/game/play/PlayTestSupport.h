@@ -28,14 +28,17 @@ public:
     // Runs at each delivery, before the poster goes on (for checks of what was done before a post).
     std::function<void(std::string_view name)> onPost;
 
-    template <class Names>
-    void Listen(const Names& names) {
-        for (std::string_view name : names) game::NotificationCenter::DefaultCenter().AddObserver(*this, name);
+    template <class Names> void Listen(const Names& names) {
+        for (std::string_view name : names)
+            game::NotificationCenter::DefaultCenter().AddObserver(*this, name);
     }
-    void Listen(std::initializer_list<std::string_view> names) { Listen<std::initializer_list<std::string_view>>(names); }
+    void Listen(std::initializer_list<std::string_view> names) {
+        Listen<std::initializer_list<std::string_view>>(names);
+    }
     int Count(std::string_view entry) const {
         int n = 0;
-        for (const std::string& p : posts) n += p == entry ? 1 : 0;
+        for (const std::string& p : posts)
+            n += p == entry ? 1 : 0;
         return n;
     }
     void Clear() { posts.clear(); }
@@ -60,11 +63,28 @@ private:
 
 // Every name the play field posts.
 inline const std::vector<std::string_view> AllPlayNames = {
-    "ActiEfectSplash", "AddBallForce",  "AddLife",       "AddScore",          "ContinueGame",
-    "DeleteDupli",     "DupliBallPlayer", "EndGame",     "GameOver",          "PauseGame",
-    "RandomSong",      "ResetBall",     "ResetPlayer",   "ResLife",           "SelectStar",
-    "SoundBallTap",    "SoundBlockChocoDestroyer",       "SoundBlockWireDestroy", "SoundButton",
-    "SoundGameOver",   "SoundItemsCollect", "SoundStar",
+    "ActiEfectSplash",
+    "AddBallForce",
+    "AddLife",
+    "AddScore",
+    "ContinueGame",
+    "DeleteDupli",
+    "DupliBallPlayer",
+    "EndGame",
+    "GameOver",
+    "PauseGame",
+    "RandomSong",
+    "ResetBall",
+    "ResetPlayer",
+    "ResLife",
+    "SelectStar",
+    "SoundBallTap",
+    "SoundBlockChocoDestroyer",
+    "SoundBlockWireDestroy",
+    "SoundButton",
+    "SoundGameOver",
+    "SoundItemsCollect",
+    "SoundStar",
 };
 
 // A recorder on its own object, listening to every play name. Call after the scene is loaded.
@@ -99,7 +119,8 @@ inline void WriteLevel(int file, int32_t levelLine, int32_t lives, const std::ar
 // Cells with the given codes at the given cell indices (1..56), the rest empty.
 inline std::array<int32_t, 56> Cells(std::initializer_list<std::pair<int, int32_t>> placed) {
     std::array<int32_t, 56> cells{};
-    for (auto [index, code] : placed) cells[static_cast<size_t>(index - 1)] = code;
+    for (auto [index, code] : placed)
+        cells[static_cast<size_t>(index - 1)] = code;
     return cells;
 }
 
