@@ -6,6 +6,9 @@
 #include "engine/store/Preferences.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -168,20 +171,40 @@ TEST_F(PreferencesTest, AFailedFlushIsLoggedAndKeepsTheValuesInMemory) {
     EXPECT_FALSE(unopened.Flush());
 }
 
+// Makes a folder refuse new entries and renames, for the superuser too where the immutable flag is
+// allowed; false when this machine offers no way to.
+bool LockFolder(const std::string& folder, bool lock) {
+    if (geteuid() != 0) {
+        fs::permissions(folder, lock ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+        return true;
+    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = lock ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
 TEST_F(PreferencesTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
     const std::string folder = dataDir + "/locked";
     fs::create_directory(folder);
     const std::string path = folder + "/prefs.txt";
     Resources::WriteTextFile(path, "damaged");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (!LockFolder(folder, true)) GTEST_SKIP() << "this machine cannot lock a folder against the superuser";
     Preferences store;
     store.Open(path);
+    ASSERT_TRUE(LockFolder(folder, false));
+    // Writing would work again now; the store still leaves the damaged file alone.
     store.SetInt("LevelWin", 1);
     EXPECT_FALSE(store.Flush());
-    fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(Resources::ReadFile(path), std::string("damaged"));
     EXPECT_TRUE(log.Contains("leaving the file untouched"));
+    EXPECT_EQ(store.GetInt("LevelWin"), 1);
 }
 
 // A store of a few thousand keys makes each write long enough that a kill often lands inside one.
