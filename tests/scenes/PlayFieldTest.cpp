@@ -7,6 +7,7 @@
 #include "engine/automation/Autoplay.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
@@ -213,6 +214,25 @@ TEST_F(PlayField, TheExtraBallItemDoublesTheBallsAndTheNextLaunchKeepsOne) {
     Frames(1);
     EXPECT_EQ(Balls().size(), 1u);
     EXPECT_EQ(Balls()[0], ball);
+}
+
+TEST_F(PlayField, ASpeedItemIsFelt) {
+    play_testing::WriteLevel(1, 1, 3, ToughTopRow);
+    Open(1);
+    Launch();
+    Frames(20);
+    Rigidbody& body = ball->RequireComponent<Rigidbody>();
+    const Vec3 before = body.Velocity();
+    // Dropped onto the paddle, away from the ball.
+    runtime().Spawn(Prefab(std::string(layout::ItemSpeed)), {0, -8.5f, 0});
+    ASSERT_GE(runner.Until([&] { return recorder->Count("AddBallForce:350") > 0; }, 60), 0);
+    Frames(1);
+    // Nothing stands in the ball's way meanwhile: the whole boost shows, about 15 units/s per axis,
+    // as much again as the launch gave.
+    const float boost = 350 * PhysicsWorld::FixedStep / layout::BallMass;
+    EXPECT_NEAR(body.Velocity().x - before.x, boost, 0.05f);
+    EXPECT_NEAR(body.Velocity().y - before.y, boost, 0.05f);
+    EXPECT_GT(boost, before.y);
 }
 
 TEST_F(PlayField, AStarBlockSoundsAndSelectsItsStarAndScoresNothing) {
