@@ -69,5 +69,6 @@ inline constexpr std::string_view MenuBackground = "MenuBackground";
 inline constexpr std::string_view LevelButton = "LevelButton";
 inline constexpr std::string_view HeartIcon = "HeartIcon";
 inline constexpr std::string_view CoinIcon = "CoinIcon";
+inline constexpr std::string_view EmptyCell = "EmptyCell"; // an empty cell of the editor's grid
 
 } // namespace art
