@@ -1,6 +1,7 @@
 // Registration of all scenes and templates, in one place so none can be dropped by the linker.
 #include "scenes/Registry.h"
 
+#include "scenes/EditorScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/Templates.h"
@@ -11,6 +12,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterTemplates(runtime);
     RegisterMainScene(runtime);
     RegisterGameScene(runtime);
+    RegisterEditorScene(runtime);
 }
 
 } // namespace scenes

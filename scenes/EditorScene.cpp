@@ -1,0 +1,186 @@
+// The level editor screen. From the top: the home button and the title; the level and lives fields
+// with Load; the 8 x 7 grid of cell buttons laid out like the board (column A left, row 1 top); the
+// palette (eraser, the four block kinds, the three stars); Clear, Save and Play; two lines of help.
+#include "scenes/EditorScene.h"
+
+#include "game/editor/Block_Select.h"
+#include "game/editor/EditorNames.h"
+#include "game/editor/InsertBlock.h"
+#include "game/editor/Level_Editor.h"
+#include "game/levels/LevelText.h"
+#include "game/ui/ScreenNames.h"
+#include "scenes/ArtNames.h"
+#include "scenes/ScreenWidgets.h"
+
+#include <array>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using namespace scenes::ui;
+using engine::GameObject;
+using engine::Ref;
+using engine::Scene;
+
+// The grid: eight cells a row, like the board's blocks (about twice as wide as high).
+constexpr int Columns = 8;
+constexpr int Rows = 7;
+constexpr float GridLeft = 24;
+constexpr float GridTop = 260;
+constexpr float CellPitchX = 84;
+constexpr float CellPitchY = 62;
+constexpr float CellWidth = 80;
+constexpr float CellHeight = 48;
+constexpr float PictureInset = 3; // the cell's picture sits just inside its frame
+
+// The palette: one button per cell code, in code order, below the grid.
+constexpr float PaletteTop = 770;
+constexpr float PaletteButtonWidth = 78;
+constexpr float PaletteButtonHeight = 64;
+
+struct PaletteEntry {
+    int code;
+    const char* name;
+    std::string_view picture;
+    const char* label;
+};
+constexpr std::array<PaletteEntry, 8> Palette = {{
+    {game::editor_names::CodeNone, "ButtonNone", art::EmptyCell, "Erase"},
+    {1, "ButtonWire", art::Wire, "Wire"},
+    {2, "ButtonChoco", art::Choco, "Choco"},
+    {3, "ButtonSolid", art::Solid, "Solid"},
+    {4, "ButtonUndes", art::Undes, "Undes"},
+    {game::editor_names::CodeStar1, "ButtonStar1", art::StarBlock1, "Star 1"},
+    {game::editor_names::CodeStar2, "ButtonStar2", art::StarBlock2, "Star 2"},
+    {game::editor_names::CodeStar3, "ButtonStar3", art::StarBlock3, "Star 3"},
+}};
+
+// A button whose face is a frame and whose picture is an image widget on the same object.
+engine::Button& PictureButton(Scene& scene, GameObject* parent, std::string name, engine::UiRect rect,
+                              std::string_view face, engine::Color faceColor, std::string_view picture) {
+    engine::Button& button = MakeButton(scene, parent, std::move(name), rect, "", face, faceColor);
+    auto& image = button.gameObject().AddComponent<engine::Image>();
+    image.rect = {rect.x + PictureInset, rect.y + PictureInset, rect.w - 2 * PictureInset, rect.h - 2 * PictureInset};
+    image.sprite = engine::Sprite(std::string(picture));
+    image.raycastTarget = false;
+    return button;
+}
+
+struct StarButtons {
+    Ref<GameObject> star1, star2, star3;
+};
+
+void BuildPalette(Scene& scene, StarButtons& stars) {
+    GameObject& palette = Group(scene, nullptr, "Palette");
+    MakeText(scene, &palette, "Title", {24, PaletteTop - 48, 672, 40}, "Pick a block", 32, Gold, true);
+    std::array<game::Block_Select*, Palette.size()> selects{};
+    for (size_t i = 0; i < Palette.size(); ++i) {
+        const PaletteEntry& entry = Palette[i];
+        const float x = GridLeft + static_cast<float>(i) * CellPitchX;
+        engine::Button& button = PictureButton(scene, &palette, entry.name,
+                                               {x, PaletteTop, PaletteButtonWidth, PaletteButtonHeight},
+                                               art::ButtonFace, Muted, entry.picture);
+        auto& select = button.gameObject().AddComponent<game::Block_Select>();
+        select.BlockSelect = entry.code;
+        button.Wire(select, &game::Block_Select::ButtonChangueBlock, "ButtonChangueBlock");
+        // The label is the button's child, so it hides with a star's button.
+        MakeText(scene, &button.gameObject(), "Label", {0, PaletteButtonHeight + 2, PaletteButtonWidth, 28},
+                 entry.label, 21, White);
+        selects[i] = &select;
+        if (entry.code == game::editor_names::CodeStar1) stars.star1 = button.gameObject();
+        if (entry.code == game::editor_names::CodeStar2) stars.star2 = button.gameObject();
+        if (entry.code == game::editor_names::CodeStar3) stars.star3 = button.gameObject();
+    }
+    for (game::Block_Select* select : selects) {
+        select->ButtonStar1 = stars.star1;
+        select->ButtonStar2 = stars.star2;
+        select->ButtonStar3 = stars.star3;
+    }
+}
+
+void BuildGrid(Scene& scene, const StarButtons& stars) {
+    MakeImage(scene, nullptr, "Board", {GridLeft - 12, GridTop - 12, Columns * CellPitchX + 20, Rows * CellPitchY + 10},
+              art::Panel, PanelTint);
+    GameObject& grid = Group(scene, nullptr, "Grid");
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            const int cellIndex = row * Columns + column + 1;
+            const float x = GridLeft + static_cast<float>(column) * CellPitchX + (CellPitchX - CellWidth) / 2;
+            const float y = GridTop + static_cast<float>(row) * CellPitchY;
+            engine::Button& button =
+                PictureButton(scene, &grid, std::string(game::levels::CellName(cellIndex)), {x, y, CellWidth, CellHeight},
+                              art::EmptyCell, White, art::EmptyCell);
+            auto& cell = button.gameObject().AddComponent<game::InsertBlock>();
+            cell.COD_Block = cellIndex;
+            cell.None = engine::Sprite(std::string(art::EmptyCell));
+            cell.WireBlock = engine::Sprite(std::string(art::Wire));
+            cell.ChocoBlock = engine::Sprite(std::string(art::Choco));
+            cell.SolidBlock = engine::Sprite(std::string(art::Solid));
+            cell.UndesBlock = engine::Sprite(std::string(art::Undes));
+            cell.Star1Block = engine::Sprite(std::string(art::StarBlock1));
+            cell.Star2Block = engine::Sprite(std::string(art::StarBlock2));
+            cell.Star3Block = engine::Sprite(std::string(art::StarBlock3));
+            cell.ButtonStar1 = stars.star1;
+            cell.ButtonStar2 = stars.star2;
+            cell.ButtonStar3 = stars.star3;
+            button.Wire(cell, &game::InsertBlock::ButtonClick, "ButtonClick");
+        }
+    }
+}
+
+engine::InputField& MakeField(Scene& scene, GameObject* parent, std::string name, engine::UiRect rect) {
+    GameObject& object = scene.CreateObject(std::move(name), parent);
+    auto& field = object.AddComponent<engine::InputField>();
+    field.rect = rect;
+    field.fontSize = 40;
+    field.placeholder = "0";
+    return field;
+}
+
+} // namespace
+
+void BuildEditorScene(Scene& scene) {
+    MakeImage(scene, nullptr, "Background", {0, 0, CanvasWidth, CanvasHeight}, art::Background);
+
+    GameObject& controllerObject = scene.CreateObject("LevelEditor");
+    auto& editor = controllerObject.AddComponent<game::Level_Editor>();
+
+    GameObject& top = Group(scene, nullptr, "Top");
+    engine::Button& home = MakeButton(scene, &top, "ButtonHome", {24, 30, 96, 96}, "", art::HomeIcon, Secondary);
+    home.Wire(editor, &game::Level_Editor::HomeScene, "HomeScene");
+    MakeText(scene, &top, "Title", {130, 36, 566, 84}, "Level Editor", 56, Gold, true);
+
+    MakeText(scene, &top, "LabelLevel", {24, 150, 100, 76}, "Level", 32, White, true);
+    editor.InputLevel = MakeField(scene, &top, "InputLevel", {124, 150, 130, 76});
+    MakeText(scene, &top, "LabelLife", {266, 150, 100, 76}, "Lives", 32, White, true);
+    editor.InputLife = MakeField(scene, &top, "InputLife", {366, 150, 110, 76});
+    engine::Button& load = MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, Secondary);
+    load.Wire(editor, &game::Level_Editor::LoadArchive, "LoadArchive");
+
+    StarButtons stars;
+    BuildPalette(scene, stars);
+    BuildGrid(scene, stars);
+
+    GameObject& actions = Group(scene, nullptr, "Actions");
+    engine::Button& clear = MakeButton(scene, &actions, "ButtonClear", {24, 900, 210, 96}, "Clear", art::ButtonFace, Danger);
+    clear.Wire(editor, &game::Level_Editor::ClearData, "ClearData");
+    editor.ButtonClear = clear.gameObject();
+    engine::Button& save = MakeButton(scene, &actions, "ButtonSave", {255, 900, 210, 96}, "Save", art::ButtonFace, Secondary);
+    save.Wire(editor, &game::Level_Editor::SaveArchive, "SaveArchive");
+    editor.ButtonSave = save.gameObject();
+    engine::Button& play = MakeButton(scene, &actions, "ButtonPlay", {486, 900, 210, 96}, "Play", art::ButtonFace, Primary);
+    play.Wire(editor, &game::Level_Editor::PlayGame, "PlayGame");
+    editor.ButtonPlay = play.gameObject();
+
+    MakeText(scene, &actions, "Help1", {24, 1040, 672, 44}, "Type a level number and tap Load.", 30, White);
+    MakeText(scene, &actions, "Help2", {24, 1090, 672, 44}, "Pick a block, then tap cells to paint.", 30, White);
+    MakeText(scene, &actions, "Help3", {24, 1140, 672, 44}, "A star is placed once; Save keeps the level.", 30, White);
+}
+
+void RegisterEditorScene(engine::Runtime& runtime) {
+    runtime.RegisterScene(std::string(game::screen_names::LevelCreatorScene), BuildEditorScene);
+}
+
+} // namespace scenes

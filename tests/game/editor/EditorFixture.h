@@ -1,0 +1,186 @@
+// A small editor screen for the editor's tests: the controller with its two fields and three
+// controls, the eight palette buttons (the stars named as the palette's star buttons), the 56 cell
+// buttons with pictures "pic0" ... "pic7", one stray cell button, and a recorder of what the editor
+// posts. Presses call the handlers directly; the real scene's wiring is the scenario tests' matter.
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/NotificationCenter.h"
+#include "game/editor/Block_Select.h"
+#include "game/editor/InsertBlock.h"
+#include "game/editor/Level_Editor.h"
+#include "game/levels/LevelText.h"
+#include "tests/common/TestRuntime.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace editor_test {
+
+struct Posted {
+    std::string name;
+    std::optional<int32_t> data;
+};
+
+// Keeps every editor notification in the order posted.
+class EditorRecorder : public engine::ComponentT<EditorRecorder> {
+public:
+    static constexpr std::string_view ClassName = "EditorRecorder";
+    static inline const char* const Names[] = {"SoundButton", "ChangueBlock", "InsertCodBlock", "UpdateSprite",
+                                               "UpdateSpriteFromArchive"};
+    std::vector<Posted> posts;
+
+    void Start() override {
+        for (const char* name : Names) game::NotificationCenter::DefaultCenter().AddObserver(*this, name);
+    }
+    void Record(const engine::Notification& n) {
+        std::optional<int32_t> data;
+        if (n.HasInt()) data = n.IntData();
+        posts.push_back({std::string(n.name), data});
+    }
+    std::vector<std::string> PostedNames() const {
+        std::vector<std::string> out;
+        for (const Posted& p : posts) out.push_back(p.name);
+        return out;
+    }
+    int Count(std::string_view name) const {
+        int n = 0;
+        for (const Posted& p : posts) n += p.name == name;
+        return n;
+    }
+    static const engine::MethodTable<EditorRecorder> Methods;
+};
+
+inline const engine::MethodTable<EditorRecorder> EditorRecorder::Methods{
+    {"SoundButton", &EditorRecorder::Record},  {"ChangueBlock", &EditorRecorder::Record},
+    {"InsertCodBlock", &EditorRecorder::Record}, {"UpdateSprite", &EditorRecorder::Record},
+    {"UpdateSpriteFromArchive", &EditorRecorder::Record},
+};
+
+class EditorTest : public testing_support::RuntimeTest {
+protected:
+    static constexpr const char* Authored = "authored";
+    static constexpr int StrayIndex = 57; // names no cell
+
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        runtime().RegisterScene("Game", [](engine::Scene&) {});
+        runtime().RegisterScene("Main", [](engine::Scene&) {});
+        LoadScene("LevelCreator", [this](engine::Scene& scene) { Build(scene); });
+        Frames(1);
+    }
+
+    void Build(engine::Scene& scene) {
+        recorder = &scene.CreateObject("Recorder").AddComponent<EditorRecorder>();
+        editor = &scene.CreateObject("LevelEditor").AddComponent<game::Level_Editor>();
+        inputLevel = &scene.CreateObject("InputLevel").AddComponent<engine::InputField>();
+        inputLife = &scene.CreateObject("InputLife").AddComponent<engine::InputField>();
+        editor->InputLevel = *inputLevel;
+        editor->InputLife = *inputLife;
+        play = &scene.CreateObject("ButtonPlay");
+        clear = &scene.CreateObject("ButtonClear");
+        save = &scene.CreateObject("ButtonSave");
+        editor->ButtonPlay = *play;
+        editor->ButtonClear = *clear;
+        editor->ButtonSave = *save;
+
+        const char* paletteNames[] = {"ButtonNone", "ButtonWire",  "ButtonChoco", "ButtonSolid",
+                                      "ButtonUndes", "ButtonStar1", "ButtonStar2", "ButtonStar3"};
+        for (int code = 0; code < 8; ++code) {
+            engine::GameObject& object = scene.CreateObject(paletteNames[code]);
+            palette[static_cast<size_t>(code)] = &object.AddComponent<game::Block_Select>();
+            palette[static_cast<size_t>(code)]->BlockSelect = code;
+        }
+        star1 = &palette[5]->gameObject();
+        star2 = &palette[6]->gameObject();
+        star3 = &palette[7]->gameObject();
+        for (game::Block_Select* select : palette) WireStars(*select);
+        odd = &scene.CreateObject("ButtonOdd").AddComponent<game::Block_Select>();
+        odd->BlockSelect = 9;
+        WireStars(*odd);
+
+        for (int index = 1; index <= game::levels::CellCount; ++index)
+            cells[static_cast<size_t>(index - 1)] = &MakeCell(scene, std::string(game::levels::CellName(index)), index);
+        stray = &MakeCell(scene, "Stray", StrayIndex);
+    }
+
+    template <class T>
+    void WireStars(T& component) {
+        component.ButtonStar1 = *star1;
+        component.ButtonStar2 = *star2;
+        component.ButtonStar3 = *star3;
+    }
+
+    game::InsertBlock& MakeCell(engine::Scene& scene, const std::string& name, int index) {
+        engine::GameObject& object = scene.CreateObject(name);
+        object.AddComponent<engine::Image>().sprite = engine::Sprite(Authored);
+        auto& cell = object.AddComponent<game::InsertBlock>();
+        cell.COD_Block = index;
+        engine::Sprite* pictures[] = {&cell.None,       &cell.WireBlock,  &cell.ChocoBlock, &cell.SolidBlock,
+                                      &cell.UndesBlock, &cell.Star1Block, &cell.Star2Block, &cell.Star3Block};
+        for (int code = 0; code < 8; ++code) *pictures[code] = engine::Sprite("pic" + std::to_string(code));
+        WireStars(cell);
+        return cell;
+    }
+
+    // --- Acting like the user ---
+    void Select(int code) { palette.at(static_cast<size_t>(code))->ButtonChangueBlock(); }
+    game::InsertBlock& Cell(int index) { return *cells.at(static_cast<size_t>(index - 1)); }
+    void Press(int index) { Cell(index).ButtonClick(); }
+    // Types like the script's "type": the field emptied, then one character more at a time.
+    static void Type(engine::InputField& field, const std::string& text) {
+        field.SetText("");
+        for (size_t n = 1; n <= text.size(); ++n) field.SetText(text.substr(0, n));
+    }
+    void Paint(int index, int code) {
+        Select(code);
+        Press(index);
+    }
+
+    // --- Looking ---
+    static std::string Picture(const game::InsertBlock& cell) {
+        return cell.gameObject().GetComponent<engine::Image>()->GetSprite().name;
+    }
+    std::string Picture(int index) { return Picture(Cell(index)); }
+    std::array<int32_t, 56> Grid() {
+        std::array<int32_t, 56> out{};
+        for (int index = 1; index <= 56; ++index) out[static_cast<size_t>(index - 1)] = editor->CellValue(index);
+        return out;
+    }
+    std::string LevelPath(int level) const {
+        return dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt";
+    }
+    void WriteLevel(int level, const std::string& text) const { engine::Resources::WriteTextFile(LevelPath(level), text); }
+    // A level text in writer order with every cell 0 except those given (cell index, code).
+    static std::string LevelText(int level, int lives, std::initializer_list<std::pair<int, int>> painted = {}) {
+        std::array<int, 56> codes{};
+        for (auto [index, code] : painted) codes[static_cast<size_t>(index - 1)] = code;
+        std::string text = "Level " + std::to_string(level) + "\r\nLife " + std::to_string(lives) + "\r\n";
+        for (int index = 1; index <= 56; ++index)
+            text += std::string(game::levels::CellName(index)) + " " + std::to_string(codes[static_cast<size_t>(index - 1)]) +
+                    "\r\n";
+        return text;
+    }
+
+    EditorRecorder* recorder = nullptr;
+    game::Level_Editor* editor = nullptr;
+    engine::InputField* inputLevel = nullptr;
+    engine::InputField* inputLife = nullptr;
+    engine::GameObject* play = nullptr;
+    engine::GameObject* clear = nullptr;
+    engine::GameObject* save = nullptr;
+    engine::GameObject* star1 = nullptr;
+    engine::GameObject* star2 = nullptr;
+    engine::GameObject* star3 = nullptr;
+    std::array<game::Block_Select*, 8> palette{};
+    game::Block_Select* odd = nullptr;
+    std::array<game::InsertBlock*, 56> cells{};
+    game::InsertBlock* stray = nullptr;
+};
+
+} // namespace editor_test
