@@ -17,9 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* LogFileName = "/tavrune-blocks.log";
-constexpr const char* PrefsFileName = "/prefs.txt";
-
 // Runs the script before each frame; false ends the loop. A failed step is kept for the exit code.
 class ScriptDriver {
 public:
@@ -61,12 +58,8 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
-    Resources& resources = runtime.GetResources();
-    const std::string dataDir = options.dataDir.empty() ? Resources::DefaultDataDirectory() : options.dataDir;
-    resources.SetDataDirectory(dataDir);
-    resources.SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
-    Log::OpenFile(dataDir + LogFileName);
-    runtime.Prefs().Open(dataDir + PrefsFileName);
+    runtime.GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
+    runtime.UseDataDirectory(options.dataDir.empty() ? Resources::DefaultDataDirectory() : options.dataDir);
 
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Random::Seed(seed);
