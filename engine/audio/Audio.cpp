@@ -1,0 +1,200 @@
+// The sound device on SDL2_mixer: lazy opening, the clip library, channels handed out to voices.
+#include "engine/audio/Audio.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int DeviceFormat = AUDIO_S16SYS;
+constexpr int DeviceChannels = 2;
+constexpr int DeviceBufferFrames = 512; // under 12 ms at 44.1 kHz: a tap sounds with the hit that made it
+
+constexpr std::string_view MixerTaken = "Audio: the sound device belongs to another runtime; this one runs silent";
+constexpr std::string_view NoSuchClip = "Audio: no clip named ";
+constexpr std::string_view ClipReplaced = "Audio: clip replaced: ";
+constexpr std::string_view ClipUnusable = "Audio: clip cannot be played: ";
+constexpr std::string_view NoChannel = "Audio: every channel plays a looping sound; not played: ";
+
+// SDL_mixer is one per process: only one runtime at a time drives it.
+bool mixerInUse = false;
+
+int MixVolume(float volume) {
+    if (!(volume > 0)) return 0; // NaN too
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+Audio::Audio() = default;
+
+Audio::~Audio() { Close(); }
+
+void Audio::RegisterClip(std::shared_ptr<AudioClip> clip) {
+    if (!clip) return;
+    auto it = clips_.find(clip->Name());
+    if (it != clips_.end()) {
+        if (it->second == clip) return;
+        Log::Warning(std::string(ClipReplaced) + clip->Name());
+        it->second = std::move(clip);
+        return;
+    }
+    std::string name = clip->Name();
+    clips_.emplace(std::move(name), std::move(clip));
+}
+
+bool Audio::HasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+
+Ref<AudioClip> Audio::FindClip(std::string_view name) const {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) {
+        Log::Warning(std::string(NoSuchClip) + std::string(name));
+        return Ref<AudioClip>();
+    }
+    return Ref<AudioClip>(it->second);
+}
+
+bool Audio::EnsureOpen() {
+    if (open_) return true;
+    if (failed_) return false;
+    if (mixerInUse) {
+        failed_ = true;
+        Log::Warning(MixerTaken);
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failed_ = true;
+        Log::Warning(std::string(NoDeviceLine) + SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(FrequencyHz, DeviceFormat, DeviceChannels, DeviceBufferFrames) != 0) {
+        failed_ = true;
+        Log::Warning(std::string(NoDeviceLine) + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    mixerInUse = true;
+    ownsMixer_ = true;
+    open_ = true;
+    channels_.assign(static_cast<size_t>(Mix_AllocateChannels(StartChannels)), Channel{});
+    ApplyMasterVolume();
+    return true;
+}
+
+void Audio::Close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    channels_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+    if (ownsMixer_) mixerInUse = false;
+    ownsMixer_ = false;
+}
+
+int Audio::PlayingChannels() const {
+    if (!open_) return 0;
+    return Mix_Playing(-1);
+}
+
+void Audio::SetMasterVolume(float volume) {
+    masterVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    ApplyMasterVolume();
+}
+
+void Audio::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyMasterVolume();
+}
+
+void Audio::ApplyMasterVolume() const {
+    if (open_) Mix_MasterVolume(muted_ ? 0 : MixVolume(masterVolume_));
+}
+
+Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
+    auto it = chunks_.find(clip.Id());
+    if (it != chunks_.end()) return it->second;
+    // Loading through the WAVE form lets SDL convert rate and channels to whatever the device took.
+    const std::vector<uint8_t> wave = clip.WaveFile();
+    SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
+        return nullptr;
+    }
+    chunks_.emplace(clip.Id(), chunk);
+    return chunk;
+}
+
+int Audio::FreeChannel() {
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+    if (channels_.size() < static_cast<size_t>(MaxChannels)) {
+        const size_t wanted = std::min(channels_.size() * 2, static_cast<size_t>(MaxChannels));
+        const int first = static_cast<int>(channels_.size());
+        channels_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(wanted))));
+        if (static_cast<int>(channels_.size()) > first) return first;
+    }
+    // All busy: the oldest one-shot gives way; a looping sound (a song) is never cut for an effect.
+    int oldest = -1;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        if (channels_[i].loop) continue;
+        if (oldest < 0 || channels_[i].ticket < channels_[static_cast<size_t>(oldest)].ticket)
+            oldest = static_cast<int>(i);
+    }
+    if (oldest >= 0) Mix_HaltChannel(oldest);
+    return oldest;
+}
+
+Voice Audio::Play(const AudioClip& clip, float volume, bool loop) {
+    if (!EnsureOpen()) return {};
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return {};
+    const int channel = FreeChannel();
+    if (channel < 0) {
+        Log::Warning(std::string(NoChannel) + clip.Name());
+        return {};
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
+        return {};
+    }
+    Channel& slot = channels_[static_cast<size_t>(channel)];
+    slot.ticket = nextTicket_++;
+    slot.clip = clip.Name();
+    slot.loop = loop;
+    return Voice{channel, slot.ticket};
+}
+
+bool Audio::Current(const Voice& voice) const {
+    return open_ && voice.channel >= 0 && voice.channel < static_cast<int>(channels_.size()) &&
+           channels_[static_cast<size_t>(voice.channel)].ticket == voice.ticket;
+}
+
+void Audio::Stop(const Voice& voice) {
+    if (Current(voice)) Mix_HaltChannel(voice.channel);
+}
+
+void Audio::Pause(const Voice& voice, bool paused) {
+    if (!Current(voice)) return;
+    if (paused) Mix_Pause(voice.channel);
+    else Mix_Resume(voice.channel);
+}
+
+bool Audio::IsPlaying(const Voice& voice) const { return Current(voice) && Mix_Playing(voice.channel) != 0; }
+
+std::string Audio::ClipNameOf(const Voice& voice) const {
+    return IsPlaying(voice) ? channels_[static_cast<size_t>(voice.channel)].clip : std::string();
+}
+
+} // namespace engine

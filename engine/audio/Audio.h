@@ -1,0 +1,105 @@
+// The sound device and the clip library of one runtime (Runtime::Service<Audio>()), on SDL2_mixer.
+//
+// The device opens on the first sound played, not at start-up, so a program or test that never plays
+// anything never touches the audio system. SDL_AUDIODRIVER picks the driver as usual ("dummy" in
+// tests, "disk" for a test that listens to the output). When no device can be opened the game goes on
+// silently: one line in the diagnostic log, and every later play does nothing.
+//
+// Sounds are played on mixer channels. A source's own clip and each of its one-shots take a channel of
+// their own, so rapid one-shots overlap instead of cutting each other off; channels are added as needed
+// up to MaxChannels, after which the oldest one-shot gives way.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// One sound started on the device. It stays valid after the sound ends: asking about an ended voice
+// answers "not playing", and stopping it does nothing to whatever plays on that channel now.
+struct Voice {
+    int channel = -1;
+    uint64_t ticket = 0;
+    bool IsSet() const { return channel >= 0; }
+};
+
+class Audio {
+public:
+    static constexpr int FrequencyHz = 44100;
+    static constexpr int StartChannels = 16;
+    static constexpr int MaxChannels = 64;
+    static constexpr std::string_view NoDeviceLine = "Audio: no sound device could be opened; the game runs silent: ";
+
+    Audio();
+    ~Audio(); // stops every sound and closes the device
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // --- Clips by name ---
+    // Adds a clip under its name; a clip of the same name is replaced (and logged).
+    void RegisterClip(std::shared_ptr<AudioClip> clip);
+    bool HasClip(std::string_view name) const;
+    // The registered clip, or an unset reference (logged) when there is none of that name.
+    Ref<AudioClip> FindClip(std::string_view name) const;
+
+    // --- The device ---
+    // Opens the device if it is not open; false (silent) when it cannot be opened.
+    bool EnsureOpen();
+    bool IsOpen() const { return open_; }
+    // Stops every sound and closes the device; the next sound opens it again.
+    void CloseDevice() { Close(); }
+    // True once opening has failed; this runtime does not try again.
+    bool OpenFailed() const { return failed_; }
+    int ChannelCount() const { return static_cast<int>(channels_.size()); }
+    // The channels sounding now (paused ones included).
+    int PlayingChannels() const;
+
+    // --- Loudness of everything ---
+    void SetMasterVolume(float volume); // 0 to 1
+    float MasterVolume() const { return masterVolume_; }
+    void SetMuted(bool muted);
+    bool Muted() const { return muted_; }
+
+    // --- Voices (for AudioSource) ---
+    // Starts `clip` at `volume` (0 to 1), looping for ever when `loop`. An unset voice when silent.
+    Voice Play(const AudioClip& clip, float volume, bool loop);
+    void Stop(const Voice& voice);
+    void Pause(const Voice& voice, bool paused);
+    bool IsPlaying(const Voice& voice) const;
+    // The name of the clip a voice plays; empty when it has ended.
+    std::string ClipNameOf(const Voice& voice) const;
+
+private:
+    struct Channel {
+        uint64_t ticket = 0; // of the last voice started here
+        std::string clip; // its name
+        bool loop = false;
+    };
+
+    void Close();
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    int FreeChannel();
+    bool Current(const Voice& voice) const;
+    void ApplyMasterVolume() const;
+
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    std::map<uint64_t, Mix_Chunk*> chunks_; // by clip id; made for the open device
+    std::vector<Channel> channels_;
+    uint64_t nextTicket_ = 1;
+    bool open_ = false;
+    bool failed_ = false;
+    bool ownsMixer_ = false;
+    float masterVolume_ = 1.0f;
+    bool muted_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+// Clips: what makes one, and its WAVE form read back by SDL as the same sound.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Error.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using engine::AudioClip;
+
+TEST(AudioClip, RefusesUnusableNameOrRate) {
+    struct Case {
+        const char* name;
+        int rate;
+    };
+    for (const Case& c : {Case{"", 22050}, Case{"x", 0}, Case{"x", -44100}, Case{"x", 7999}, Case{"x", 96001}}) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.rate));
+        EXPECT_THROW(AudioClip::Make(c.name, c.rate, {1, 2}), engine::EngineError);
+    }
+    EXPECT_NO_THROW(AudioClip::Make("empty is allowed", 8000, {}));
+}
+
+TEST(AudioClip, WaveFileReadsBackAsTheSameSamples) {
+    const std::vector<int16_t> samples = {0, 1, -1, 32767, -32768, 1234, -4321};
+    const auto clip = AudioClip::Make("probe", 22050, samples);
+    EXPECT_DOUBLE_EQ(clip->Seconds(), 7.0 / 22050);
+
+    const std::vector<uint8_t> wave = clip->WaveFile();
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &data, &length),
+              nullptr)
+        << SDL_GetError();
+    EXPECT_EQ(spec.freq, 22050);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_EQ(length, samples.size() * 2);
+    std::vector<int16_t> read(samples.size());
+    std::memcpy(read.data(), data, length);
+    SDL_FreeWAV(data);
+    EXPECT_EQ(read, samples);
+}
+
+TEST(AudioClip, IdsAreUniqueAcrossClipsOfTheSameName) {
+    const auto a = AudioClip::Make("same", 8000, {});
+    const auto b = AudioClip::Make("same", 8000, {});
+    EXPECT_NE(a->Id(), b->Id());
+}
