@@ -556,8 +556,10 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
         // The renderer's own format, so that copying a kept picture is a plain copy of rows.
         SDL_RendererInfo info;
         layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
-        if (!target && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
-            !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
+        if (preferredFormat_ != 0 && !target)
+            layerFormat_ = preferredFormat_;
+        else if (!target && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+                 !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
             layerFormat_ = info.texture_formats[0];
         staticWidth_ = outputWidth;
         staticHeight_ = outputHeight;

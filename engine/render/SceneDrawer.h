@@ -56,6 +56,13 @@ public:
     void Invalidate() { invalidated_ = true; }
     // With false, every frame is drawn straight, without the kept layers (for comparisons).
     void KeepLayers(bool keep) { keepLayers_ = keep; }
+    // The pixel format of the kept layers; best the format of what they are copied onto (the window's
+    // surface for SDL's software renderer), so that copying them is a copy of rows. 0: the renderer's
+    // first texture format.
+    void SetLayerFormat(uint32_t format) {
+        preferredFormat_ = format;
+        staticWidth_ = 0; // made again at the next frame
+    }
 
     const ViewLayout& Layout() const { return layout_; }
     const DrawStats& LastStats() const { return stats_; }
@@ -112,6 +119,7 @@ private:
     uint64_t compositeKey_ = 0;
     bool compositeValid_ = false;
     uint32_t layerFormat_ = 0;
+    uint32_t preferredFormat_ = 0;
     // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
     std::vector<SDL_Rect> widgetBounds_;
     std::vector<SDL_Rect>* recording_ = nullptr;

@@ -124,6 +124,7 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
               " (video driver " + driverName + ")");
     if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
+    w->SetUpDrawer();
     w->UpdateView();
     // Typing is on only while an input field has the keyboard (phones then show their keyboard).
     SDL_StopTextInput();
@@ -136,6 +137,12 @@ Window::~Window() {
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::SetUpDrawer() {
+    // SDL's software renderer draws into the window's own surface: kept layers in its format are
+    // copied onto it row by row, without converting each pixel.
+    if (rendererName_ == "software") drawer_->SetLayerFormat(SDL_GetWindowPixelFormat(window_));
 }
 
 void Window::UpdateView() {
@@ -165,7 +172,10 @@ bool Window::PumpEvents() {
         DeviceInput::Outcome out = devices_.Handle(e);
         if (out.quit) open = false;
         if (out.toggleFullscreen) SetFullscreen(!fullscreen_);
-        if (out.texturesLost) drawer_ = std::make_unique<SceneDrawer>(renderer_);
+        if (out.texturesLost) {
+            drawer_ = std::make_unique<SceneDrawer>(renderer_);
+            SetUpDrawer();
+        }
         if (out.redraw) {
             UpdateView();
             drawer_->Invalidate();

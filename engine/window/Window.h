@@ -56,6 +56,7 @@ public:
 private:
     Window() = default;
     void UpdateView();
+    void SetUpDrawer();
     void UpdateTextInput();
     void Pace(bool drew);
 
