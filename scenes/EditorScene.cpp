@@ -7,6 +7,7 @@
 #include "game/editor/EditorNames.h"
 #include "game/editor/InsertBlock.h"
 #include "game/editor/Level_Editor.h"
+#include "game/editor/PaletteSelection.h"
 #include "game/levels/LevelText.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
@@ -34,6 +35,7 @@ constexpr float CellPitchY = 62;
 constexpr float CellWidth = 80;
 constexpr float CellHeight = 48;
 constexpr float PictureInset = 3; // the cell's picture sits just inside its frame
+constexpr engine::Color BoardTint{34, 40, 86, 235}; // dark, like the play field behind the blocks
 
 // The palette: one button per cell code, in code order, below the grid.
 constexpr float PaletteTop = 770;
@@ -74,7 +76,14 @@ struct StarButtons {
 
 void BuildPalette(Scene& scene, StarButtons& stars) {
     GameObject& palette = Group(scene, nullptr, "Palette");
-    MakeText(scene, &palette, "Title", {24, PaletteTop - 48, 672, 40}, "Pick a block", 32, Gold, true);
+    // What the next tap on the grid paints.
+    GameObject& selection = Group(scene, &palette, "Selection");
+    auto& view = selection.AddComponent<game::PaletteSelection>();
+    engine::Text& caption = MakeText(scene, &selection, "Caption", {24, PaletteTop - 56, 200, 48}, "Painting:", 32, White, true);
+    caption.align = engine::TextAlign::Left;
+    view.Picture = MakeImage(scene, &selection, "Picture", {200, PaletteTop - 54, 76, 44}, art::EmptyCell);
+    view.Label = MakeText(scene, &selection, "Label", {290, PaletteTop - 56, 406, 48}, "", 32, Gold, true);
+    view.Label->align = engine::TextAlign::Left;
     std::array<game::Block_Select*, Palette.size()> selects{};
     for (size_t i = 0; i < Palette.size(); ++i) {
         const PaletteEntry& entry = Palette[i];
@@ -89,6 +98,8 @@ void BuildPalette(Scene& scene, StarButtons& stars) {
         MakeText(scene, &button.gameObject(), "Label", {0, PaletteButtonHeight + 2, PaletteButtonWidth, 28},
                  entry.label, 21, White);
         selects[i] = &select;
+        view.Pictures[i] = engine::Sprite(std::string(entry.picture));
+        view.Names[i] = entry.label;
         if (entry.code == game::editor_names::CodeStar1) stars.star1 = button.gameObject();
         if (entry.code == game::editor_names::CodeStar2) stars.star2 = button.gameObject();
         if (entry.code == game::editor_names::CodeStar3) stars.star3 = button.gameObject();
@@ -102,7 +113,7 @@ void BuildPalette(Scene& scene, StarButtons& stars) {
 
 void BuildGrid(Scene& scene, const StarButtons& stars) {
     MakeImage(scene, nullptr, "Board", {GridLeft - 12, GridTop - 12, Columns * CellPitchX + 20, Rows * CellPitchY + 10},
-              art::Panel, PanelTint);
+              art::Panel, BoardTint);
     GameObject& grid = Group(scene, nullptr, "Grid");
     for (int row = 0; row < Rows; ++row) {
         for (int column = 0; column < Columns; ++column) {

@@ -1,7 +1,8 @@
 // A small editor screen for the editor's tests: the controller with its two fields and three
 // controls, the eight palette buttons (the stars named as the palette's star buttons), the 56 cell
-// buttons with pictures "pic0" ... "pic7", one stray cell button, and a recorder of what the editor
-// posts. Presses call the handlers directly; the real scene's wiring is the scenario tests' matter.
+// buttons with pictures "pic0" ... "pic7", one stray cell button, the view of the selection, and a
+// recorder of what the editor posts. Presses call the handlers directly; the real scene's wiring is
+// the scenario tests' matter.
 #pragma once
 
 #include "engine/core/Runtime.h"
@@ -12,6 +13,7 @@
 #include "game/editor/Block_Select.h"
 #include "game/editor/InsertBlock.h"
 #include "game/editor/Level_Editor.h"
+#include "game/editor/PaletteSelection.h"
 #include "game/levels/LevelText.h"
 #include "tests/common/TestRuntime.h"
 
@@ -107,6 +109,15 @@ protected:
         for (int index = 1; index <= game::levels::CellCount; ++index)
             cells[static_cast<size_t>(index - 1)] = &MakeCell(scene, std::string(game::levels::CellName(index)), index);
         stray = &MakeCell(scene, "Stray", StrayIndex);
+
+        engine::GameObject& view = scene.CreateObject("Selection");
+        selection = &view.AddComponent<game::PaletteSelection>();
+        selection->Picture = scene.CreateObject("Picture", &view).AddComponent<engine::Image>();
+        selection->Label = scene.CreateObject("Label", &view).AddComponent<engine::Text>();
+        for (int code = 0; code < 8; ++code) {
+            selection->Pictures[static_cast<size_t>(code)] = engine::Sprite("pic" + std::to_string(code));
+            selection->Names[static_cast<size_t>(code)] = "name" + std::to_string(code);
+        }
     }
 
     template <class T>
@@ -181,6 +192,7 @@ protected:
     game::Block_Select* odd = nullptr;
     std::array<game::InsertBlock*, 56> cells{};
     game::InsertBlock* stray = nullptr;
+    game::PaletteSelection* selection = nullptr;
 };
 
 } // namespace editor_test
