@@ -378,7 +378,10 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
         Record(x, y, w, h);
         return;
     }
-    SDL_Texture* tex = Art(name, QuantizeSide(w), QuantizeSide(h), color, round);
+    // Something far larger than the output (a huge scale) is painted at most at the output's size and
+    // stretched: only a part of it can show.
+    const int largest = std::max(layout_.outputWidth, layout_.outputHeight);
+    SDL_Texture* tex = Art(name, std::min(QuantizeSide(w), largest), std::min(QuantizeSide(h), largest), color, round);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, modulate.r, modulate.g, modulate.b);
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(color.a * modulate.a / 255));
