@@ -264,6 +264,24 @@ TEST_F(NotificationCenterTest, DeadObserversAreSkippedAndPrunedAfterASceneLoad) 
     EXPECT_EQ(TraceNow(), (Lines{"fresh:Ping"}));
 }
 
+TEST_F(NotificationCenterTest, NestedPostPrunesWhileTheOuterOneStillWalksTheList) {
+    runtime().RegisterScene("Reloaded", [](engine::Scene&) {});
+    Listener& old = Make("old");
+    center().AddObserver(old, "Ping");
+    runtime().LoadSceneNow("Reloaded");
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    int depth = 0;
+    a.onPing = [&](Listener& self) {
+        if (depth++ == 0) center().PostNotification(self, "Ping");
+    };
+    center().AddObserver(a, "Ping");
+    center().AddObserver(b, "Ping");
+    center().PostNotification(a, "Ping");
+    EXPECT_EQ(TraceNow(), (Lines{"a:Ping", "a:Ping", "b:Ping", "b:Ping"}));
+    EXPECT_EQ(center().ObserverCount("Ping"), 2);
+}
+
 TEST_F(NotificationCenterTest, DestroyedObjectsObserverIsDeadAfterTheFrame) {
     Listener& a = Make("a");
     Listener& b = Make("b");
