@@ -1,0 +1,90 @@
+// Headless frames of the real play tree (ball, paddle, blocks, items, HUD, bus, physics) on a full
+// board of 56 four-hit blocks, with 1 and with 64 balls kept in flight.
+#include "engine/automation/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Resources.h"
+#include "game/core/NotificationCenter.h"
+#include "game/levels/LevelText.h"
+#include "game/ui/GuiGlobal.h"
+#include "scenes/PlayTree.h"
+#include "scenes/Templates.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+using namespace engine;
+
+int CountBalls() {
+    int balls = 0;
+    Runtime::Get().CurrentScene().ForEachObject([&](GameObject& o) { balls += o.Tag() == "Ball"; });
+    return balls;
+}
+
+// Builds the play field on a full board and launches; each doubling posts "DupliBallPlayer" once.
+void BuildField(int doublings, const std::string& dataDir) {
+    Log::SetEcho(false);
+    Runtime::Reset();
+    Runtime& runtime = Runtime::Get();
+    runtime.GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
+    runtime.UseDataDirectory(dataDir);
+    std::array<int32_t, 56> cells{};
+    cells.fill(4);
+    Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/1.txt", game::levels::WriteLevelText(1, 999, cells));
+    Random::Seed(1);
+    scenes::RegisterTemplates(runtime);
+    runtime.RegisterScene("Field", [](Scene& scene) {
+        GameObject& state = scene.CreateObject("GuiGlobal");
+        state.SetActive(false);
+        auto& global = state.AddComponent<game::GuiGlobal>();
+        global.LevelSelect = 1;
+        game::GuiGlobal::GameState = Ref<game::GuiGlobal>(global);
+        scenes::BuildPlayTree(scene, scene.CreateObject("GAME"));
+    });
+    runtime.LoadSceneNow("Field");
+    HeadlessRunner run;
+    run.Frames(1);
+    // Balls that fall come back up: no floor and a bouncy bottom wall keep every ball in flight.
+    Scene& scene = runtime.CurrentScene();
+    scene.Find("Floor")->SetActive(false);
+    GameObject& bottom = scene.CreateObject("Bottom");
+    bottom.SetPosition({0, -14, 0});
+    auto& wall = bottom.AddComponent<BoxCollider>();
+    wall.size = {20, 1};
+    wall.bounciness = 1;
+    runtime.GetInput().SetButtonSource("bench", true);
+    run.Frames(1);
+    runtime.GetInput().SetButtonSource("bench", false);
+    run.Frames(60);
+    Component& sender = *scene.Find("GameManager")->Components()[0];
+    for (int i = 0; i < doublings; ++i) {
+        game::NotificationCenter::DefaultCenter().PostNotification(sender, "DupliBallPlayer");
+        run.Frames(2);
+    }
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "tavrune-frame-bench").string();
+    std::filesystem::remove_all(dir);
+    BuildField(static_cast<int>(state.range(0)), dir);
+    state.counters["balls"] = CountBalls();
+    HeadlessRunner run;
+    for (auto _ : state) run.Frame();
+    state.counters["blocks_left"] = static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Runtime::Reset();
+    std::filesystem::remove_all(dir);
+}
+// 0 doublings: the one main ball; 6 doublings: 64 balls.
+BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+} // namespace
+
+BENCHMARK_MAIN();
