@@ -32,7 +32,8 @@ constexpr float ColumnX[8] = {-7.09f, -5.07f, -3.05f, -1.0f, 1.03f, 3.05f, 5.07f
 constexpr float RowY[7] = {10.35f, 7.92f, 5.52f, 3.09f, 0.93f, -1.5f, -3.83f};
 const char* const Looks[] = {"Wire", "Choco", "Solid", "Undes", "Solid2", "Undes3", "StarBlock1", "Choco2"};
 
-GameObject& Thing(Scene& s, const char* name, const char* look, Vec3 at, Vec2 size, int order, Shape shape = Shape::Box) {
+GameObject& Thing(Scene& s, const char* name, const char* look, Vec3 at, Vec2 size, int order,
+                  Shape shape = Shape::Box) {
     GameObject& o = s.CreateObject(name);
     o.SetPosition(at);
     auto& r = o.AddComponent<Renderer>();
@@ -43,8 +44,7 @@ GameObject& Thing(Scene& s, const char* name, const char* look, Vec3 at, Vec2 si
     return o;
 }
 
-template <class W>
-W& Widget(Scene& s, const char* name, UiRect rect) {
+template <class W> W& Widget(Scene& s, const char* name, UiRect rect) {
     auto& w = s.CreateObject(name).AddComponent<W>();
     w.rect = rect;
     return w;
@@ -67,7 +67,8 @@ void BuildPlayScreen(Scene& s) {
     Widget<Image>(s, "HeartIcon", {238, 34, 60, 60}).sprite = "HeartIcon";
     Widget<Text>(s, "Lives", {300, 30, 100, 70}).text = "3";
     Widget<Text>(s, "Level", {400, 30, 120, 70}).text = "Level 7";
-    for (int i = 0; i < 3; ++i) Widget<Image>(s, "Star", {528.0f + i * 48, 12, 48, 48}).sprite = i == 0 ? "StarEarned1" : "StarEmpty";
+    for (int i = 0; i < 3; ++i)
+        Widget<Image>(s, "Star", {528.0f + i * 48, 12, 48, 48}).sprite = i == 0 ? "StarEarned1" : "StarEmpty";
     Widget<Button>(s, "Pause", {620, 70, 60, 60}).sprite = "PauseIcon";
     Widget<Image>(s, "PressLeft", {16, 1112, 210, 152}).sprite = "ArrowLeft";
     Widget<Image>(s, "PressStart", {255, 1112, 210, 152}).sprite = "LaunchIcon";
@@ -96,7 +97,8 @@ void FullBoardFrame(benchmark::State& state) {
     SceneDrawer drawer(target.renderer);
     Scene& scene = Runtime::Get().CurrentScene();
     GameObject* ball = scene.Find("Ball");
-    for (int i = 0; i < 5; ++i) drawer.Draw(scene, 720, 1280); // pictures made, layer kept
+    for (int i = 0; i < 5; ++i)
+        drawer.Draw(scene, 720, 1280); // pictures made, layer kept
     float x = 0;
     for (auto _ : state) {
         x = x > 7 ? -7 : x + 0.1f;
@@ -115,7 +117,8 @@ void BlockHitFrame(benchmark::State& state) {
     SceneDrawer drawer(target.renderer);
     Scene& scene = Runtime::Get().CurrentScene();
     Renderer* block = scene.Find("Block")->GetComponent<Renderer>();
-    for (int i = 0; i < 5; ++i) drawer.Draw(scene, 720, 1280);
+    for (int i = 0; i < 5; ++i)
+        drawer.Draw(scene, 720, 1280);
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
@@ -132,21 +135,24 @@ void IdleFrame(benchmark::State& state) {
     SceneDrawer drawer(target.renderer);
     Scene& scene = Runtime::Get().CurrentScene();
     drawer.Draw(scene, 720, 1280);
-    for (auto _ : state) benchmark::DoNotOptimize(drawer.NeedsDraw(scene, 720, 1280));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(drawer.NeedsDraw(scene, 720, 1280));
 }
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
 
 void Screenshot(benchmark::State& state) {
     Prepare();
     RenderScreenshot(720, 1280); // the shared picture cache is filled once
-    for (auto _ : state) benchmark::DoNotOptimize(RenderScreenshot(720, 1280));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RenderScreenshot(720, 1280));
 }
 BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond);
 
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // A real window for `seconds`: nothing moving (idle) or the ball crossing the field (moving).
@@ -183,10 +189,11 @@ int WindowRun(double seconds, bool moving) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const double cpu = CpuSeconds() - cpu0;
-    std::printf("window %s: %.1f s, %llu frames (%.1f per second), %llu drawn, renderer %s, vsync %s, core share %.2f%%\n",
+    std::printf("window %s: %.1f s, %llu frames (%.1f per second), %llu drawn, renderer %s, vsync %s, core "
+                "share %.2f%%\n",
                 moving ? "moving" : "idle", wall, static_cast<unsigned long long>(frames), frames / wall,
-                static_cast<unsigned long long>(window->FramesDrawn() - drawn0), window->RendererName().c_str(),
-                window->Vsync() ? "on" : "off", 100.0 * cpu / wall);
+                static_cast<unsigned long long>(window->FramesDrawn() - drawn0),
+                window->RendererName().c_str(), window->Vsync() ? "on" : "off", 100.0 * cpu / wall);
     return 0;
 }
 

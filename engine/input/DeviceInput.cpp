@@ -21,7 +21,9 @@ constexpr const char* DpadSource = "controller-dpad";
 constexpr const char* ControllerButtonSource = "controller";
 constexpr const char* PaddleTag = "Player";
 
-Input& In() { return Runtime::Get().GetInput(); }
+Input& In() {
+    return Runtime::Get().GetInput();
+}
 
 const GameObject* FindPaddle() {
     const GameObject* found = nullptr;
@@ -34,7 +36,8 @@ const GameObject* FindPaddle() {
 } // namespace
 
 DeviceInput::~DeviceInput() {
-    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    for (auto& [id, controller] : controllers_)
+        SDL_GameControllerClose(controller);
 }
 
 void DeviceInput::SetView(const ViewLayout& layout, float pixelsPerPointX, float pixelsPerPointY) {
@@ -96,7 +99,8 @@ void DeviceInput::ReleaseAll() {
 void DeviceInput::Key(const SDL_KeyboardEvent& key, bool down, Outcome& out) {
     const SDL_Keycode sym = key.keysym.sym;
     if (down && !key.repeat) {
-        if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
+        if (sym == SDLK_F11 ||
+            ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
             out.toggleFullscreen = true;
             return;
         }
@@ -165,7 +169,8 @@ DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
             PointerUp({e.button.x * pixelsPerPointX_, e.button.y * pixelsPerPointY_});
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) PointerMove({e.motion.x * pixelsPerPointX_, e.motion.y * pixelsPerPointY_});
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            PointerMove({e.motion.x * pixelsPerPointX_, e.motion.y * pixelsPerPointY_});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -19,9 +19,9 @@ public:
     struct Outcome {
         bool quit = false;
         bool toggleFullscreen = false;
-        bool redraw = false;              // exposed, resized, renderer textures lost
+        bool redraw = false; // exposed, resized, renderer textures lost
         bool texturesLost = false;
-        std::optional<bool> paused;       // focus lost / regained, sent to / back from the background
+        std::optional<bool> paused; // focus lost / regained, sent to / back from the background
     };
 
     DeviceInput() = default;

@@ -30,7 +30,9 @@ float Input::GetAxisRaw(std::string_view name) const {
     return static_cast<float>(direction);
 }
 
-bool Input::GetKey(std::string_view name) const { return IsKeyDown(name); }
+bool Input::GetKey(std::string_view name) const {
+    return IsKeyDown(name);
+}
 
 void Input::SetKey(std::string_view sdlName, bool down) {
     if (down)
@@ -39,7 +41,9 @@ void Input::SetKey(std::string_view sdlName, bool down) {
         keys_.erase(Normalize(sdlName));
 }
 
-bool Input::IsKeyDown(std::string_view sdlName) const { return keys_.count(Normalize(sdlName)) > 0; }
+bool Input::IsKeyDown(std::string_view sdlName) const {
+    return keys_.count(Normalize(sdlName)) > 0;
+}
 
 void Input::SetAxisSource(std::string_view source, std::optional<float> value) {
     if (value)

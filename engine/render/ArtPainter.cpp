@@ -25,18 +25,32 @@ constexpr float Pi = 3.14159265358979f;
 struct P {
     float x = 0, y = 0;
 };
-P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P operator*(P a, float s) { return {a.x * s, a.y * s}; }
-float Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-float Len(P a) { return std::sqrt(Dot(a, a)); }
+P operator+(P a, P b) {
+    return {a.x + b.x, a.y + b.y};
+}
+P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+P operator*(P a, float s) {
+    return {a.x * s, a.y * s};
+}
+float Dot(P a, P b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Len(P a) {
+    return std::sqrt(Dot(a, a));
+}
 
 // Straight colour, components 0..1.
 struct C4 {
     float r = 0, g = 0, b = 0, a = 1;
 };
-C4 FromColor(Color c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}; }
-C4 Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+C4 FromColor(Color c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+}
+C4 Rgb(int r, int g, int b, float a = 1.0f) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
 C4 Mix(C4 a, C4 b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -46,13 +60,19 @@ C4 Shade(C4 c, float k) {
     C4 target = k > 0 ? C4{1, 1, 1, c.a} : C4{0, 0, 0, c.a};
     return Mix(c, target, std::fabs(k));
 }
-C4 WithAlpha(C4 c, float a) { return {c.r, c.g, c.b, a}; }
+C4 WithAlpha(C4 c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 const C4 White{1, 1, 1, 1};
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // --- Shapes: signed distance in pixels, negative inside ---
-float SdCircle(P p, P c, float r) { return Len(p - c) - r; }
+float SdCircle(P p, P c, float r) {
+    return Len(p - c) - r;
+}
 float SdRoundBox(P p, P c, P half, float r) {
     r = std::min({r, half.x, half.y});
     P q{std::fabs(p.x - c.x) - half.x + r, std::fabs(p.y - c.y) - half.y + r};
@@ -71,7 +91,7 @@ float SdPolygon(P p, const std::vector<P>& v) {
         P e = v[j] - v[i], w = p - v[i];
         P b = w - e * Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-6f));
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -110,9 +130,11 @@ struct Lcg {
 // A pixel box, clipped to the picture: shapes that cover a small part are only visited there.
 struct PxBox {
     int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;
-static PxBox Around(P c, float halfW, float halfH, float margin = 2.0f) {
-        return {static_cast<int>(std::floor(c.x - halfW - margin)), static_cast<int>(std::floor(c.y - halfH - margin)),
-                static_cast<int>(std::ceil(c.x + halfW + margin)), static_cast<int>(std::ceil(c.y + halfH + margin))};
+    static PxBox Around(P c, float halfW, float halfH, float margin = 2.0f) {
+        return {static_cast<int>(std::floor(c.x - halfW - margin)),
+                static_cast<int>(std::floor(c.y - halfH - margin)),
+                static_cast<int>(std::ceil(c.x + halfW + margin)),
+                static_cast<int>(std::ceil(c.y + halfH + margin))};
     }
 };
 
@@ -146,7 +168,8 @@ public:
             box);
     }
     void Fill(const std::function<float(P)>& sdf, C4 colour, PxBox box = {}) {
-        Fill(sdf, [colour](P) { return colour; }, box);
+        Fill(
+            sdf, [colour](P) { return colour; }, box);
     }
     // A soft glow around a shape: alpha falls off over `radius` pixels outside it.
     void Glow(const std::function<float(P)>& sdf, C4 colour, float radius) {
@@ -233,10 +256,12 @@ void PaintCracks(Raster& r, int count, uint32_t seed) {
         }
         // A branch from the middle of the crack.
         P branchFrom = line[2];
-        P branchTo{branchFrom.x + (rng.Next() - 0.5f) * r.w * 0.3f, branchFrom.y + (fromTop ? 1 : -1) * r.h * 0.15f};
+        P branchTo{branchFrom.x + (rng.Next() - 0.5f) * r.w * 0.3f,
+                   branchFrom.y + (fromTop ? 1 : -1) * r.h * 0.15f};
         auto dist = [line, branchFrom, branchTo](P p) {
             float d = SdSegment(p, branchFrom, branchTo);
-            for (size_t i = 1; i < line.size(); ++i) d = std::min(d, SdSegment(p, line[i - 1], line[i]));
+            for (size_t i = 1; i < line.size(); ++i)
+                d = std::min(d, SdSegment(p, line[i - 1], line[i]));
             return d;
         };
         float width = std::max(0.6f, r.h * 0.025f);
@@ -270,27 +295,32 @@ void PaintChoco(Raster& r, C4 base, int stage) {
             P c{mx + cw * (cx + 0.5f), my + ch * (cy + 0.5f)};
             P half{cw / 2 - 1.5f, ch / 2 - 1.5f};
             float rad = std::min(cw, ch) * 0.2f;
-            r.Fill([&](P p) { return SdRoundBox(p, c, half, rad); }, [&](P p) {
-                float t = ((p.x - c.x) / cw + (p.y - c.y) / ch) * 0.5f + 0.5f;
-                return Mix(Shade(base, 0.22f), Shade(base, -0.3f), t);
-            });
+            r.Fill([&](P p) { return SdRoundBox(p, c, half, rad); },
+                   [&](P p) {
+                       float t = ((p.x - c.x) / cw + (p.y - c.y) / ch) * 0.5f + 0.5f;
+                       return Mix(Shade(base, 0.22f), Shade(base, -0.3f), t);
+                   });
             P innerHalf{half.x * 0.62f, half.y * 0.55f};
             r.Fill([&](P p) { return SdRoundBox(p, c, innerHalf, rad * 0.6f); }, Shade(base, 0.05f));
         }
     if (stage >= 2) {
         // The bite leaves a dark hollow.
         P c{mx + cw * (cols - 0.5f), my + ch * 0.5f};
-        r.Fill([&](P p) { return SdRoundBox(p, c, {cw / 2 - 1.5f, ch / 2 - 1.5f}, std::min(cw, ch) * 0.2f); },
-               WithAlpha(Shade(base, -0.6f), 0.85f));
+        r.Fill(
+            [&](P p) {
+                return SdRoundBox(p, c, {cw / 2 - 1.5f, ch / 2 - 1.5f}, std::min(cw, ch) * 0.2f);
+            },
+            WithAlpha(Shade(base, -0.6f), 0.85f));
         PaintCracks(r, 1, 0xC0C0u);
     }
 }
 
 void PaintRivet(Raster& r, P c, float radius, C4 base) {
-    r.Fill([&](P p) { return SdCircle(p, c, radius); }, [&](P p) {
-        float t = ((p.x - c.x) + (p.y - c.y)) / (2 * radius) * 0.5f + 0.5f;
-        return Mix(Shade(base, 0.6f), Shade(base, -0.5f), t);
-    });
+    r.Fill([&](P p) { return SdCircle(p, c, radius); },
+           [&](P p) {
+               float t = ((p.x - c.x) + (p.y - c.y)) / (2 * radius) * 0.5f + 0.5f;
+               return Mix(Shade(base, 0.6f), Shade(base, -0.5f), t);
+           });
 }
 
 void PaintSolid(Raster& r, C4 base, int stage) {
@@ -303,7 +333,8 @@ void PaintSolid(Raster& r, C4 base, int stage) {
     });
     float rr = std::max(1.5f, r.h * 0.07f);
     float ix = rr * 2.6f, iy = rr * 2.6f;
-    for (P c : {P{ix, iy}, P{r.w - ix, iy}, P{ix, r.h - iy}, P{r.w - ix, r.h - iy}}) PaintRivet(r, c, rr, base);
+    for (P c : {P{ix, iy}, P{r.w - ix, iy}, P{ix, r.h - iy}, P{r.w - ix, r.h - iy}})
+        PaintRivet(r, c, rr, base);
     if (stage >= 2) PaintCracks(r, stage - 1, 0x501Du + static_cast<uint32_t>(stage));
 }
 
@@ -313,12 +344,16 @@ void PaintUndes(Raster& r, C4 base, int stage) {
     float hw = r.h * 0.34f, hh = r.h * 0.34f;
     std::vector<P> gem{{c.x, c.y - hh}, {c.x + hw * 1.2f, c.y}, {c.x, c.y + hh}, {c.x - hw * 1.2f, c.y}};
     r.Glow([&](P p) { return SdPolygon(p, gem); }, WithAlpha(Shade(base, 0.5f), 0.35f), r.h * 0.25f);
-    r.Fill([&](P p) { return SdPolygon(p, gem); }, [&](P p) {
-        // Facets: the upper-left half lighter.
-        bool light = (p.x - c.x) * 0.5f + (p.y - c.y) < 0;
-        return light ? Shade(base, 0.55f) : Shade(base, 0.15f);
-    });
-    std::vector<P> top{{c.x, c.y - hh}, {c.x + hw * 0.55f, c.y - hh * 0.35f}, {c.x, c.y}, {c.x - hw * 0.55f, c.y - hh * 0.35f}};
+    r.Fill([&](P p) { return SdPolygon(p, gem); },
+           [&](P p) {
+               // Facets: the upper-left half lighter.
+               bool light = (p.x - c.x) * 0.5f + (p.y - c.y) < 0;
+               return light ? Shade(base, 0.55f) : Shade(base, 0.15f);
+           });
+    std::vector<P> top{{c.x, c.y - hh},
+                       {c.x + hw * 0.55f, c.y - hh * 0.35f},
+                       {c.x, c.y},
+                       {c.x - hw * 0.55f, c.y - hh * 0.35f}};
     r.Fill([&](P p) { return SdPolygon(p, top); }, C4{1, 1, 1, 0.35f});
     if (stage >= 2) {
         PaintCracks(r, stage - 1, 0xDEADu + static_cast<uint32_t>(stage) * 7u);
@@ -332,7 +367,9 @@ void PaintStar(Raster& r, P c, float outer, C4 base, bool shine) {
     auto star = StarPoints(c, outer, outer * 0.48f);
     Sdf sd = [star](P p) { return SdPolygon(p, star); };
     if (shine) r.Glow(sd, WithAlpha(Shade(base, 0.3f), 0.35f), outer * 0.45f);
-    r.Fill(sd, [&](P p) { return Mix(Shade(base, 0.35f), Shade(base, -0.25f), (p.y - c.y + outer) / (2 * outer)); });
+    r.Fill(sd, [&](P p) {
+        return Mix(Shade(base, 0.35f), Shade(base, -0.25f), (p.y - c.y + outer) / (2 * outer));
+    });
     r.Fill([&](P p) { return std::max(sd(p), p.y - c.y); }, C4{1, 1, 1, 0.25f});
     r.Fill([&](P p) { return std::fabs(sd(p) + 0.6f) - 0.6f; }, WithAlpha(Shade(base, -0.55f), 0.9f));
 }
@@ -358,19 +395,20 @@ void PaintStarBlock(Raster& r, C4 base, int number) {
 // A lit sphere: the ball, coins and the balls on items.
 void PaintSphere(Raster& r, P c, float radius, C4 base, float gloss = 0.9f) {
     const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
-    r.Fill([&](P p) { return SdCircle(p, c, radius); }, [&](P p) {
-        float nx = (p.x - c.x) / radius, ny = (p.y - c.y) / radius;
-        float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
-        float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
-        // Reflection toward the viewer (0, 0, 1).
-        float rz = 2 * lambert * nz - lz;
-        float shine = std::pow(std::max(0.0f, rz), 24.0f) * gloss;
-        C4 col = Mix(Shade(base, -0.55f), base, 0.25f + 0.75f * lambert);
-        col = Mix(col, White, shine);
-        // A little bounce light on the lower rim.
-        col = Mix(col, Shade(base, 0.2f), Clamp01(ny - 0.75f) * 1.5f);
-        return col;
-    });
+    r.Fill([&](P p) { return SdCircle(p, c, radius); },
+           [&](P p) {
+               float nx = (p.x - c.x) / radius, ny = (p.y - c.y) / radius;
+               float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+               float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
+               // Reflection toward the viewer (0, 0, 1).
+               float rz = 2 * lambert * nz - lz;
+               float shine = std::pow(std::max(0.0f, rz), 24.0f) * gloss;
+               C4 col = Mix(Shade(base, -0.55f), base, 0.25f + 0.75f * lambert);
+               col = Mix(col, White, shine);
+               // A little bounce light on the lower rim.
+               col = Mix(col, Shade(base, 0.2f), Clamp01(ny - 0.75f) * 1.5f);
+               return col;
+           });
 }
 
 void PaintBall(Raster& r, C4 base) {
@@ -393,15 +431,16 @@ void PaintPaddle(Raster& r, C4 base) {
     C4 cap = Rgb(60, 70, 110);
     float capW = std::min(r.w * 0.16f, r.h * 1.3f);
     for (int side = 0; side < 2; ++side) {
-        r.Fill([&](P p) {
-                   float inCap = side == 0 ? p.x - capW : (r.w - capW) - p.x;
-                   return std::max(body(p), inCap);
-               },
-               [&](P p) {
-                   float ny = (p.y - c.y) / half.y;
-                   float light = std::max(0.0f, 1.0f - std::fabs(ny + 0.35f) * 1.1f);
-                   return Mix(Shade(cap, -0.4f), Shade(cap, 0.5f), light);
-               });
+        r.Fill(
+            [&](P p) {
+                float inCap = side == 0 ? p.x - capW : (r.w - capW) - p.x;
+                return std::max(body(p), inCap);
+            },
+            [&](P p) {
+                float ny = (p.y - c.y) / half.y;
+                float light = std::max(0.0f, 1.0f - std::fabs(ny + 0.35f) * 1.1f);
+                return Mix(Shade(cap, -0.4f), Shade(cap, 0.5f), light);
+            });
     }
     r.Fill([&](P p) { return std::fabs(body(p) + 0.6f) - 0.6f; }, WithAlpha(Shade(base, -0.65f), 0.8f));
 }
@@ -417,13 +456,14 @@ void PaintWall(Raster& r, C4 base) {
     // Bolts along the wall.
     float step = (vertical ? r.w : r.h) * 3.0f;
     float rr = (vertical ? r.w : r.h) * 0.18f;
-    r.Fill([&](P p) {
-        float along = vertical ? p.y : p.x;
-        float across = vertical ? p.x - r.w / 2.0f : p.y - r.h / 2.0f;
-        float m = std::fmod(along, step) - step / 2;
-        return std::sqrt(m * m + across * across) - rr;
-    },
-           WithAlpha(Shade(base, 0.5f), 0.6f));
+    r.Fill(
+        [&](P p) {
+            float along = vertical ? p.y : p.x;
+            float across = vertical ? p.x - r.w / 2.0f : p.y - r.h / 2.0f;
+            float m = std::fmod(along, step) - step / 2;
+            return std::sqrt(m * m + across * across) - rr;
+        },
+        WithAlpha(Shade(base, 0.5f), 0.6f));
 }
 
 void PaintBackdrop(Raster& r, C4 top, C4 bottom, int pattern) {
@@ -451,7 +491,8 @@ void PaintBackdrop(Raster& r, C4 top, C4 bottom, int pattern) {
             P half{(30 + rng.Next() * 30) * s, (14 + rng.Next() * 10) * s};
             float a = 0.04f + rng.Next() * 0.05f;
             const PxBox around = PxBox::Around(c, half.x, half.y, 3 * s);
-            r.Fill([&](P p) { return std::fabs(SdRoundBox(p, c, half, 6 * s)) - 1.5f * s; }, C4{1, 1, 1, a}, around);
+            r.Fill([&](P p) { return std::fabs(SdRoundBox(p, c, half, 6 * s)) - 1.5f * s; }, C4{1, 1, 1, a},
+                   around);
             r.Fill([&](P p) { return SdRoundBox(p, c, half, 6 * s); }, C4{1, 1, 1, a * 0.4f}, around);
         }
     } else {
@@ -471,8 +512,10 @@ void PaintPanel(Raster& r, C4 base) {
     P c{r.w / 2.0f, r.h / 2.0f};
     P half{r.w / 2.0f - 1.0f, r.h / 2.0f - 1.0f};
     Sdf body = [=](P p) { return SdRoundBox(p, c, half, rad); };
-    r.Fill(body, [&](P p) { return WithAlpha(Mix(Shade(base, 0.12f), Shade(base, -0.2f), p.y / r.h), 0.92f); });
-    r.Fill([&](P p) { return std::max(body(p) + 3.0f, p.y - std::min(r.h * 0.25f, 90.0f)); }, C4{1, 1, 1, 0.06f});
+    r.Fill(body,
+           [&](P p) { return WithAlpha(Mix(Shade(base, 0.12f), Shade(base, -0.2f), p.y / r.h), 0.92f); });
+    r.Fill([&](P p) { return std::max(body(p) + 3.0f, p.y - std::min(r.h * 0.25f, 90.0f)); },
+           C4{1, 1, 1, 0.06f});
     r.Fill([&](P p) { return std::fabs(body(p) + 1.5f) - 1.5f; }, C4{1, 1, 1, 0.35f});
 }
 
@@ -480,9 +523,11 @@ void PaintButtonFace(Raster& r, C4 base, bool round) {
     if (round) {
         float radius = std::min(r.w, r.h) / 2.0f - 0.75f;
         P c{r.w / 2.0f, r.h / 2.0f};
-        r.Fill([&](P p) { return SdCircle(p, c, radius); }, [&](P p) { return Mix(Shade(base, 0.3f), Shade(base, -0.4f), p.y / r.h); });
+        r.Fill([&](P p) { return SdCircle(p, c, radius); },
+               [&](P p) { return Mix(Shade(base, 0.3f), Shade(base, -0.4f), p.y / r.h); });
         r.Fill([&](P p) { return std::max(SdCircle(p, c, radius - 2.5f), p.y - c.y); }, C4{1, 1, 1, 0.18f});
-        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, radius - 1.0f)) - 1.0f; }, WithAlpha(Shade(base, -0.6f), 0.8f));
+        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, radius - 1.0f)) - 1.0f; },
+               WithAlpha(Shade(base, -0.6f), 0.8f));
         return;
     }
     PaintTile(r, base, 0.35f, 0.35f);
@@ -494,8 +539,11 @@ void PaintIconOnFace(Raster& r, C4 base, float faceAlpha, const std::function<fl
     P c{r.w / 2.0f, r.h / 2.0f};
     if (faceAlpha > 0) {
         r.Fill([&](P p) { return SdCircle(p, c, radius); },
-               [&](P p) { return WithAlpha(Mix(Shade(base, 0.25f), Shade(base, -0.35f), p.y / r.h), faceAlpha); });
-        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, radius - 1.5f)) - 1.5f; }, C4{1, 1, 1, 0.5f * faceAlpha + 0.2f});
+               [&](P p) {
+                   return WithAlpha(Mix(Shade(base, 0.25f), Shade(base, -0.35f), p.y / r.h), faceAlpha);
+               });
+        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, radius - 1.5f)) - 1.5f; },
+               C4{1, 1, 1, 0.5f * faceAlpha + 0.2f});
     }
     Sdf sd = [&](P p) { return icon(p, c, radius); };
     r.Fill([&](P p) { return sd(p - P{0, radius * 0.05f}); }, C4{0, 0, 0, 0.3f});
@@ -515,7 +563,8 @@ float ArrowIcon(P p, P c, float radius, float dirX, float dirY) {
 void PaintCoin(Raster& r, C4 base) {
     P c{r.w / 2.0f, r.h / 2.0f};
     float radius = std::min(r.w, r.h) / 2.0f - 0.75f;
-    r.Glow([&](P p) { return SdCircle(p, c, radius * 0.8f); }, WithAlpha(Shade(base, 0.4f), 0.3f), radius * 0.25f);
+    r.Glow([&](P p) { return SdCircle(p, c, radius * 0.8f); }, WithAlpha(Shade(base, 0.4f), 0.3f),
+           radius * 0.25f);
     PaintSphere(r, c, radius * 0.85f, base, 0.5f);
     r.Fill([&](P p) { return std::fabs(SdCircle(p, c, radius * 0.62f)) - std::max(0.6f, radius * 0.05f); },
            WithAlpha(Shade(base, -0.4f), 0.7f));
@@ -530,7 +579,11 @@ void PaintHeart(Raster& r, C4 base, P c, float size) {
         float t = (p.y - (c.y - size)) / (2 * size);
         return Mix(Shade(base, 0.25f), Shade(base, -0.4f), t);
     });
-    r.Fill([&](P p) { return SdCircle(p, {c.x - size * 0.42f, c.y - size * 0.42f}, size * 0.2f); }, C4{1, 1, 1, 0.5f});
+    r.Fill(
+        [&](P p) {
+            return SdCircle(p, {c.x - size * 0.42f, c.y - size * 0.42f}, size * 0.2f);
+        },
+        C4{1, 1, 1, 0.5f});
     r.Fill([&](P p) { return std::fabs(sd(p) + 0.6f) - 0.6f; }, WithAlpha(Shade(base, -0.6f), 0.85f));
 }
 
@@ -541,12 +594,13 @@ void PaintBadge(Raster& r, C4 colour, bool plus) {
     r.Fill([&](P p) { return SdCircle(p, c, br); }, colour);
     r.Fill([&](P p) { return std::fabs(SdCircle(p, c, br - 0.75f)) - 0.75f; }, C4{1, 1, 1, 0.9f});
     float arm = br * 0.55f, th = std::max(0.8f, br * 0.16f);
-    r.Fill([&](P p) {
-        float hbar = SdSegment(p, {c.x - arm, c.y}, {c.x + arm, c.y}) - th;
-        if (!plus) return hbar;
-        return std::min(hbar, SdSegment(p, {c.x, c.y - arm}, {c.x, c.y + arm}) - th);
-    },
-           White);
+    r.Fill(
+        [&](P p) {
+            float hbar = SdSegment(p, {c.x - arm, c.y}, {c.x + arm, c.y}) - th;
+            if (!plus) return hbar;
+            return std::min(hbar, SdSegment(p, {c.x, c.y - arm}, {c.x, c.y + arm}) - th);
+        },
+        White);
 }
 
 void PaintItemFrame(Raster& r, C4 glow) {
@@ -563,18 +617,26 @@ void PaintLock(Raster& r, C4 base) {
     // Shackle: the upper half of a ring.
     float ringR = s * 0.2f, th = s * 0.065f;
     P ringC{c.x, c.y - s * 0.1f};
-    r.Fill([&](P p) { return std::max(std::fabs(SdCircle(p, ringC, ringR)) - th, p.y - (ringC.y + s * 0.12f)); },
-           [&](P p) { return Mix(Rgb(230, 232, 240), Rgb(130, 135, 150), (p.x - ringC.x + ringR) / (2 * ringR)); });
+    r.Fill(
+        [&](P p) { return std::max(std::fabs(SdCircle(p, ringC, ringR)) - th, p.y - (ringC.y + s * 0.12f)); },
+        [&](P p) {
+            return Mix(Rgb(230, 232, 240), Rgb(130, 135, 150), (p.x - ringC.x + ringR) / (2 * ringR));
+        });
     r.Fill([&](P p) { return SdRoundBox(p, bodyC, half, s * 0.07f); },
-           [&](P p) { return Mix(Shade(base, 0.35f), Shade(base, -0.35f), (p.y - bodyC.y + half.y) / (2 * half.y)); });
-    r.Fill([&](P p) { return std::fabs(SdRoundBox(p, bodyC, half, s * 0.07f) + 0.7f) - 0.7f; }, WithAlpha(Shade(base, -0.6f), 0.9f));
+           [&](P p) {
+               return Mix(Shade(base, 0.35f), Shade(base, -0.35f), (p.y - bodyC.y + half.y) / (2 * half.y));
+           });
+    r.Fill([&](P p) { return std::fabs(SdRoundBox(p, bodyC, half, s * 0.07f) + 0.7f) - 0.7f; },
+           WithAlpha(Shade(base, -0.6f), 0.9f));
     // Keyhole.
     C4 hole = Rgb(40, 30, 20);
-    r.Fill([&](P p) {
-        return std::min(SdCircle(p, {bodyC.x, bodyC.y - s * 0.04f}, s * 0.055f),
-                        SdSegment(p, {bodyC.x, bodyC.y - s * 0.02f}, {bodyC.x, bodyC.y + s * 0.11f}) - s * 0.025f);
-    },
-           hole);
+    r.Fill(
+        [&](P p) {
+            return std::min(SdCircle(p, {bodyC.x, bodyC.y - s * 0.04f}, s * 0.055f),
+                            SdSegment(p, {bodyC.x, bodyC.y - s * 0.02f}, {bodyC.x, bodyC.y + s * 0.11f}) -
+                                s * 0.025f);
+        },
+        hole);
 }
 
 void PaintGlowDot(Raster& r, C4 base) {
@@ -624,7 +686,8 @@ void PaintFirework(Raster& r, C4 base) {
 
 void PaintLogo(Raster& r) {
     // A little wall of bright blocks with a ball flying at it.
-    C4 colours[] = {Rgb(255, 95, 95), Rgb(255, 190, 60), Rgb(90, 200, 110), Rgb(70, 170, 240), Rgb(170, 110, 240)};
+    C4 colours[] = {Rgb(255, 95, 95), Rgb(255, 190, 60), Rgb(90, 200, 110), Rgb(70, 170, 240),
+                    Rgb(170, 110, 240)};
     const int cols = 5, rows = 3;
     float bw = r.w / (cols + 0.8f), bh = std::min(r.h / (rows + 2.5f), bw * 0.5f);
     float ox = (r.w - bw * cols) / 2;
@@ -635,21 +698,26 @@ void PaintLogo(Raster& r) {
             PaintTile(tile, colours[(x + y) % 5]);
             ArtImage img = tile.ToImage();
             int px0 = static_cast<int>(ox + x * bw), py0 = static_cast<int>(bh * 0.5f + y * bh);
-            r.Each([&](P p) {
-                int ix = static_cast<int>(p.x) - px0, iy = static_cast<int>(p.y) - py0;
-                if (ix < 0 || iy < 0 || ix >= img.width || iy >= img.height) return C4{0, 0, 0, 0};
-                Color c = img.At(ix, iy);
-                return C4{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-            },
-                   PxBox{px0, py0, px0 + img.width, py0 + img.height});
+            r.Each(
+                [&](P p) {
+                    int ix = static_cast<int>(p.x) - px0, iy = static_cast<int>(p.y) - py0;
+                    if (ix < 0 || iy < 0 || ix >= img.width || iy >= img.height) return C4{0, 0, 0, 0};
+                    Color c = img.At(ix, iy);
+                    return C4{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+                },
+                PxBox{px0, py0, px0 + img.width, py0 + img.height});
         }
     float br = bh * 0.45f;
     P ball{r.w * 0.62f, bh * (rows + 1.6f)};
-    r.Fill([&](P p) { return std::max(SdSegment(p, ball, {ball.x - bw * 1.2f, ball.y + bh * 0.9f}) - br * 0.6f, -1.0f); },
-           [&](P p) { return C4{1, 1, 1, 0.25f * Clamp01(1.0f - Len(p - ball) / (bw * 1.4f))}; });
+    r.Fill(
+        [&](P p) {
+            return std::max(SdSegment(p, ball, {ball.x - bw * 1.2f, ball.y + bh * 0.9f}) - br * 0.6f, -1.0f);
+        },
+        [&](P p) {
+            return C4{1, 1, 1, 0.25f * Clamp01(1.0f - Len(p - ball) / (bw * 1.4f))};
+        });
     PaintSphere(r, ball, br, Rgb(235, 240, 255));
 }
-
 
 // A word or number in the game's bold font with a dark rim and a light-to-base gradient, fitted to the
 // picture; an optional heart (whole or broken) before it. The floating texts over the play field.
@@ -675,8 +743,10 @@ void PaintLabel(Raster& r, const std::string& text, C4 base, int heart) {
     std::vector<float> mask(static_cast<size_t>(gw * gh));
     SDL_LockSurface(glyphs);
     for (int y = 0; y < gh; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(glyphs->pixels) + y * glyphs->pitch);
-        for (int x = 0; x < gw; ++x) mask[static_cast<size_t>(y * gw + x)] = (row[x] >> 24) / 255.0f;
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const unsigned char*>(glyphs->pixels) + y * glyphs->pitch);
+        for (int x = 0; x < gw; ++x)
+            mask[static_cast<size_t>(y * gw + x)] = (row[x] >> 24) / 255.0f;
     }
     SDL_UnlockSurface(glyphs);
     SDL_FreeSurface(glyphs);
@@ -711,12 +781,15 @@ void PaintLabel(Raster& r, const std::string& text, C4 base, int heart) {
         r.Fill([&](P p) { return SdPolygon(p, shape) - rim; }, C4{0.08f, 0.05f, 0.14f, 0.9f});
         PaintHeart(r, red, c, size);
         if (heart == 2)
-            r.Fill([&](P p) {
-                return std::min(SdSegment(p, {c.x + size * 0.05f, c.y - size * 0.8f}, {c.x - size * 0.15f, c.y - size * 0.1f}),
-                                SdSegment(p, {c.x - size * 0.15f, c.y - size * 0.1f}, {c.x + size * 0.1f, c.y + size * 0.6f})) -
-                       std::max(0.7f, size * 0.08f);
-            },
-                   Rgb(25, 15, 30));
+            r.Fill(
+                [&](P p) {
+                    return std::min(SdSegment(p, {c.x + size * 0.05f, c.y - size * 0.8f},
+                                              {c.x - size * 0.15f, c.y - size * 0.1f}),
+                                    SdSegment(p, {c.x - size * 0.15f, c.y - size * 0.1f},
+                                              {c.x + size * 0.1f, c.y + size * 0.6f})) -
+                           std::max(0.7f, size * 0.08f);
+                },
+                Rgb(25, 15, 30));
     }
 }
 
@@ -732,7 +805,9 @@ struct Look {
 const std::map<std::string, Look, std::less<>>& Looks() {
     static const std::map<std::string, Look, std::less<>> looks = [] {
         std::map<std::string, Look, std::less<>> m;
-        auto add = [&m](std::string name, Color palette, Painter p) { m[std::move(name)] = Look{palette, std::move(p)}; };
+        auto add = [&m](std::string name, Color palette, Painter p) {
+            m[std::move(name)] = Look{palette, std::move(p)};
+        };
         add("Wire", {70, 195, 235, 255}, [](Raster& r, C4 b, bool) { PaintWire(r, b); });
         add("Choco", {135, 80, 45, 255}, [](Raster& r, C4 b, bool) { PaintChoco(r, b, 1); });
         add("Choco2", {135, 80, 45, 255}, [](Raster& r, C4 b, bool) { PaintChoco(r, b, 2); });
@@ -744,13 +819,16 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             add(name, {125, 65, 195, 255}, [i](Raster& r, C4 b, bool) { PaintUndes(r, b, i); });
         }
         for (int i = 1; i <= 3; ++i)
-            add("StarBlock" + std::to_string(i), {45, 55, 135, 255}, [i](Raster& r, C4 b, bool) { PaintStarBlock(r, b, i); });
+            add("StarBlock" + std::to_string(i), {45, 55, 135, 255},
+                [i](Raster& r, C4 b, bool) { PaintStarBlock(r, b, i); });
         add("Ball", {235, 240, 255, 255}, [](Raster& r, C4 b, bool) { PaintBall(r, b); });
         add("Paddle", {255, 125, 50, 255}, [](Raster& r, C4 b, bool) { PaintPaddle(r, b); });
         add("Wall", {85, 95, 140, 255}, [](Raster& r, C4 b, bool) { PaintWall(r, b); });
-        add("Background", {38, 30, 92, 255}, [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 0); });
-        add("MenuBackground", {30, 110, 150, 255},
-            [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Mix(Shade(b, -0.5f), Rgb(60, 20, 90), 0.5f), 1); });
+        add("Background", {38, 30, 92, 255},
+            [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 0); });
+        add("MenuBackground", {30, 110, 150, 255}, [](Raster& r, C4 b, bool) {
+            PaintBackdrop(r, b, Mix(Shade(b, -0.5f), Rgb(60, 20, 90), 0.5f), 1);
+        });
         add("MapBackground", {90, 180, 230, 255},
             [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(60, 150, 90), 2); });
         add("ItemCoin", {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
@@ -770,14 +848,18 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             P c{r.w / 2.0f, r.h / 2.0f};
             PaintHeart(r, b, c, s * 0.36f);
             // The break: a zigzag gap through the heart.
-            std::vector<P> zig{{c.x + s * 0.02f, c.y - s * 0.3f}, {c.x - s * 0.06f, c.y - s * 0.1f}, {c.x + s * 0.06f, c.y + s * 0.05f},
+            std::vector<P> zig{{c.x + s * 0.02f, c.y - s * 0.3f},
+                               {c.x - s * 0.06f, c.y - s * 0.1f},
+                               {c.x + s * 0.06f, c.y + s * 0.05f},
                                {c.x - s * 0.03f, c.y + s * 0.32f}};
-            r.Fill([&](P p) {
-                float d = 1e9f;
-                for (size_t i = 1; i < zig.size(); ++i) d = std::min(d, SdSegment(p, zig[i - 1], zig[i]));
-                return d - std::max(0.8f, s * 0.025f);
-            },
-                   Rgb(25, 15, 30));
+            r.Fill(
+                [&](P p) {
+                    float d = 1e9f;
+                    for (size_t i = 1; i < zig.size(); ++i)
+                        d = std::min(d, SdSegment(p, zig[i - 1], zig[i]));
+                    return d - std::max(0.8f, s * 0.025f);
+                },
+                Rgb(25, 15, 30));
             PaintBadge(r, Rgb(210, 40, 40), false);
         });
         add("ItemSpeed", {60, 140, 240, 255}, [](Raster& r, C4 b, bool) {
@@ -796,8 +878,10 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             PaintItemFrame(r, b);
             P c{r.w / 2.0f, r.h / 2.0f};
             float rad = std::min(r.w, r.h) / 2.0f - 0.75f;
-            r.Fill([&](P p) { return SdCircle(p, c, rad * 0.78f); }, [&](P p) { return Mix(Shade(b, 0.2f), Shade(b, -0.4f), p.y / r.h); });
-            r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad * 0.78f - 0.8f)) - 0.8f; }, C4{1, 1, 1, 0.8f});
+            r.Fill([&](P p) { return SdCircle(p, c, rad * 0.78f); },
+                   [&](P p) { return Mix(Shade(b, 0.2f), Shade(b, -0.4f), p.y / r.h); });
+            r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad * 0.78f - 0.8f)) - 0.8f; },
+                   C4{1, 1, 1, 0.8f});
             PaintSphere(r, {c.x - rad * 0.22f, c.y - rad * 0.05f}, rad * 0.3f, Rgb(235, 240, 255));
             PaintSphere(r, {c.x + rad * 0.22f, c.y + rad * 0.12f}, rad * 0.3f, Rgb(235, 240, 255));
             PaintBadge(r, Rgb(255, 170, 40), true);
@@ -819,7 +903,8 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             });
         add("Lock", {215, 170, 70, 255}, [](Raster& r, C4 b, bool) { PaintLock(r, b); });
         add("Panel", {30, 36, 78, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
-        add("ButtonFace", {80, 195, 95, 255}, [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
+        add("ButtonFace", {80, 195, 95, 255},
+            [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
         add("ButtonRound", {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });
         add("LevelButton", {60, 130, 230, 255}, [](Raster& r, C4 b, bool) { PaintTile(r, b, 0.25f, 0.35f); });
         add("InputField", {250, 250, 255, 255}, [](Raster& r, C4 b, bool) {
@@ -831,26 +916,35 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             Sdf body = BoxShape(r, 1.5f, 0.18f);
             r.Fill(body, WithAlpha(b, 0.08f));
             // A dashed outline.
-            r.Fill([&](P p) {
-                float dash = std::fmod(p.x + p.y, 10.0f) < 6.0f ? 0.0f : 10.0f;
-                return std::fabs(body(p) + 1.0f) - 1.0f + dash;
-            },
-                   WithAlpha(b, 0.45f));
+            r.Fill(
+                [&](P p) {
+                    float dash = std::fmod(p.x + p.y, 10.0f) < 6.0f ? 0.0f : 10.0f;
+                    return std::fabs(body(p) + 1.0f) - 1.0f + dash;
+                },
+                WithAlpha(b, 0.45f));
         });
-        auto icon = [&add](std::string name, Color palette, float faceAlpha, std::function<float(P, P, float)> shape) {
-            add(std::move(name), palette, [faceAlpha, shape](Raster& r, C4 b, bool) { PaintIconOnFace(r, b, faceAlpha, shape); });
+        auto icon = [&add](std::string name, Color palette, float faceAlpha,
+                           std::function<float(P, P, float)> shape) {
+            add(std::move(name), palette,
+                [faceAlpha, shape](Raster& r, C4 b, bool) { PaintIconOnFace(r, b, faceAlpha, shape); });
         };
-        icon("ArrowLeft", {255, 255, 255, 255}, 0.22f, [](P p, P c, float rad) { return ArrowIcon(p, c, rad, -1, 0); });
-        icon("ArrowRight", {255, 255, 255, 255}, 0.22f, [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 1, 0); });
-        icon("LaunchIcon", {255, 140, 60, 255}, 0.85f, [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 0, -1); });
+        icon("ArrowLeft", {255, 255, 255, 255}, 0.22f,
+             [](P p, P c, float rad) { return ArrowIcon(p, c, rad, -1, 0); });
+        icon("ArrowRight", {255, 255, 255, 255}, 0.22f,
+             [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 1, 0); });
+        icon("LaunchIcon", {255, 140, 60, 255}, 0.85f,
+             [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 0, -1); });
         icon("PauseIcon", {250, 170, 50, 255}, 1.0f, [](P p, P c, float rad) {
             float a = SdRoundBox(p, {c.x - rad * 0.2f, c.y}, {rad * 0.1f, rad * 0.38f}, rad * 0.05f);
             float b = SdRoundBox(p, {c.x + rad * 0.2f, c.y}, {rad * 0.1f, rad * 0.38f}, rad * 0.05f);
             return std::min(a, b);
         });
         icon("HomeIcon", {70, 150, 235, 255}, 1.0f, [](P p, P c, float rad) {
-            std::vector<P> roof{{c.x, c.y - rad * 0.5f}, {c.x + rad * 0.5f, c.y - rad * 0.05f}, {c.x - rad * 0.5f, c.y - rad * 0.05f}};
-            float house = std::min(SdPolygon(p, roof), SdRoundBox(p, {c.x, c.y + rad * 0.2f}, {rad * 0.32f, rad * 0.27f}, rad * 0.03f));
+            std::vector<P> roof{{c.x, c.y - rad * 0.5f},
+                                {c.x + rad * 0.5f, c.y - rad * 0.05f},
+                                {c.x - rad * 0.5f, c.y - rad * 0.05f}};
+            float house = std::min(SdPolygon(p, roof), SdRoundBox(p, {c.x, c.y + rad * 0.2f},
+                                                                  {rad * 0.32f, rad * 0.27f}, rad * 0.03f));
             float door = SdRoundBox(p, {c.x, c.y + rad * 0.3f}, {rad * 0.09f, rad * 0.17f}, rad * 0.02f);
             return std::max(house, -door);
         });
@@ -871,8 +965,10 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             Color colour;
             int heart; // 0 none, 1 whole, 2 broken
         };
-        for (const Floating& f : {Floating{"Float1Coin", "+1", {255, 205, 50, 255}, 0}, Floating{"Float2Coin", "+2", {255, 190, 40, 255}, 0},
-                                  Floating{"Float3Coin", "+3", {255, 170, 30, 255}, 0}, Floating{"Float1Life", "+1", {255, 110, 130, 255}, 1},
+        for (const Floating& f : {Floating{"Float1Coin", "+1", {255, 205, 50, 255}, 0},
+                                  Floating{"Float2Coin", "+2", {255, 190, 40, 255}, 0},
+                                  Floating{"Float3Coin", "+3", {255, 170, 30, 255}, 0},
+                                  Floating{"Float1Life", "+1", {255, 110, 130, 255}, 1},
                                   Floating{"FloatRestLife", "-1", {200, 120, 230, 255}, 2},
                                   Floating{"FloatNewBall", "+Ball", {110, 230, 140, 255}, 0},
                                   Floating{"FloatSpeed", "Speed!", {100, 190, 255, 255}, 0}}) {
@@ -918,7 +1014,9 @@ Color ArtImage::At(int x, int y) const {
             static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 24)};
 }
 
-bool ArtPainter::Knows(std::string_view name) { return Looks().count(name) > 0; }
+bool ArtPainter::Knows(std::string_view name) {
+    return Looks().count(name) > 0;
+}
 
 ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color tint, bool round) {
     Raster raster(std::max(width, 1), std::max(height, 1));
@@ -933,7 +1031,8 @@ ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color t
         {
             std::lock_guard<std::mutex> lock(warnedMutex);
             if (Warned().insert(std::string(name)).second)
-                Log::Warning("no art for the look \"" + std::string(name) + "\": drawn as a plain shape in its colour");
+                Log::Warning("no art for the look \"" + std::string(name) +
+                             "\": drawn as a plain shape in its colour");
         }
         PaintGeneric(raster, white ? Rgb(200, 200, 210) : tintColour, round);
         return raster.ToImage();

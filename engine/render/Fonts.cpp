@@ -32,7 +32,8 @@ bool& Reported() {
 bool EnsureTtf() {
     if (TTF_WasInit()) return true;
     if (TTF_Init() != 0) {
-        if (!Reported()) Log::Error(std::string("text cannot be drawn: SDL_ttf did not start: ") + TTF_GetError());
+        if (!Reported())
+            Log::Error(std::string("text cannot be drawn: SDL_ttf did not start: ") + TTF_GetError());
         Reported() = true;
         return false;
     }
@@ -70,7 +71,8 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     if (!font && !Reported()) {
         Reported() = true;
         Log::Error("text cannot be drawn: the font " + std::string(bold ? BoldFile : RegularFile) +
-                   " is missing or unreadable" + (file.empty() ? std::string() : ": " + std::string(TTF_GetError())));
+                   " is missing or unreadable" +
+                   (file.empty() ? std::string() : ": " + std::string(TTF_GetError())));
     }
     if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     Cache()[key] = font;

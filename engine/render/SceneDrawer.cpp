@@ -43,10 +43,7 @@ struct Hasher {
             h *= 1099511628211ull;
         }
     }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof(T));
-    }
+    template <class T> void Add(const T& v) { Bytes(&v, sizeof(T)); }
     void Add(const std::string& s) {
         Add(s.size());
         Bytes(s.data(), s.size());
@@ -61,8 +58,8 @@ struct Hasher {
 // renderer does not paint them again.
 class PaintedCache {
 public:
-    std::shared_ptr<const ArtImage> Get(const std::string& key, std::string_view name, int w, int h, Color tint, bool round,
-                                        bool& made) {
+    std::shared_ptr<const ArtImage> Get(const std::string& key, std::string_view name, int w, int h,
+                                        Color tint, bool round, bool& made) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = index_.find(key);
         if (it != index_.end()) {
@@ -98,12 +95,16 @@ PaintedCache& Painted() {
 // Pixel sizes are rounded so that something growing or shrinking does not paint a picture per frame.
 int QuantizeSide(float pixels) {
     int v = std::max(1, static_cast<int>(std::lround(pixels)));
-    if (v > 256) v = (v + 7) / 8 * 8;
-    else if (v > 96) v = (v + 3) / 4 * 4;
+    if (v > 256)
+        v = (v + 7) / 8 * 8;
+    else if (v > 96)
+        v = (v + 3) / 4 * 4;
     return std::min(v, MaxTextureSide);
 }
 
-SDL_FRect FRect(float x, float y, float w, float h) { return SDL_FRect{x, y, w, h}; }
+SDL_FRect FRect(float x, float y, float w, float h) {
+    return SDL_FRect{x, y, w, h};
+}
 
 } // namespace
 
@@ -120,7 +121,8 @@ struct SceneDrawer::Item {
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SceneDrawer::~SceneDrawer() {
-    for (auto& [key, tex] : art_) SDL_DestroyTexture(tex);
+    for (auto& [key, tex] : art_)
+        SDL_DestroyTexture(tex);
     for (auto& [key, line] : text_)
         if (line.texture) SDL_DestroyTexture(line.texture);
     if (staticLayer_) SDL_DestroyTexture(staticLayer_);
@@ -134,7 +136,8 @@ namespace {
 void WalkActive(const GameObject& object, const std::function<void(const GameObject&)>& visit) {
     if (!object.ActiveSelf()) return;
     visit(object);
-    for (const auto& child : object.Children()) WalkActive(*child, visit);
+    for (const auto& child : object.Children())
+        WalkActive(*child, visit);
 }
 
 uint64_t RendererSignature(const GameObject& o, const Renderer& r) {
@@ -183,11 +186,15 @@ UiRect WidgetRect(const GameObject& o, const Widget& w) {
 }
 
 // An image that takes the pointer and is held now (an on-screen control) looks pressed.
-bool HeldImage(const GameObject& o, const Image& i) { return i.raycastTarget && PointerCaptured() == &o; }
+bool HeldImage(const GameObject& o, const Image& i) {
+    return i.raycastTarget && PointerCaptured() == &o;
+}
 
 // The caret of a focused field blinks in game time, so a screenshot is the same on every run.
 constexpr double CaretBlinkSeconds = 0.53;
-bool CaretShown() { return std::fmod(Runtime::Get().GameTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds; }
+bool CaretShown() {
+    return std::fmod(Runtime::Get().GameTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
+}
 
 void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
     UiRect r = WidgetRect(o, w);
@@ -244,7 +251,8 @@ std::vector<SceneDrawer::Item> SceneDrawer::CollectWorld(const Scene& scene) con
                 items.push_back(item);
             }
         });
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
     return items;
 }
 
@@ -252,7 +260,8 @@ uint64_t SceneDrawer::WidgetSignature(const Scene& scene) {
     Hasher h;
     for (const auto& root : scene.Roots())
         WalkActive(*root, [&](const GameObject& o) {
-            for (const Widget* w : o.GetComponents<Widget>()) HashWidget(h, o, *w);
+            for (const Widget* w : o.GetComponents<Widget>())
+                HashWidget(h, o, *w);
         });
     return h.h;
 }
@@ -262,7 +271,8 @@ uint64_t SceneDrawer::Signature(const Scene& scene, int outputWidth, int outputH
     h.Add(outputWidth);
     h.Add(outputHeight);
     h.Add(reinterpret_cast<uintptr_t>(&scene));
-    for (const Item& item : CollectWorld(scene)) h.Add(item.signature);
+    for (const Item& item : CollectWorld(scene))
+        h.Add(item.signature);
     h.Add(WidgetSignature(scene));
     return h.h;
 }
@@ -284,8 +294,9 @@ SDL_Texture* SceneDrawer::Art(std::string_view name, int width, int height, Colo
     if (it != art_.end()) return it->second;
     bool made = false;
     auto image = Painted().Get(key, name, width, height, tint, round, made);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels.data()), image->width,
-                                                              image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels.data()), image->width,
+                                           image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!tex) {
@@ -298,9 +309,10 @@ SDL_Texture* SceneDrawer::Art(std::string_view name, int width, int height, Colo
     return tex;
 }
 
-SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
-    std::string key = text + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) + '|' +
-                      std::to_string(align);
+SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                        int align) {
+    std::string key = text + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "r") +
+                      std::to_string(wrapWidth) + '|' + std::to_string(align);
     auto it = text_.find(key);
     if (it != text_.end()) return it->second;
     TextLine line;
@@ -309,10 +321,11 @@ SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, 
         SDL_Color white{255, 255, 255, 255};
         SDL_Surface* surface = nullptr;
         if (wrapWidth > 0) {
-            TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+            TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                           : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);
-            surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+            surface =
+                TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
         } else {
             surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
         }
@@ -331,7 +344,8 @@ SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, 
 
 void SceneDrawer::TrimCaches() {
     if (art_.size() > MaxArtTextures) {
-        for (auto& [key, tex] : art_) SDL_DestroyTexture(tex);
+        for (auto& [key, tex] : art_)
+            SDL_DestroyTexture(tex);
         art_.clear();
     }
     if (text_.size() > MaxTextLines) {
@@ -343,7 +357,9 @@ void SceneDrawer::TrimCaches() {
 
 // --- Drawing pieces ---
 
-void SceneDrawer::ClipToView() { SDL_RenderSetClipRect(renderer_, &baseClip_); }
+void SceneDrawer::ClipToView() {
+    SDL_RenderSetClipRect(renderer_, &baseClip_);
+}
 
 void SceneDrawer::Record(float x, float y, float w, float h) {
     if (!recording_) return;
@@ -354,12 +370,14 @@ void SceneDrawer::Record(float x, float y, float w, float h) {
 }
 
 bool SceneDrawer::Touches(float x, float y, float w, float h) const {
-    return x + w >= baseClip_.x && y + h >= baseClip_.y && x <= baseClip_.x + baseClip_.w && y <= baseClip_.y + baseClip_.h;
+    return x + w >= baseClip_.x && y + h >= baseClip_.y && x <= baseClip_.x + baseClip_.w &&
+           y <= baseClip_.y + baseClip_.h;
 }
 
 SDL_Texture* SceneDrawer::LayerTexture(SDL_Texture* existing) {
     if (existing) SDL_DestroyTexture(existing);
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, layerFormat_, SDL_TEXTUREACCESS_TARGET, staticWidth_, staticHeight_);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, layerFormat_, SDL_TEXTUREACCESS_TARGET, staticWidth_, staticHeight_);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     return tex;
 }
@@ -371,7 +389,8 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
         // A flat rectangle needs no picture.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(color.r * modulate.r / 255),
-                               static_cast<Uint8>(color.g * modulate.g / 255), static_cast<Uint8>(color.b * modulate.b / 255),
+                               static_cast<Uint8>(color.g * modulate.g / 255),
+                               static_cast<Uint8>(color.b * modulate.b / 255),
                                static_cast<Uint8>(color.a * modulate.a / 255));
         SDL_FRect r = FRect(x, y, w, h);
         SDL_RenderFillRectF(renderer_, &r);
@@ -381,7 +400,8 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     // Something far larger than the output (a huge scale) is painted at most at the output's size and
     // stretched: only a part of it can show.
     const int largest = std::max(layout_.outputWidth, layout_.outputHeight);
-    SDL_Texture* tex = Art(name, std::min(QuantizeSide(w), largest), std::min(QuantizeSide(h), largest), color, round);
+    SDL_Texture* tex =
+        Art(name, std::min(QuantizeSide(w), largest), std::min(QuantizeSide(h), largest), color, round);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, modulate.r, modulate.g, modulate.b);
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(color.a * modulate.a / 255));
@@ -390,8 +410,8 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     Record(x, y, w, h);
 }
 
-void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
-                           int align, Color color, bool shadow, bool outline) {
+void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize,
+                           bool bold, int align, Color color, bool shadow, bool outline) {
     if (text.empty() || color.a == 0) return;
     int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
     TextLine line = Line(text, px, bold, 0, align);
@@ -403,7 +423,8 @@ void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, f
     }
     float tx = align == 0 ? x : align == 2 ? x + w - line.width : x + (w - line.width) / 2;
     float ty = y + (h - line.height) / 2;
-    SDL_FRect dst = FRect(std::round(tx), std::round(ty), static_cast<float>(line.width), static_cast<float>(line.height));
+    SDL_FRect dst = FRect(std::round(tx), std::round(ty), static_cast<float>(line.width),
+                          static_cast<float>(line.height));
     auto copyAt = [&](float dx, float dy, Color c) {
         SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(line.texture, c.a);
@@ -414,7 +435,8 @@ void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, f
     float off = std::max(1.0f, px / 22.0f);
     if (outline) {
         Color rim{20, 15, 35, static_cast<unsigned char>(color.a * 0.85f)};
-        for (auto [dx, dy] : {std::pair{-off, 0.0f}, {off, 0.0f}, {0.0f, -off}, {0.0f, off}}) copyAt(dx, dy, rim);
+        for (auto [dx, dy] : {std::pair{-off, 0.0f}, {off, 0.0f}, {0.0f, -off}, {0.0f, off}})
+            copyAt(dx, dy, rim);
     } else if (shadow) {
         copyAt(0, off * 1.5f, Color{0, 0, 0, static_cast<unsigned char>(color.a * 0.4f)});
     }
@@ -422,8 +444,8 @@ void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, f
 }
 
 void SceneDrawer::DrawBackground() {
-    DrawArt("Background", static_cast<float>(layout_.x), static_cast<float>(layout_.y), static_cast<float>(layout_.w),
-            static_cast<float>(layout_.h), Color{255, 255, 255, 255}, false);
+    DrawArt("Background", static_cast<float>(layout_.x), static_cast<float>(layout_.y),
+            static_cast<float>(layout_.w), static_cast<float>(layout_.h), Color{255, 255, 255, 255}, false);
 }
 
 void SceneDrawer::DrawItem(const Item& item) {
@@ -437,7 +459,8 @@ void SceneDrawer::DrawItem(const Item& item) {
         float w = layout_.WorldToPixels(std::fabs(r.size.x * s.x));
         float h = layout_.WorldToPixels(std::fabs(r.size.y * s.y));
         if (!recording_ && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;
-        DrawArt(r.material.name, centre.x - w / 2, centre.y - h / 2, w, h, r.material.color, r.shape == Shape::Circle);
+        DrawArt(r.material.name, centre.x - w / 2, centre.y - h / 2, w, h, r.material.color,
+                r.shape == Shape::Circle);
     } else if (item.worldText) {
         const WorldText& t = *item.worldText;
         float px = layout_.WorldToPixels(t.height);
@@ -459,15 +482,17 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
         } else if (auto* i = dynamic_cast<const Image*>(w)) {
             if (HeldImage(o, *i)) {
                 const float inset = std::min(pw, ph) * 0.03f;
-                DrawArt(i->sprite.name, at.x + inset, at.y + inset, pw - 2 * inset, ph - 2 * inset, i->color, false,
-                        Color{205, 205, 220, 255});
+                DrawArt(i->sprite.name, at.x + inset, at.y + inset, pw - 2 * inset, ph - 2 * inset, i->color,
+                        false, Color{205, 205, 220, 255});
             } else {
                 DrawArt(i->sprite.name, at.x, at.y, pw, ph, i->color, false);
             }
         } else if (auto* b = dynamic_cast<const Button*>(w)) {
             Color mod{255, 255, 255, 255};
-            if (!b->interactable) mod = {150, 150, 160, 190};
-            else if (b->Pressed()) mod = {205, 205, 215, 255};
+            if (!b->interactable)
+                mod = {150, 150, 160, 190};
+            else if (b->Pressed())
+                mod = {205, 205, 215, 255};
             const std::string face = b->sprite.IsEmpty() ? std::string("ButtonFace") : b->sprite.name;
             // A pressed button sinks a little.
             float sink = b->Pressed() && b->interactable ? ph * 0.04f : 0.0f;
@@ -475,7 +500,8 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             if (!b->label.empty()) {
                 float px = std::min(ph * 0.42f, 46.0f * s);
                 Color labelColour{255, 255, 255, static_cast<unsigned char>(b->interactable ? 255 : 170)};
-                DrawText(b->label, at.x + pw * 0.05f, at.y + sink, pw * 0.9f, ph, px, true, 1, labelColour, true, false);
+                DrawText(b->label, at.x + pw * 0.05f, at.y + sink, pw * 0.9f, ph, px, true, 1, labelColour,
+                         true, false);
             }
         } else if (auto* f = dynamic_cast<const InputField*>(w)) {
             DrawArt("InputField", at.x, at.y, pw, ph, f->color, false);
@@ -484,7 +510,8 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             const bool empty = f->text.empty();
             const std::string& shown = empty ? f->placeholder : f->text;
             Color ink = empty ? Color{135, 135, 155, 255} : Color{35, 35, 60, 255};
-            SDL_Rect clip{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(pw), static_cast<int>(ph)};
+            SDL_Rect clip{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(pw),
+                          static_cast<int>(ph)};
             SDL_Rect both;
             if (!SDL_IntersectRect(&clip, &baseClip_, &both)) both = SDL_Rect{0, 0, 0, 0};
             SDL_RenderSetClipRect(renderer_, &both);
@@ -499,7 +526,8 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
                 }
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, 50, 90, 220, 255);
-                SDL_FRect caret = FRect(at.x + pad + caretX, at.y + (ph - lineH) / 2, std::max(2.0f, 3.0f * s), static_cast<float>(lineH));
+                SDL_FRect caret = FRect(at.x + pad + caretX, at.y + (ph - lineH) / 2,
+                                        std::max(2.0f, 3.0f * s), static_cast<float>(lineH));
                 SDL_RenderFillRectF(renderer_, &caret);
                 Record(caret.x, caret.y, caret.w, caret.h);
             }
@@ -511,11 +539,13 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
 void SceneDrawer::DrawWidgetTree(const GameObject& object) {
     if (!object.ActiveSelf()) return;
     DrawWidgetsOf(object);
-    for (const auto& child : object.Children()) DrawWidgetTree(*child);
+    for (const auto& child : object.Children())
+        DrawWidgetTree(*child);
 }
 
 void SceneDrawer::DrawWidgets(const Scene& scene) {
-    for (const auto& root : scene.Roots()) DrawWidgetTree(*root);
+    for (const auto& root : scene.Roots())
+        DrawWidgetTree(*root);
 }
 
 // --- The frame ---
@@ -536,14 +566,17 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
         Tracked t;
         auto old = tracked_.find(item.Key());
         t.signature = item.signature;
-        t.stableFrames = (old != tracked_.end() && old->second.signature == item.signature) ? old->second.stableFrames + 1 : 0;
+        t.stableFrames = (old != tracked_.end() && old->second.signature == item.signature)
+                             ? old->second.stableFrames + 1
+                             : 0;
         tracked[item.Key()] = t;
     }
     tracked_.swap(tracked);
 
     // The kept layer: the background and the longest run, in drawing order, of settled objects.
     size_t settled = 0;
-    while (settled < items.size() && tracked_[items[settled].Key()].stableFrames >= SettleFrames) ++settled;
+    while (settled < items.size() && tracked_[items[settled].Key()].stableFrames >= SettleFrames)
+        ++settled;
     Hasher key;
     key.Add(outputWidth);
     key.Add(outputHeight);
@@ -555,7 +588,8 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
 
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     const bool canKeep = keepLayers_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-    if (canKeep && (!staticLayer_ || !composite_ || staticWidth_ != outputWidth || staticHeight_ != outputHeight)) {
+    if (canKeep &&
+        (!staticLayer_ || !composite_ || staticWidth_ != outputWidth || staticHeight_ != outputHeight)) {
         // The renderer's own format, so that copying a kept picture is a plain copy of rows.
         SDL_RendererInfo info;
         layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
@@ -578,7 +612,8 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
         SDL_RenderClear(renderer_);
         ClipToView();
         DrawBackground();
-        for (const Item& item : items) DrawItem(item);
+        for (const Item& item : items)
+            DrawItem(item);
         DrawWidgets(scene);
         SDL_RenderSetClipRect(renderer_, nullptr);
         lastSignature_ = Signature(scene, outputWidth, outputHeight);
@@ -593,7 +628,8 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
         SDL_RenderClear(renderer_);
         ClipToView();
         DrawBackground();
-        for (size_t i = 0; i < settled; ++i) DrawItem(items[i]);
+        for (size_t i = 0; i < settled; ++i)
+            DrawItem(items[i]);
         stats_.worldItems = 0;
         staticKey_ = key.h;
         staticValid_ = true;
@@ -625,7 +661,8 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
     ClipToView();
     std::vector<SDL_Rect> moving;
     recording_ = &moving;
-    for (size_t i = settled; i < items.size(); ++i) DrawItem(items[i]);
+    for (size_t i = settled; i < items.size(); ++i)
+        DrawItem(items[i]);
     recording_ = nullptr;
 
     // Where a moving thing went under a widget, that place is drawn again in the right order:
@@ -643,7 +680,8 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
         baseClip_ = place;
         SDL_RenderSetClipRect(renderer_, &place);
         SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
-        for (size_t i = settled; i < items.size(); ++i) DrawItem(items[i]);
+        for (size_t i = settled; i < items.size(); ++i)
+            DrawItem(items[i]);
         DrawWidgets(scene);
     }
     baseClip_ = view;

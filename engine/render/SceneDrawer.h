@@ -31,13 +31,13 @@ class Component;
 inline constexpr Color LetterboxColor{6, 6, 12, 255};
 
 struct DrawStats {
-    int worldItems = 0;      // renderers and world texts drawn
-    int staticItems = 0;     // of those, the ones taken from the kept texture
+    int worldItems = 0;  // renderers and world texts drawn
+    int staticItems = 0; // of those, the ones taken from the kept texture
     bool staticRebuilt = false;
     bool widgetsRebuilt = false; // the kept picture of the widgets over the kept layer was made again
-    int widgets = 0;         // widget components drawn (into the kept picture or over moving things)
-    int repairs = 0;         // places where moving things under widgets were drawn again
-    int texturesMade = 0;    // pictures and text lines that had to be made this frame
+    int widgets = 0;             // widget components drawn (into the kept picture or over moving things)
+    int repairs = 0;             // places where moving things under widgets were drawn again
+    int texturesMade = 0;        // pictures and text lines that had to be made this frame
 };
 
 class SceneDrawer {

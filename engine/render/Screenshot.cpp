@@ -59,7 +59,8 @@ ScreenshotPixels RenderScreenshot(int width, int height) {
     SDL_LockSurface(surface.get());
     for (int y = 0; y < height; ++y)
         std::memcpy(out.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
-                    static_cast<const unsigned char*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
+                    static_cast<const unsigned char*>(surface->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
                     static_cast<size_t>(width) * 4);
     SDL_UnlockSurface(surface.get());
     return out;

@@ -12,8 +12,8 @@ namespace engine {
 
 inline constexpr float CameraCenterX = 0.0f;
 inline constexpr float CameraCenterY = 1.0f;
-inline constexpr float CameraViewHeight = 34.2f;        // world units, top to bottom of the view
-inline constexpr float ViewCanvasWidth = 720.0f;        // the canvas is the view
+inline constexpr float CameraViewHeight = 34.2f; // world units, top to bottom of the view
+inline constexpr float ViewCanvasWidth = 720.0f; // the canvas is the view
 inline constexpr float ViewCanvasHeight = 1280.0f;
 inline constexpr float CanvasPerWorld = ViewCanvasHeight / CameraViewHeight;
 
@@ -31,7 +31,7 @@ constexpr Vec2 CanvasToWorld(Vec2 canvas) {
 struct ViewLayout {
     int outputWidth = 720, outputHeight = 1280;
     int x = 0, y = 0, w = 720, h = 1280; // the view's pixel rect; bars fill the rest
-    float scale = 1.0f;                   // pixels per canvas unit
+    float scale = 1.0f;                  // pixels per canvas unit
 
     static ViewLayout Fit(int outputWidth, int outputHeight);
 
@@ -39,7 +39,9 @@ struct ViewLayout {
     Vec2 PixelToCanvas(Vec2 p) const { return {(p.x - x) / scale, (p.y - y) / scale}; }
     Vec2 WorldToPixel(Vec2 world) const { return CanvasToPixel(WorldToCanvas(world)); }
     float WorldToPixels(float worldLength) const { return worldLength * CanvasPerWorld * scale; }
-    bool InsideView(Vec2 pixel) const { return pixel.x >= x && pixel.x < x + w && pixel.y >= y && pixel.y < y + h; }
+    bool InsideView(Vec2 pixel) const {
+        return pixel.x >= x && pixel.x < x + w && pixel.y >= y && pixel.y < y + h;
+    }
 };
 
 } // namespace engine

@@ -17,12 +17,15 @@ struct PointerState {
     std::weak_ptr<GameObject> captured;
 };
 
-PointerState& State() { return Runtime::Get().Service<PointerState>(); }
+PointerState& State() {
+    return Runtime::Get().Service<PointerState>();
+}
 
 void HitWalk(GameObject& object, Vec2 point, GameObject*& best) {
     if (!object.ActiveSelf()) return;
     if (TakesPointer(object) && Contains(CanvasRect(object), point)) best = &object;
-    for (const auto& child : object.Children()) HitWalk(*child, point, best);
+    for (const auto& child : object.Children())
+        HitWalk(*child, point, best);
 }
 
 void UnfocusAll(Scene& scene, const InputField* except) {
@@ -37,7 +40,9 @@ void UnfocusAll(Scene& scene, const InputField* except) {
 
 } // namespace
 
-const Widget* PrimaryWidget(const GameObject& object) { return object.GetComponent<Widget>(); }
+const Widget* PrimaryWidget(const GameObject& object) {
+    return object.GetComponent<Widget>();
+}
 
 bool TakesPointer(const GameObject& object) {
     for (const Widget* w : object.GetComponents<Widget>())
@@ -68,7 +73,8 @@ UiRect CanvasRect(const GameObject& object) {
 
 GameObject* WidgetAt(const Scene& scene, Vec2 canvasPoint) {
     GameObject* best = nullptr;
-    for (const auto& root : scene.Roots()) HitWalk(*root, canvasPoint, best);
+    for (const auto& root : scene.Roots())
+        HitWalk(*root, canvasPoint, best);
     return best;
 }
 
@@ -84,7 +90,8 @@ bool PointerPress(GameObject& object) {
     State().captured = object.weak_from_this();
     // A copy: a handler may add components or remove the object.
     auto components = object.Components();
-    for (const auto& c : components) Runtime::Guarded(c.get(), "OnPointerDown", [&] { c->OnPointerDown(); });
+    for (const auto& c : components)
+        Runtime::Guarded(c.get(), "OnPointerDown", [&] { c->OnPointerDown(); });
     NoteWidgetChange();
     return true;
 }
@@ -105,9 +112,11 @@ void PointerRelease(std::optional<Vec2> canvasPoint) {
     if (!target || target->IsDestroyPending()) return;
     // Released away from the control: the press ends without a tap.
     if (canvasPoint && !Contains(CanvasRect(*target), *canvasPoint))
-        for (Button* b : target->GetComponents<Button>()) b->CancelPress();
+        for (Button* b : target->GetComponents<Button>())
+            b->CancelPress();
     auto components = target->Components();
-    for (const auto& c : components) Runtime::Guarded(c.get(), "OnPointerUp", [&] { c->OnPointerUp(); });
+    for (const auto& c : components)
+        Runtime::Guarded(c.get(), "OnPointerUp", [&] { c->OnPointerUp(); });
     NoteWidgetChange();
 }
 

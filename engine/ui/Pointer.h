@@ -23,7 +23,9 @@ bool TakesPointer(const GameObject& object);
 // The object's rect in canvas units: its own widget rect offset by the rects of its widget ancestors.
 // An object without a widget has the rect of its nearest widget ancestor (or the whole canvas).
 UiRect CanvasRect(const GameObject& object);
-inline bool Contains(const UiRect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+inline bool Contains(const UiRect& r, Vec2 p) {
+    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
 
 // The topmost object under a canvas point whose widget is active in the hierarchy and a raycast
 // target. Topmost is the last one in drawing order (depth-first, later siblings on top).

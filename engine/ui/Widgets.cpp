@@ -12,8 +12,12 @@ namespace {
 uint64_t g_widgetChanges = 0;
 }
 
-uint64_t WidgetChangeCounter() { return g_widgetChanges; }
-void NoteWidgetChange() { ++g_widgetChanges; }
+uint64_t WidgetChangeCounter() {
+    return g_widgetChanges;
+}
+void NoteWidgetChange() {
+    ++g_widgetChanges;
+}
 
 void Text::SetText(std::string value) {
     if (value == text) return;
@@ -70,7 +74,8 @@ void InputField::Backspace() {
     if (at == 0) return;
     // Step back over continuation bytes so a multi-byte character goes as one.
     size_t from = at - 1;
-    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+    while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+        --from;
     text.erase(from, at - from);
     caret = static_cast<int>(from);
     Changed();

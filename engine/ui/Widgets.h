@@ -73,8 +73,7 @@ public:
 
     void AddListener(std::function<void()> onClick) { listeners_.push_back(std::move(onClick)); }
     // Wires a tap to a component's operation, through a weak reference: "Play calls GuiPlay::PlayGame".
-    template <class T>
-    void Wire(T& target, void (T::*operation)(), std::string name) {
+    template <class T> void Wire(T& target, void (T::*operation)(), std::string name) {
         Ref<T> ref(target);
         wiring_.push_back(std::move(name));
         listeners_.push_back([ref, operation] { (ref.Get().*operation)(); });
@@ -117,7 +116,9 @@ public:
     void InsertText(std::string_view utf8);
     // Removes the whole character before the caret (all bytes of a UTF-8 sequence).
     void Backspace();
-    void AddListener(std::function<void(const std::string&)> onChange) { listeners_.push_back(std::move(onChange)); }
+    void AddListener(std::function<void(const std::string&)> onChange) {
+        listeners_.push_back(std::move(onChange));
+    }
     bool Focused() const { return focused_; }
     void SetFocused(bool focused) { focused_ = focused; }
     void OnPointerDown() override { focused_ = true; }

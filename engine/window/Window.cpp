@@ -44,7 +44,9 @@ bool IsCpuRasteriser(const std::string& glRenderer) {
     return false;
 }
 
-double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds(uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 } // namespace
 
@@ -70,7 +72,8 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     // Nine by sixteen, as tall as fits comfortably on the screen.
     int height = 960;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) height = std::clamp(static_cast<int>(usable.h * 0.9), 320, 1280);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        height = std::clamp(static_cast<int>(usable.h * 0.9), 320, 1280);
     const int width = height * 9 / 16;
 
     std::unique_ptr<Window> w(new Window());
@@ -84,15 +87,16 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     // The window's icon is painted like the rest of the art: the ball.
     {
         ArtImage icon = ArtPainter::Paint("Ball", 64, 64, Color{255, 255, 255, 255}, true);
-        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
-                                                                     icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
             SDL_SetWindowIcon(w->window_, surface);
             SDL_FreeSurface(surface);
         }
     }
 
     // Accelerated with vsync, accelerated without, then the software renderer.
-    const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+    const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                   SDL_RENDERER_TARGETTEXTURE,
                                SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : attempts) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
@@ -122,7 +126,8 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     }
     Log::Info("drawing with the " + w->rendererName_ + " renderer, vsync " + (w->vsync_ ? "on" : "off") +
               " (video driver " + driverName + ")");
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
     w->SetUpDrawer();
     w->UpdateView();
@@ -151,7 +156,8 @@ void Window::UpdateView() {
     SDL_GetWindowSize(window_, &ww, &wh);
     outputWidth_ = std::max(ow, 1);
     outputHeight_ = std::max(oh, 1);
-    devices_.SetView(ViewLayout::Fit(outputWidth_, outputHeight_), ww > 0 ? static_cast<float>(ow) / ww : 1.0f,
+    devices_.SetView(ViewLayout::Fit(outputWidth_, outputHeight_),
+                     ww > 0 ? static_cast<float>(ow) / ww : 1.0f,
                      wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
 }
 
@@ -204,8 +210,8 @@ void Window::UpdateTextInput() {
         SDL_GetWindowSize(window_, &ww, &wh);
         const float sx = outputWidth_ > 0 ? static_cast<float>(ww) / outputWidth_ : 1.0f;
         const float sy = outputHeight_ > 0 ? static_cast<float>(wh) / outputHeight_ : 1.0f;
-        SDL_Rect rect{static_cast<int>(at.x * sx), static_cast<int>(at.y * sy), static_cast<int>(r.w * view.scale * sx),
-                      static_cast<int>(r.h * view.scale * sy)};
+        SDL_Rect rect{static_cast<int>(at.x * sx), static_cast<int>(at.y * sy),
+                      static_cast<int>(r.w * view.scale * sx), static_cast<int>(r.h * view.scale * sy)};
         SDL_SetTextInputRect(&rect);
         SDL_StartTextInput();
     } else if (!field && SDL_IsTextInputActive()) {
@@ -223,8 +229,10 @@ void Window::Present() {
         SDL_RenderPresent(renderer_);
         lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - start) * 1000.0;
         if (framesDrawn_++ == 0)
-            Log::Info("first frame drawn " + std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
-                      " ms after the window opened");
+            Log::Info(
+                "first frame drawn " +
+                std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
+                " ms after the window opened");
         drew = true;
     }
     Pace(drew);

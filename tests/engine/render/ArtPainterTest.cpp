@@ -34,9 +34,9 @@ TEST_F(ArtPainterTest, EachDamageStageHasItsOwnLook) {
 }
 
 TEST_F(ArtPainterTest, KnownLooksAreOpaqueInTheMiddleAndNeedNoWarning) {
-    for (const char* name : {"Wire", "Choco", "Solid", "Undes", "StarBlock1", "Ball", "Paddle", "ItemCoin", "ItemLife",
-                             "ItemLoseLife", "ItemSpeed", "ItemBall", "Panel", "ButtonFace", "Lock", "StarEarned1",
-                             "StarEmpty", "Background"}) {
+    for (const char* name : {"Wire", "Choco", "Solid", "Undes", "StarBlock1", "Ball", "Paddle", "ItemCoin",
+                             "ItemLife", "ItemLoseLife", "ItemSpeed", "ItemBall", "Panel", "ButtonFace",
+                             "Lock", "StarEarned1", "StarEmpty", "Background"}) {
         EXPECT_TRUE(ArtPainter::Knows(name)) << name;
         ArtImage img = ArtPainter::Paint(name, 64, 64, White);
         EXPECT_GT(img.At(32, 32).a, 100) << name;
@@ -48,7 +48,9 @@ TEST_F(ArtPainterTest, ItemsThatDoDifferentThingsLookDifferent) {
     const std::vector<std::string> items = {"ItemCoin", "ItemLife", "ItemLoseLife", "ItemSpeed", "ItemBall"};
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j)
-            EXPECT_GT(DifferentPixels(ArtPainter::Paint(items[i], 48, 48, White), ArtPainter::Paint(items[j], 48, 48, White)), 300)
+            EXPECT_GT(DifferentPixels(ArtPainter::Paint(items[i], 48, 48, White),
+                                      ArtPainter::Paint(items[j], 48, 48, White)),
+                      300)
                 << items[i] << " vs " << items[j];
 }
 

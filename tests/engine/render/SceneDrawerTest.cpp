@@ -24,7 +24,8 @@ namespace {
 class SceneDrawerTest : public testing_support::RuntimeTest {};
 
 Color CellColour(int column, int row) {
-    return Color{static_cast<unsigned char>(30 + column * 25), static_cast<unsigned char>(20 + row * 30), 210, 255};
+    return Color{static_cast<unsigned char>(30 + column * 25), static_cast<unsigned char>(20 + row * 30), 210,
+                 255};
 }
 
 GameObject& AddBox(Scene& s, const std::string& name, Vec3 at, Vec2 size, Material material, int order = 0) {
@@ -75,10 +76,12 @@ TEST_F(SceneDrawerTest, CameraFramesEveryBoardCellThePaddleRangeAndTheWalls) {
                 << "cell " << char('A' + col) << row + 1;
         }
     // The paddle's range, the walls and the top wall are in view too.
-    for (Vec2 w : {Vec2{-7.5f, -10.0f}, Vec2{7.5f, -10.0f}, Vec2{-9.2f, 1.0f}, Vec2{9.2f, 1.0f}, Vec2{0.0f, 13.3f}})
+    for (Vec2 w :
+         {Vec2{-7.5f, -10.0f}, Vec2{7.5f, -10.0f}, Vec2{-9.2f, 1.0f}, Vec2{9.2f, 1.0f}, Vec2{0.0f, 13.3f}})
         EXPECT_TRUE(view.InsideView(view.WorldToPixel(w))) << w.x << "," << w.y;
     // World y points up: row 1 is above row 7 on screen.
-    EXPECT_LT(view.WorldToPixel({0, game::levels::RowY[0]}).y, view.WorldToPixel({0, game::levels::RowY[6]}).y);
+    EXPECT_LT(view.WorldToPixel({0, game::levels::RowY[0]}).y,
+              view.WorldToPixel({0, game::levels::RowY[6]}).y);
 }
 
 TEST_F(SceneDrawerTest, LaterOrderDrawsOnTopAndCirclesLeaveTheirCornersClear) {
@@ -96,8 +99,10 @@ TEST_F(SceneDrawerTest, LaterOrderDrawsOnTopAndCirclesLeaveTheirCornersClear) {
     EXPECT_EQ(shot.At(static_cast<int>(ring.x), static_cast<int>(ring.y)), (Color{10, 250, 10, 255}));
     Vec2 discCentre = view.WorldToPixel({5, 5});
     Vec2 discCorner = view.WorldToPixel({5.9f, 5.9f});
-    EXPECT_EQ(shot.At(static_cast<int>(discCentre.x), static_cast<int>(discCentre.y)), (Color{10, 10, 250, 255}));
-    EXPECT_NE(shot.At(static_cast<int>(discCorner.x), static_cast<int>(discCorner.y)), (Color{10, 10, 250, 255}));
+    EXPECT_EQ(shot.At(static_cast<int>(discCentre.x), static_cast<int>(discCentre.y)),
+              (Color{10, 10, 250, 255}));
+    EXPECT_NE(shot.At(static_cast<int>(discCorner.x), static_cast<int>(discCorner.y)),
+              (Color{10, 10, 250, 255}));
 }
 
 TEST_F(SceneDrawerTest, InactivePanelIsNotDrawnUntilShown) {
@@ -108,7 +113,9 @@ TEST_F(SceneDrawerTest, InactivePanelIsNotDrawnUntilShown) {
         panel = &image.gameObject();
         panel->SetActive(false);
     });
-    auto pixel = [](const ScreenshotPixels& shot, float x, float y) { return shot.At(static_cast<int>(x), static_cast<int>(y)); };
+    auto pixel = [](const ScreenshotPixels& shot, float x, float y) {
+        return shot.At(static_cast<int>(x), static_cast<int>(y));
+    };
     ScreenshotPixels hidden = RenderScreenshot(720, 1280);
     EXPECT_NE(pixel(hidden, 120, 120), (Color{240, 20, 200, 255}));
     EXPECT_NE(pixel(hidden, 200, 200), (Color{20, 240, 20, 255}));
@@ -184,7 +191,8 @@ TEST_F(SceneDrawerTest, NothingChangedMeansNothingToDraw) {
     GameObject* ball = nullptr;
     Text* label = nullptr;
     LoadScene("Idle", [&](Scene& s) {
-        for (int i = 0; i < 10; ++i) AddBox(s, "Block", {-7.0f + i * 1.5f, 5, 0}, {1.4f, 0.8f}, Material("Wire"));
+        for (int i = 0; i < 10; ++i)
+            AddBox(s, "Block", {-7.0f + i * 1.5f, 5, 0}, {1.4f, 0.8f}, Material("Wire"));
         ball = &AddBox(s, "Ball", {0, -5, 0}, {0.6f, 0.6f}, Material("Ball"), 10);
         GameObject& o = s.CreateObject("Score");
         label = &o.AddComponent<Text>();
@@ -216,7 +224,8 @@ TEST_F(SceneDrawerTest, NothingChangedMeansNothingToDraw) {
 TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
     GameObject* ball = nullptr;
     LoadScene("Play", [&](Scene& s) {
-        for (int i = 0; i < 8; ++i) AddBox(s, "Block", {-7.0f + i * 2.0f, 5, 0}, {1.8f, 0.9f}, Material("Solid"));
+        for (int i = 0; i < 8; ++i)
+            AddBox(s, "Block", {-7.0f + i * 2.0f, 5, 0}, {1.8f, 0.9f}, Material("Solid"));
         ball = &AddBox(s, "Ball", {0, -5, 0}, {0.6f, 0.6f}, Material("Ball"), 10);
     });
     SurfaceTarget target(360, 640);
@@ -243,7 +252,8 @@ TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
 std::vector<uint32_t> SurfacePixels(SDL_Surface* surface) {
     std::vector<uint32_t> out(static_cast<size_t>(surface->w * surface->h));
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
         std::copy(row, row + surface->w, out.begin() + static_cast<std::ptrdiff_t>(y * surface->w));
     }
     return out;
@@ -253,7 +263,8 @@ TEST_F(SceneDrawerTest, KeptLayersGiveTheSamePictureAsDrawingEverything) {
     GameObject* ball = nullptr;
     Text* score = nullptr;
     LoadScene("Layers", [&](Scene& s) {
-        for (int i = 0; i < 8; ++i) AddBox(s, "Block", {-7.0f + i * 2.0f, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
+        for (int i = 0; i < 8; ++i)
+            AddBox(s, "Block", {-7.0f + i * 2.0f, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
         ball = &AddBox(s, "Ball", {-8, 6, 0}, {0.8f, 0.8f}, Material("Ball"), 10);
         ball->GetComponent<Renderer>()->shape = Shape::Circle;
         // A translucent panel and a label across the ball's path, a control at the bottom.
@@ -274,7 +285,8 @@ TEST_F(SceneDrawerTest, KeptLayersGiveTheSamePictureAsDrawingEverything) {
     int repairs = 0;
     for (int frame = 0; frame < 14; ++frame) {
         // Across the field under the panel, then down under the control.
-        ball->SetPosition(frame < 8 ? Vec3{-8.0f + frame * 2.2f, 6.5f, 0} : Vec3{0, 6.0f - (frame - 8) * 3.5f, 0});
+        ball->SetPosition(frame < 8 ? Vec3{-8.0f + frame * 2.2f, 6.5f, 0}
+                                    : Vec3{0, 6.0f - (frame - 8) * 3.5f, 0});
         if (frame == 5) score->text = "130";
         if (frame == 10) scene.Roots()[2]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
         layered.Draw(scene, 360, 640);

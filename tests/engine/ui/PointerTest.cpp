@@ -49,8 +49,9 @@ TEST_F(PointerTest, PressGoesToTheTopmostActiveRaycastWidget) {
     LoadScene("Layers", [&](Scene& s) {
         Button& back = AddButton(s, "Back", {0, 0, 400, 400});
         AddButton(s, "Child", {100, 100, 100, 100}, &back.gameObject()); // at 100..200 on the canvas
-        AddButton(s, "Front", {300, 300, 200, 200});                   // a later sibling, on top
-        auto& label = s.CreateObject("Label").AddComponent<Text>();   // text over the buttons lets presses through
+        AddButton(s, "Front", {300, 300, 200, 200});                     // a later sibling, on top
+        auto& label =
+            s.CreateObject("Label").AddComponent<Text>(); // text over the buttons lets presses through
         label.rect = {0, 0, 720, 600};
         label.raycastTarget = false;
         Button& hidden = AddButton(s, "Hidden", {0, 0, 720, 1280});
@@ -66,7 +67,8 @@ TEST_F(PointerTest, PressGoesToTheTopmostActiveRaycastWidget) {
     for (const Case& c : cases) {
         GameObject* hit = WidgetAt(runtime().CurrentScene(), c.at);
         if (c.expected)
-            EXPECT_TRUE(hit && hit->Name() == c.expected) << c.what << ": got " << (hit ? hit->Name() : "nothing");
+            EXPECT_TRUE(hit && hit->Name() == c.expected)
+                << c.what << ": got " << (hit ? hit->Name() : "nothing");
         else
             EXPECT_EQ(hit, nullptr) << c.what << ": got " << hit->Name();
     }
@@ -136,7 +138,8 @@ TEST_F(PointerTest, FailingHandlerIsLoggedAndTheOtherComponentsStillHearThePress
     });
     EXPECT_TRUE(PointerClick(*runtime().CurrentScene().Find("Play")));
     EXPECT_TRUE(log.Contains("broken control"));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"down Play", "down second", "click Play", "up Play", "up second"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"down Play", "down second", "click Play", "up Play", "up second"}));
 }
 
 TEST_F(PointerTest, PressingAFieldFocusesItAndPressingElsewhereUnfocuses) {
