@@ -49,7 +49,8 @@ struct Observers {
 // The way game code posts: through the shared center, sender, name and an integer.
 void BM_Post(benchmark::State& state) {
     Observers setup(static_cast<int>(state.range(0)));
-    for (auto _ : state) game::NotificationCenter::DefaultCenter().PostNotification(*setup.poster, "AddScore", 1);
+    for (auto _ : state)
+        game::NotificationCenter::DefaultCenter().PostNotification(*setup.poster, "AddScore", 1);
     benchmark::DoNotOptimize(setup.counters.front()->total);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -58,8 +59,10 @@ BENCHMARK(BM_Post)->Arg(1)->Arg(4)->Arg(16);
 // Delivery alone: a record made once, posted again and again.
 void BM_PostRecord(benchmark::State& state) {
     Observers setup(static_cast<int>(state.range(0)));
-    const Notification record(engine::Ref<engine::Component>(*setup.poster), "AddScore", std::any(int32_t{1}));
-    for (auto _ : state) game::NotificationCenter::DefaultCenter().PostNotification(record);
+    const Notification record(engine::Ref<engine::Component>(*setup.poster), "AddScore",
+                              std::any(int32_t{1}));
+    for (auto _ : state)
+        game::NotificationCenter::DefaultCenter().PostNotification(record);
     benchmark::DoNotOptimize(setup.counters.front()->total);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -69,10 +72,13 @@ BENCHMARK(BM_PostRecord)->Arg(1)->Arg(4)->Arg(16);
 void BM_PlainLoop(benchmark::State& state) {
     Observers setup(static_cast<int>(state.range(0)));
     std::vector<std::function<void(const Notification&)>> handlers;
-    for (Counter* c : setup.counters) handlers.emplace_back([c](const Notification& n) { c->AddScore(n); });
+    for (Counter* c : setup.counters)
+        handlers.emplace_back([c](const Notification& n) { c->AddScore(n); });
     for (auto _ : state) {
-        const Notification record(engine::Ref<engine::Component>(*setup.poster), "AddScore", std::any(int32_t{1}));
-        for (const auto& handler : handlers) handler(record);
+        const Notification record(engine::Ref<engine::Component>(*setup.poster), "AddScore",
+                                  std::any(int32_t{1}));
+        for (const auto& handler : handlers)
+            handler(record);
     }
     benchmark::DoNotOptimize(setup.counters.front()->total);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -83,10 +89,13 @@ BENCHMARK(BM_PlainLoop)->Arg(1)->Arg(4)->Arg(16);
 void BM_PlainLoopRecord(benchmark::State& state) {
     Observers setup(static_cast<int>(state.range(0)));
     std::vector<std::function<void(const Notification&)>> handlers;
-    for (Counter* c : setup.counters) handlers.emplace_back([c](const Notification& n) { c->AddScore(n); });
-    const Notification record(engine::Ref<engine::Component>(*setup.poster), "AddScore", std::any(int32_t{1}));
+    for (Counter* c : setup.counters)
+        handlers.emplace_back([c](const Notification& n) { c->AddScore(n); });
+    const Notification record(engine::Ref<engine::Component>(*setup.poster), "AddScore",
+                              std::any(int32_t{1}));
     for (auto _ : state)
-        for (const auto& handler : handlers) handler(record);
+        for (const auto& handler : handlers)
+            handler(record);
     benchmark::DoNotOptimize(setup.counters.front()->total);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -94,7 +103,8 @@ BENCHMARK(BM_PlainLoopRecord)->Arg(1)->Arg(4)->Arg(16);
 
 std::array<int32_t, 56> SampleCells() {
     std::array<int32_t, 56> cells{};
-    for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int32_t>(i % 8);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = static_cast<int32_t>(i % 8);
     return cells;
 }
 
@@ -103,7 +113,8 @@ void BM_ReadLevel(benchmark::State& state) {
     const std::string text = game::levels::WriteLevelText(7, 4, SampleCells());
     std::array<int32_t, 58> fields{};
     std::array<int32_t*, 58> pointers{};
-    for (size_t i = 0; i < fields.size(); ++i) pointers[i] = &fields[i];
+    for (size_t i = 0; i < fields.size(); ++i)
+        pointers[i] = &fields[i];
     for (auto _ : state) {
         auto result = game::levels::ReadLevelText(text, pointers);
         benchmark::DoNotOptimize(result);

@@ -80,7 +80,8 @@ NotificationCenter::ListHandle& NotificationCenter::NameTable::FindOrAdd(std::st
     if ((occupied_ + 1) * 2 > slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
-    while (slots_[i].state == Slot::State::Used) i = (i + 1) & mask;
+    while (slots_[i].state == Slot::State::Used)
+        i = (i + 1) & mask;
     Slot& slot = slots_[i];
     if (slot.state == Slot::State::Empty) ++occupied_;
     slot.state = Slot::State::Used;
@@ -104,14 +105,16 @@ void NotificationCenter::NameTable::Erase(std::string_view name) {
 void NotificationCenter::NameTable::Grow() {
     std::vector<Slot> old = std::move(slots_);
     size_t capacity = 16;
-    while (capacity < (used_ + 1) * 4) capacity *= 2;
+    while (capacity < (used_ + 1) * 4)
+        capacity *= 2;
     slots_ = std::vector<Slot>(capacity);
     occupied_ = used_;
     const size_t mask = capacity - 1;
     for (Slot& slot : old) {
         if (slot.state != Slot::State::Used) continue;
         size_t i = slot.hash & mask;
-        while (slots_[i].state == Slot::State::Used) i = (i + 1) & mask;
+        while (slots_[i].state == Slot::State::Used)
+            i = (i + 1) & mask;
         slots_[i] = std::move(slot);
     }
 }
@@ -121,7 +124,8 @@ void NotificationCenter::NameTable::Grow() {
 NotificationCenter& NotificationCenter::DefaultCenter() {
     SharedCenter& shared = Shared();
     if (shared.raw && IsLive(shared.weak, shared.raw)) return *shared.raw;
-    engine::GameObject& object = engine::Runtime::Get().CurrentScene().CreateObject(std::string(DefaultCenterName));
+    engine::GameObject& object =
+        engine::Runtime::Get().CurrentScene().CreateObject(std::string(DefaultCenterName));
     NotificationCenter& created = object.AddComponent<NotificationCenter>();
     shared.weak = created.weak_from_this();
     shared.raw = &created;
@@ -155,8 +159,9 @@ void NotificationCenter::RemoveObserver(Component& observer, std::string_view na
     ListHandle* entry = notifications.Find(name);
     if (!entry) return;
     const auto& observers = (*entry)->observers;
-    const auto found = std::find_if(observers.begin(), observers.end(),
-                                    [&](const Observer& o) { return o.raw == &observer && !o.weak.expired(); });
+    const auto found = std::find_if(observers.begin(), observers.end(), [&](const Observer& o) {
+        return o.raw == &observer && !o.weak.expired();
+    });
     if (found != observers.end()) {
         const auto index = found - observers.begin();
         auto& list = Writable(*entry).observers;
@@ -260,8 +265,9 @@ void NotificationCenter::PostNotification(const Notification& aNotification) {
     ListHandle* again = notifications.Find(name);
     if (!again) return;
     auto& list = Writable(*again).observers;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Observer& o) { return !IsLive(o.weak, o.raw); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const Observer& o) { return !IsLive(o.weak, o.raw); }),
+        list.end());
 }
 
 int NotificationCenter::ObserverCount(std::string_view name) const {

@@ -27,8 +27,8 @@ void GenerateBoard(const std::array<int32_t, 56>& cells, const std::vector<engin
             return "Board cell " + std::string(CellName(n)) + " (code " + std::to_string(code) + ")";
         };
         if (static_cast<size_t>(code) >= Block.size()) {
-            engine::Log::Error(where() + ": the block list has no entry " + std::to_string(code) + " (it holds " +
-                               std::to_string(Block.size()) + "); the board stops here.");
+            engine::Log::Error(where() + ": the block list has no entry " + std::to_string(code) +
+                               " (it holds " + std::to_string(Block.size()) + "); the board stops here.");
             return;
         }
         const engine::Prefab& prefab = Block[static_cast<size_t>(code)];

@@ -11,8 +11,7 @@ namespace game::levels {
 
 struct LevelFieldAccess {
     // A plain int32_t field, or a run-time wrapper (engine::Fresh<int32_t>) that exposes Value().
-    template <class Field>
-    static int32_t* Address(Field& field) {
+    template <class Field> static int32_t* Address(Field& field) {
         if constexpr (std::is_same_v<Field, int32_t>) {
             return &field;
         } else {
@@ -20,8 +19,9 @@ struct LevelFieldAccess {
         }
     }
 
-    template <class Owner>
-    static std::array<int32_t*, 58> Pointers(Owner& o) {
+    template <class Owner> static std::array<int32_t*, 58> Pointers(Owner& o) {
+        // One row of the board per two lines.
+        // clang-format off
         return {
             Address(o.NumroLevel), Address(o.NumroLife),
             Address(o.A_1), Address(o.B_1), Address(o.C_1), Address(o.D_1),
@@ -39,20 +39,20 @@ struct LevelFieldAccess {
             Address(o.A_7), Address(o.B_7), Address(o.C_7), Address(o.D_7),
             Address(o.E_7), Address(o.F_7), Address(o.G_7), Address(o.H_7),
         };
+        // clang-format on
     }
 };
 
-template <class Owner>
-std::array<int32_t*, 58> LevelFieldPointers(Owner& o) {
+template <class Owner> std::array<int32_t*, 58> LevelFieldPointers(Owner& o) {
     return LevelFieldAccess::Pointers(o);
 }
 
 // The 56 cell codes of an owner, in cell index order (index 0 holds A_1).
-template <class Owner>
-std::array<int32_t, 56> LevelCells(Owner& o) {
+template <class Owner> std::array<int32_t, 56> LevelCells(Owner& o) {
     const std::array<int32_t*, 58> fields = LevelFieldAccess::Pointers(o);
     std::array<int32_t, 56> cells{};
-    for (size_t n = 0; n < cells.size(); ++n) cells[n] = *fields[n + 2];
+    for (size_t n = 0; n < cells.size(); ++n)
+        cells[n] = *fields[n + 2];
     return cells;
 }
 

@@ -7,6 +7,8 @@ namespace game::levels {
 
 namespace {
 
+// One row of the board per line.
+// clang-format off
 constexpr std::array<std::string_view, 58> Keys = {
     "Level ", "Life ",
     "A_1 ", "B_1 ", "C_1 ", "D_1 ", "E_1 ", "F_1 ", "G_1 ", "H_1 ",
@@ -17,6 +19,7 @@ constexpr std::array<std::string_view, 58> Keys = {
     "A_6 ", "B_6 ", "C_6 ", "D_6 ", "E_6 ", "F_6 ", "G_6 ", "H_6 ",
     "A_7 ", "B_7 ", "C_7 ", "D_7 ", "E_7 ", "F_7 ", "G_7 ", "H_7 ",
 };
+// clang-format on
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -79,13 +82,16 @@ int MatchKey(std::string_view piece) {
     if (piece.substr(0, 5) == Keys[1]) return 1;
     const char column = piece[0];
     const char row = piece[2];
-    if (column < 'A' || column > 'H' || piece[1] != '_' || row < '1' || row > '7' || piece[3] != ' ') return -1;
+    if (column < 'A' || column > 'H' || piece[1] != '_' || row < '1' || row > '7' || piece[3] != ' ')
+        return -1;
     return 2 + (row - '1') * 8 + (column - 'A');
 }
 
 } // namespace
 
-std::array<std::string_view, 58> LevelKeys() { return Keys; }
+std::array<std::string_view, 58> LevelKeys() {
+    return Keys;
+}
 
 std::string_view CellName(int cellIndex) {
     if (cellIndex < 1 || cellIndex > CellCount) return {};
@@ -96,9 +102,12 @@ std::string_view CellName(int cellIndex) {
 std::string_view TrimUnicodeWhitespace(std::string_view text) {
     const auto asciiSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     // The usual ends, plain ASCII, without decoding.
-    while (!text.empty() && asciiSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && asciiSpace(text.back())) text.remove_suffix(1);
-    if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
+    while (!text.empty() && asciiSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && asciiSpace(text.back()))
+        text.remove_suffix(1);
+    if (text.empty() ||
+        (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80))
         return text;
     size_t begin = 0;
     while (begin < text.size()) {
@@ -155,7 +164,8 @@ ReadResult ReadLevelText(std::string_view text, const std::array<int32_t*, 58>& 
     while (from <= text.size()) {
         // Lines are short: a plain scan finds the line feed sooner than a library search.
         size_t to = from;
-        while (to < text.size() && text[to] != '\n') ++to;
+        while (to < text.size() && text[to] != '\n')
+            ++to;
         const std::string_view piece = text.substr(from, to - from);
         ++line;
         from = to + 1;
@@ -177,8 +187,8 @@ ReadResult ReadLevelText(std::string_view text, const std::array<int32_t*, 58>& 
             failure.ok = false;
             failure.assigned = assigned;
             failure.line = line;
-            failure.error = "Level text line " + std::to_string(line) + ": the value \"" + std::string(value) +
-                            "\" of \"" + std::string(name) +
+            failure.error = "Level text line " + std::to_string(line) + ": the value \"" +
+                            std::string(value) + "\" of \"" + std::string(name) +
                             "\" is not a signed 32-bit decimal integer; the read stops here.";
             return failure;
         }
@@ -199,7 +209,8 @@ std::string WriteLevelText(int32_t NumroLevel, int32_t NumroLife, const std::arr
     };
     appendLine(Keys[0], NumroLevel);
     appendLine(Keys[1], NumroLife);
-    for (size_t n = 0; n < cells.size(); ++n) appendLine(Keys[n + 2], cells[n]);
+    for (size_t n = 0; n < cells.size(); ++n)
+        appendLine(Keys[n + 2], cells[n]);
     return text;
 }
 

@@ -32,7 +32,9 @@ protected:
     std::ostringstream out, err;
 };
 
-std::array<int32_t, 56> Zeros() { return {}; }
+std::array<int32_t, 56> Zeros() {
+    return {};
+}
 
 TEST_F(LevelCheck, CompletedReadPrintsTheWritersBytes) {
     auto cells = Zeros();
@@ -78,14 +80,17 @@ TEST_F(LevelCheck, SeveralFilesAreAllCheckedAndTheWorstCodeWins) {
     const std::string good = Write("good.txt", game::levels::WriteLevelText(1, 3, Zeros()));
     const std::string bad = Write("bad.txt", "Level x");
     EXPECT_EQ(Run({good, bad, good}), tools::ExitBadValue);
-    EXPECT_EQ(out.str(), game::levels::WriteLevelText(1, 3, Zeros()) + game::levels::WriteLevelText(1, 3, Zeros()));
+    EXPECT_EQ(out.str(),
+              game::levels::WriteLevelText(1, 3, Zeros()) + game::levels::WriteLevelText(1, 3, Zeros()));
     EXPECT_EQ(Run({bad, dir + "/absent.txt", good}), tools::ExitUnreadable);
     EXPECT_EQ(Run({good, good}), tools::ExitRead);
 }
 
 TEST_F(LevelCheck, WarnsAboutFilesThatReadButLookWrong) {
     // Saved as UTF-16 by a text editor: nothing matches, every field stays 0.
-    const std::string utf16("\xFF\xFEL\0e\0v\0e\0l\0 \0" "1\0", 16);
+    const std::string utf16("\xFF\xFEL\0e\0v\0e\0l\0 \0"
+                            "1\0",
+                            16);
     EXPECT_EQ(Run({Write("wide.txt", utf16)}), tools::ExitRead);
     EXPECT_NE(err.str().find("not valid UTF-8"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("no level key"), std::string::npos) << err.str();

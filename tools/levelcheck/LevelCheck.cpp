@@ -42,8 +42,11 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
 bool IsUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >= 0xC2 && lead <= 0xDF) ? 2 : (lead >= 0xE0 && lead <= 0xEF) ? 3
-                                         : (lead >= 0xF0 && lead <= 0xF4) ? 4 : 0;
+        size_t length = lead < 0x80                      ? 1
+                        : (lead >= 0xC2 && lead <= 0xDF) ? 2
+                        : (lead >= 0xE0 && lead <= 0xEF) ? 3
+                        : (lead >= 0xF0 && lead <= 0xF4) ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
         for (size_t k = 1; k < length; ++k) {
@@ -73,7 +76,8 @@ int CheckLevelFile(const std::string& path, std::ostream& out, std::ostream& err
 
     std::array<int32_t, 58> fields{};
     std::array<int32_t*, 58> pointers{};
-    for (size_t i = 0; i < fields.size(); ++i) pointers[i] = &fields[i];
+    for (size_t i = 0; i < fields.size(); ++i)
+        pointers[i] = &fields[i];
     const game::levels::ReadResult result = game::levels::ReadLevelText(text, pointers);
     if (!result.ok) {
         err << path << ": " << result.error << "\n";
@@ -93,7 +97,8 @@ int RunLevelCheck(const std::vector<std::string>& paths, std::ostream& out, std:
         return ExitUnreadable;
     }
     int worst = ExitRead;
-    for (const std::string& path : paths) worst = std::max(worst, CheckLevelFile(path, out, err));
+    for (const std::string& path : paths)
+        worst = std::max(worst, CheckLevelFile(path, out, err));
     return worst;
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 using engine::Component;
 using engine::GameObject;
-using game::NotificationCenter;
 using game::Notification;
+using game::NotificationCenter;
 
 std::vector<std::string>& Trace() {
     static std::vector<std::string> trace;
@@ -53,7 +53,7 @@ public:
     static const engine::MethodTable<Listener> Methods;
 };
 const engine::MethodTable<Listener> Listener::Methods = {
-    {"Ping", &Listener::Ping}, {"Pong", &Listener::Pong}, {"Data", &Listener::Data},
+    {"Ping", &Listener::Ping},   {"Pong", &Listener::Pong},   {"Data", &Listener::Data},
     {"Needs", &Listener::Needs}, {"Count", &Listener::Count},
 };
 
@@ -138,9 +138,9 @@ TEST_F(NotificationCenterTest, WritesItsThreeLogLines) {
     EXPECT_EQ(center().ObserverCount(""), -1) << "an empty name registers nothing";
     center().PostNotification(a, "");
     center().PostNotification(a, "NeverRegistered");
-    EXPECT_EQ(log.Lines(), (Lines{"Null name specified for notification in AddObserver.",
-                                  "Null name sent to PostNotification.",
-                                  "Notify list not found in PostNotification."}));
+    EXPECT_EQ(log.Lines(),
+              (Lines{"Null name specified for notification in AddObserver.",
+                     "Null name sent to PostNotification.", "Notify list not found in PostNotification."}));
     EXPECT_TRUE(TraceNow().empty());
 }
 
@@ -226,11 +226,14 @@ TEST_F(NotificationCenterTest, TablesWithoutPositionsAreCalledByName) {
 TEST_F(NotificationCenterTest, ManyNamesComeAndGo) {
     Listener& a = Make("a");
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 200; ++i) center().AddObserver(a, "Name" + std::to_string(i));
-        for (int i = 0; i < 200; i += 2) center().RemoveObserver(a, "Name" + std::to_string(i));
+        for (int i = 0; i < 200; ++i)
+            center().AddObserver(a, "Name" + std::to_string(i));
+        for (int i = 0; i < 200; i += 2)
+            center().RemoveObserver(a, "Name" + std::to_string(i));
         for (int i = 0; i < 200; ++i)
             ASSERT_EQ(center().ObserverCount("Name" + std::to_string(i)), i % 2 ? 1 : -1) << i;
-        for (int i = 1; i < 200; i += 2) center().RemoveObserver(a, "Name" + std::to_string(i));
+        for (int i = 1; i < 200; i += 2)
+            center().RemoveObserver(a, "Name" + std::to_string(i));
     }
     center().AddObserver(a, "Ping");
     center().PostNotification(a, "Ping");
@@ -431,7 +434,8 @@ TEST_F(NotificationCenterTest, PostToEightObserversMakesNoAllocation) {
     center().PostNotification(Notification(engine::Ref<Component>(poster), "Count"));
     const long long after = testing_support::AllocationCount();
     EXPECT_EQ(after - before, 0);
-    for (Listener* l : listeners) EXPECT_EQ(l->count, 4);
+    for (Listener* l : listeners)
+        EXPECT_EQ(l->count, 4);
 }
 
 } // namespace

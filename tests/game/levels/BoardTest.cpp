@@ -40,7 +40,8 @@ protected:
 
     std::vector<std::string> ChildNames() const {
         std::vector<std::string> names;
-        for (const auto& child : container->Children()) names.push_back(child->Name());
+        for (const auto& child : container->Children())
+            names.push_back(child->Name());
         return names;
     }
 
@@ -72,11 +73,11 @@ TEST(BoardCells, UseTheColumnAndRowTablesForEveryCell) {
 
 TEST_F(BoardTest, PlacesOneBlockPerCellInCellIndexOrder) {
     Grid g = Empty();
-    g[0] = 1;   // A_1
-    g[7] = 5;   // H_1
-    g[27] = 3;  // D_4
-    g[8] = 2;   // A_2
-    g[55] = 7;  // H_7
+    g[0] = 1;  // A_1
+    g[7] = 5;  // H_1
+    g[27] = 3; // D_4
+    g[8] = 2;  // A_2
+    g[55] = 7; // H_7
     GenerateBoard(g, Block, *container);
     EXPECT_EQ(ChildNames(), (std::vector<std::string>{"Kind1", "Kind5", "Kind2", "Kind3", "Kind7"}));
     EXPECT_EQ(container->Child(0).Position(), (Vec3{-7.09f, 10.35f, 0}));
@@ -89,7 +90,8 @@ TEST_F(BoardTest, PlacesOneBlockPerCellInCellIndexOrder) {
 
 TEST_F(BoardTest, FullBoardFillsTheContainer) {
     Grid g;
-    for (size_t i = 0; i < g.size(); ++i) g[i] = static_cast<int32_t>(1 + i % 7);
+    for (size_t i = 0; i < g.size(); ++i)
+        g[i] = static_cast<int32_t>(1 + i % 7);
     GenerateBoard(g, Block, *container);
     ASSERT_EQ(container->ChildCount(), 56);
     for (int n = 1; n <= 56; ++n) {

@@ -24,14 +24,17 @@ struct Fields {
     Fields() { values.fill(Untouched); }
     std::array<int32_t*, 58> Pointers() {
         std::array<int32_t*, 58> p{};
-        for (size_t i = 0; i < p.size(); ++i) p[i] = &values[i];
+        for (size_t i = 0; i < p.size(); ++i)
+            p[i] = &values[i];
         return p;
     }
 };
 
 // Field positions: 0 level, 1 lives, 2 + (cell index - 1) for a cell.
 constexpr size_t Level = 0, Life = 1;
-constexpr size_t Cell(int index) { return 1 + static_cast<size_t>(index); }
+constexpr size_t Cell(int index) {
+    return 1 + static_cast<size_t>(index);
+}
 constexpr int A_1 = 1, H_1 = 8, A_2 = 9, C_3 = 19, D_4 = 28, H_7 = 56;
 
 struct ReadCase {
@@ -56,32 +59,43 @@ TEST_P(LevelReaderLayout, AssignsExactlyTheFieldsFound) {
 INSTANTIATE_TEST_SUITE_P(
     LevelReader, LevelReaderLayout,
     testing::Values(
-        ReadCase{"bare line feeds", "Level 3\nLife 4\nA_1 1\nH_7 7\n",
+        ReadCase{"bare line feeds",
+                 "Level 3\nLife 4\nA_1 1\nH_7 7\n",
                  {{Level, 3}, {Life, 4}, {Cell(A_1), 1}, {Cell(H_7), 7}}},
-        ReadCase{"blank lines and no final line end", "\n\r\nLevel 3\r\n\r\n\n\nLife 4\n\nA_2 2",
+        ReadCase{"blank lines and no final line end",
+                 "\n\r\nLevel 3\r\n\r\n\n\nLife 4\n\nA_2 2",
                  {{Level, 3}, {Life, 4}, {Cell(A_2), 2}}},
-        ReadCase{"any order", "H_7 5\r\nLife 1\r\nA_1 2\r\nLevel 8\r\n",
+        ReadCase{"any order",
+                 "H_7 5\r\nLife 1\r\nA_1 2\r\nLevel 8\r\n",
                  {{Level, 8}, {Life, 1}, {Cell(A_1), 2}, {Cell(H_7), 5}}},
         ReadCase{"last line wins", "A_1 7\r\nH_1 3\r\nA_1 2\r\n", {{Cell(A_1), 2}, {Cell(H_1), 3}}},
-        ReadCase{"leading zeros and signs", "A_1 007\nA_2 +3\nH_1 -1\nC_3 -0\n",
+        ReadCase{"leading zeros and signs",
+                 "A_1 007\nA_2 +3\nH_1 -1\nC_3 -0\n",
                  {{Cell(A_1), 7}, {Cell(A_2), 3}, {Cell(H_1), -1}, {Cell(C_3), 0}}},
-        ReadCase{"the 32-bit limits", "A_1 2147483647\nA_2 -2147483648\n",
+        ReadCase{"the 32-bit limits",
+                 "A_1 2147483647\nA_2 -2147483648\n",
                  {{Cell(A_1), 2147483647}, {Cell(A_2), -2147483647 - 1}}},
         ReadCase{"blanks and tabs around the value", "A_1    5 \t \r\nLife\t\t \t4", {{Cell(A_1), 5}}},
         ReadCase{"Unicode white space around the value",
-                 "A_1 \u00a0\u3000" "5\u2003\u2029\r\nA_2 \u0085" "6\u205f\n", {{Cell(A_1), 5}, {Cell(A_2), 6}}},
+                 "A_1 \u00a0\u3000"
+                 "5\u2003\u2029\r\nA_2 \u0085"
+                 "6\u205f\n",
+                 {{Cell(A_1), 5}, {Cell(A_2), 6}}},
         ReadCase{"keys that do not match are ignored",
-                 "a_1 5\n A_1 5\nA_1:5\nA_10 5\nLevel5\nlevel 5\nLIFE 2\nI_1 3\nA_8 3\nA_0 1\nA_1\n", {}},
+                 "a_1 5\n A_1 5\nA_1:5\nA_10 5\nLevel5\nlevel 5\nLIFE 2\nI_1 3\nA_8 3\nA_0 1\nA_1\n",
+                 {}},
         ReadCase{"a carriage return alone matches nothing", "\r\n\r\r\n", {}},
-        ReadCase{"a text without any key", "hello\r\nworld", {}},
-        ReadCase{"an empty text", "", {}},
-        ReadCase{"every occurrence of the name is removed", "Life Life 4\nLevel 1Level2\nA_1 A_15\n",
+        ReadCase{"a text without any key", "hello\r\nworld", {}}, ReadCase{"an empty text", "", {}},
+        ReadCase{"every occurrence of the name is removed",
+                 "Life Life 4\nLevel 1Level2\nA_1 A_15\n",
                  {{Life, 4}, {Level, 12}, {Cell(A_1), 5}}},
-        ReadCase{"a byte-order mark from a text editor is tolerated", "\xEF\xBB\xBFLevel 4\r\nLife 2\r\n",
+        ReadCase{"a byte-order mark from a text editor is tolerated",
+                 "\xEF\xBB\xBFLevel 4\r\nLife 2\r\n",
                  {{Level, 4}, {Life, 2}}}),
     [](const testing::TestParamInfo<ReadCase>& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
@@ -109,23 +123,22 @@ TEST_P(LevelReaderStops, AtTheFirstBadValueKeepingEarlierFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     LevelReader, LevelReaderStops,
-    testing::Values(BadCase{"empty value", "Level 2\nA_1 \nA_2 1", 2, {{Level, 2}}},
-                    BadCase{"letters", "A_1 2x\nA_2 1", 1, {}},
-                    BadCase{"blank between digits", "Life 3\r\nA_1 1 2\r\n", 2, {{Life, 3}}},
-                    BadCase{"past the 32-bit range", "A_1 2147483648", 1, {}},
-                    BadCase{"below the 32-bit range", "A_1 -2147483649", 1, {}},
-                    BadCase{"far past the range", "A_1 99999999999999999999999", 1, {}},
-                    BadCase{"sign alone", "A_1 +", 1, {}},
-                    BadCase{"two signs", "A_1 --1", 1, {}},
-                    BadCase{"hexadecimal", "A_1 0x10", 1, {}},
-                    BadCase{"exponent", "A_1 1e3", 1, {}},
-                    BadCase{"decimal point", "A_1 1.0", 1, {}},
-                    BadCase{"digits of another script", "A_1 \u0663", 1, {}},
-                    BadCase{"zero-width space is not white space", "A_1 5\u200b", 1, {}},
-                    BadCase{"blank lines count as lines", "\n\r\nLevel 1\r\n\r\nA_1 q\r\nA_2 1", 5, {{Level, 1}}}),
+    testing::Values(
+        BadCase{"empty value", "Level 2\nA_1 \nA_2 1", 2, {{Level, 2}}},
+        BadCase{"letters", "A_1 2x\nA_2 1", 1, {}},
+        BadCase{"blank between digits", "Life 3\r\nA_1 1 2\r\n", 2, {{Life, 3}}},
+        BadCase{"past the 32-bit range", "A_1 2147483648", 1, {}},
+        BadCase{"below the 32-bit range", "A_1 -2147483649", 1, {}},
+        BadCase{"far past the range", "A_1 99999999999999999999999", 1, {}},
+        BadCase{"sign alone", "A_1 +", 1, {}}, BadCase{"two signs", "A_1 --1", 1, {}},
+        BadCase{"hexadecimal", "A_1 0x10", 1, {}}, BadCase{"exponent", "A_1 1e3", 1, {}},
+        BadCase{"decimal point", "A_1 1.0", 1, {}}, BadCase{"digits of another script", "A_1 \u0663", 1, {}},
+        BadCase{"zero-width space is not white space", "A_1 5\u200b", 1, {}},
+        BadCase{"blank lines count as lines", "\n\r\nLevel 1\r\n\r\nA_1 q\r\nA_2 1", 5, {{Level, 1}}}),
     [](const testing::TestParamInfo<BadCase>& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
@@ -137,7 +150,8 @@ std::array<int32_t, 56> Cells(int32_t value) {
 
 TEST(LevelReader, BadValueOnD4StopsTheReadThere) {
     std::array<int32_t, 56> cells;
-    for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int32_t>(i % 8);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = static_cast<int32_t>(i % 8);
     std::string text = WriteLevelText(6, 4, cells);
     const std::string d4 = "D_4 " + std::to_string(cells[D_4 - 1]) + "\r\n";
     text.replace(text.find(d4), d4.size(), "D_4 2x\r\n");
@@ -158,7 +172,8 @@ TEST(LevelWriter, OneDigitLevelIsExactly409Bytes) {
     EXPECT_EQ(text.substr(0, 21), "Level 5\r\nLife 2\r\nA_1 ");
     // Line n + 2 holds cell n, every line ends in "\r\n", and nothing else is there.
     std::string expected = "Level 5\r\nLife 2\r\n";
-    for (int n = 1; n <= 56; ++n) expected += std::string(game::levels::CellName(n)) + " 0\r\n";
+    for (int n = 1; n <= 56; ++n)
+        expected += std::string(game::levels::CellName(n)) + " 0\r\n";
     EXPECT_EQ(text, expected);
 }
 
@@ -175,13 +190,15 @@ TEST(LevelWriter, WhatItWritesReadsBackTheSame) {
     std::mt19937 rng(7);
     for (int round = 0; round < 20; ++round) {
         std::array<int32_t, 56> cells;
-        for (auto& c : cells) c = static_cast<int32_t>(rng());
+        for (auto& c : cells)
+            c = static_cast<int32_t>(rng());
         const int32_t level = static_cast<int32_t>(rng()), life = static_cast<int32_t>(rng() % 10);
         Fields f;
         ASSERT_TRUE(ReadLevelText(WriteLevelText(level, life, cells), f.Pointers()).ok);
         EXPECT_EQ(f.values[Level], level);
         EXPECT_EQ(f.values[Life], life);
-        for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(f.values[i + 2], cells[i]);
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(f.values[i + 2], cells[i]);
     }
 }
 
@@ -214,7 +231,8 @@ struct Owner {
 TEST(LevelFields, ReachTheOwnersFieldsByName) {
     Owner owner;
     std::array<int32_t, 56> cells;
-    for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<int32_t>(100 + i);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = static_cast<int32_t>(100 + i);
     ASSERT_TRUE(ReadLevelText(WriteLevelText(9, 3, cells), game::levels::LevelFieldPointers(owner)).ok);
     EXPECT_EQ(owner.NumroLevel.Value(), 9);
     EXPECT_EQ(owner.NumroLife.Value(), 3);

@@ -22,7 +22,8 @@ TEST_F(PackagedLevels, EveryLevelReadsAndIsPlayable) {
         SCOPED_TRACE("level " + std::to_string(n));
         std::array<int32_t, 58> f{};
         std::array<int32_t*, 58> p{};
-        for (size_t i = 0; i < f.size(); ++i) p[i] = &f[i];
+        for (size_t i = 0; i < f.size(); ++i)
+            p[i] = &f[i];
         const auto result = game::levels::ReadLevelText(*text, p);
         ASSERT_TRUE(result.ok) << result.error;
         std::array<int32_t, 56> cells{};
@@ -41,7 +42,8 @@ TEST_F(PackagedLevels, EveryLevelReadsAndIsPlayable) {
         }
         EXPECT_GE(stars.size(), 1u);
         EXPECT_LE(stars.size(), 3u);
-        for (int32_t s : {5, 6, 7}) EXPECT_LE(stars.count(s), 1u) << "star code " << s;
+        for (int32_t s : {5, 6, 7})
+            EXPECT_LE(stars.count(s), 1u) << "star code " << s;
         EXPECT_GT(blocks, 0);
     }
     EXPECT_GE(found, 30);
