@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 
 #include <SDL_keyboard.h>
@@ -214,14 +215,9 @@ bool ScriptRunner::RunInstant(const ScriptCommand& command) {
     Input& input = Runtime::Get().GetInput();
     switch (command.kind) {
     case ScriptCommand::Kind::Click: {
-        GameObject& object = RequireActive(command.target, command.line);
-        Ref<GameObject> ref(object);
-        // A press and its release on the same object, as a finger tap would give.
-        for (const auto& c : object.Components()) Runtime::Guarded(c.get(), "OnPointerDown", [&] { c->OnPointerDown(); });
-        if (GameObject* still = ref.TryGet()) {
-            auto components = still->Components();
-            for (const auto& c : components) Runtime::Guarded(c.get(), "OnPointerUp", [&] { c->OnPointerUp(); });
-        }
+        // A press and its release on the same object, as a finger tap on that widget would give.
+        if (!PointerClick(RequireActive(command.target, command.line)))
+            throw ScriptError(command.line, "\"" + command.target + "\" could not be pressed");
         return true;
     }
     case ScriptCommand::Kind::KeyDown:
