@@ -20,6 +20,7 @@
 #include "scenes/ArtNames.h"
 #include "scenes/PlayTree.h"
 #include "scenes/ScreenWidgets.h"
+#include "scenes/Sounds.h"
 
 #include <algorithm>
 #include <array>
@@ -281,6 +282,7 @@ void BuildGameScene(Scene& scene) {
     items.Wire(info.RequireComponent<game::InfoGui>(), &game::InfoGui::Open, "Open");
 
     screen.AddComponent<game::FocusPause>().GAME = playRef;
+    AddSoundManager(scene);
 }
 
 void RegisterGameScene(engine::Runtime& runtime) { runtime.RegisterScene(std::string(game::screen_names::GameScene), BuildGameScene); }

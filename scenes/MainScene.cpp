@@ -6,6 +6,7 @@
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/ScreenWidgets.h"
+#include "scenes/Sounds.h"
 
 namespace scenes {
 
@@ -35,6 +36,7 @@ void BuildMainScene(engine::Scene& scene) {
     quit.Wire(controller, &game::MainGui::QuitGame, "QuitGame");
 
     controller.Tutorial = MakeTutorialPanel(scene);
+    AddSoundManager(scene);
 }
 
 void RegisterMainScene(engine::Runtime& runtime) { runtime.RegisterScene(std::string(game::screen_names::MainScene), BuildMainScene); }

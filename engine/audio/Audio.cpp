@@ -17,7 +17,8 @@ constexpr int DeviceFormat = AUDIO_S16SYS;
 constexpr int DeviceChannels = 2;
 constexpr int DeviceBufferFrames = 512; // under 12 ms at 44.1 kHz: a tap sounds with the hit that made it
 
-constexpr std::string_view MixerTaken = "Audio: the sound device belongs to another runtime; this one runs silent";
+constexpr std::string_view MixerTaken =
+    "Audio: the sound device belongs to another runtime; this one runs silent";
 constexpr std::string_view NoSuchClip = "Audio: no clip named ";
 constexpr std::string_view ClipReplaced = "Audio: clip replaced: ";
 constexpr std::string_view ClipUnusable = "Audio: clip cannot be played: ";
@@ -35,7 +36,9 @@ int MixVolume(float volume) {
 
 Audio::Audio() = default;
 
-Audio::~Audio() { Close(); }
+Audio::~Audio() {
+    Close();
+}
 
 void Audio::RegisterClip(std::shared_ptr<AudioClip> clip) {
     if (!clip) return;
@@ -50,7 +53,9 @@ void Audio::RegisterClip(std::shared_ptr<AudioClip> clip) {
     clips_.emplace(std::move(name), std::move(clip));
 }
 
-bool Audio::HasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool Audio::HasClip(std::string_view name) const {
+    return clips_.find(name) != clips_.end();
+}
 
 Ref<AudioClip> Audio::FindClip(std::string_view name) const {
     auto it = clips_.find(name);
@@ -91,7 +96,8 @@ bool Audio::EnsureOpen() {
 void Audio::Close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [id, chunk] : chunks_)
+        Mix_FreeChunk(chunk);
     chunks_.clear();
     channels_.clear();
     Mix_CloseAudio();
@@ -187,11 +193,15 @@ void Audio::Stop(const Voice& voice) {
 
 void Audio::Pause(const Voice& voice, bool paused) {
     if (!Current(voice)) return;
-    if (paused) Mix_Pause(voice.channel);
-    else Mix_Resume(voice.channel);
+    if (paused)
+        Mix_Pause(voice.channel);
+    else
+        Mix_Resume(voice.channel);
 }
 
-bool Audio::IsPlaying(const Voice& voice) const { return Current(voice) && Mix_Playing(voice.channel) != 0; }
+bool Audio::IsPlaying(const Voice& voice) const {
+    return Current(voice) && Mix_Playing(voice.channel) != 0;
+}
 
 std::string Audio::ClipNameOf(const Voice& voice) const {
     return IsPlaying(voice) ? channels_[static_cast<size_t>(voice.channel)].clip : std::string();

@@ -37,7 +37,8 @@ public:
     static constexpr int FrequencyHz = 44100;
     static constexpr int StartChannels = 16;
     static constexpr int MaxChannels = 64;
-    static constexpr std::string_view NoDeviceLine = "Audio: no sound device could be opened; the game runs silent: ";
+    static constexpr std::string_view NoDeviceLine =
+        "Audio: no sound device could be opened; the game runs silent: ";
 
     Audio();
     ~Audio(); // stops every sound and closes the device
@@ -81,7 +82,7 @@ public:
 private:
     struct Channel {
         uint64_t ticket = 0; // of the last voice started here
-        std::string clip; // its name
+        std::string clip;    // its name
         bool loop = false;
     };
 

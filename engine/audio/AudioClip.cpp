@@ -12,14 +12,16 @@ namespace {
 std::atomic<uint64_t> nextClipId{1};
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 } // namespace
@@ -42,16 +44,17 @@ std::vector<uint8_t> AudioClip::WaveFile() const {
     PutU32(out, 36 + dataBytes);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutU32(out, 16);                                   // size of the format block
-    PutU16(out, 1);                                    // integer PCM
-    PutU16(out, 1);                                    // mono
-    PutU32(out, static_cast<uint32_t>(sampleRate_));   // frames per second
+    PutU32(out, 16);                                     // size of the format block
+    PutU16(out, 1);                                      // integer PCM
+    PutU16(out, 1);                                      // mono
+    PutU32(out, static_cast<uint32_t>(sampleRate_));     // frames per second
     PutU32(out, static_cast<uint32_t>(sampleRate_) * 2); // bytes per second
-    PutU16(out, 2);                                    // bytes per frame
-    PutU16(out, 16);                                   // bits per sample
+    PutU16(out, 2);                                      // bytes per frame
+    PutU16(out, 16);                                     // bits per sample
     PutTag(out, "data");
     PutU32(out, dataBytes);
-    for (int16_t s : samples_) PutU16(out, static_cast<uint16_t>(s));
+    for (int16_t s : samples_)
+        PutU16(out, static_cast<uint16_t>(s));
     return out;
 }
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Audio* AudioSource::Device() const { return &Runtime::Get().Service<Audio>(); }
+Audio* AudioSource::Device() const {
+    return &Runtime::Get().Service<Audio>();
+}
 
 void AudioSource::ForgetEnded() {
     Audio* audio = Runtime::Get().FindService<Audio>();
@@ -17,8 +19,9 @@ void AudioSource::ForgetEnded() {
         shots.clear();
         return;
     }
-    shots.erase(std::remove_if(shots.begin(), shots.end(), [audio](const Voice& v) { return !audio->IsPlaying(v); }),
-                shots.end());
+    shots.erase(
+        std::remove_if(shots.begin(), shots.end(), [audio](const Voice& v) { return !audio->IsPlaying(v); }),
+        shots.end());
 }
 
 void AudioSource::SetClip(const Ref<AudioClip>& newClip) {
@@ -37,7 +40,8 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     if (Audio* audio = Runtime::Get().FindService<Audio>()) {
         audio->Stop(main_);
-        for (const Voice& v : oneShots_.Value()) audio->Stop(v);
+        for (const Voice& v : oneShots_.Value())
+            audio->Stop(v);
     }
     main_ = Voice{};
     oneShots_.Value().clear();
@@ -81,9 +85,12 @@ void AudioSource::OnApplicationPause(bool paused) {
     Audio* audio = Runtime::Get().FindService<Audio>();
     if (!audio) return;
     audio->Pause(main_, paused);
-    for (const Voice& v : oneShots_.Value()) audio->Pause(v, paused);
+    for (const Voice& v : oneShots_.Value())
+        audio->Pause(v, paused);
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 } // namespace engine

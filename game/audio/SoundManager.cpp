@@ -35,9 +35,11 @@ const engine::MethodTable<SoundManager> SoundManager::Methods{
 void SoundManager::Awake() {
     main = engine::Ref<SoundManager>(*this);
     const std::vector<engine::AudioSource*> sources = gameObject().GetComponents<engine::AudioSource>();
-    if (sources.empty()) throw engine::EngineError(std::string(NoMusicSource), engine::EngineError::Kind::MissingReference);
+    if (sources.empty())
+        throw engine::EngineError(std::string(NoMusicSource), engine::EngineError::Kind::MissingReference);
     music = engine::Ref<engine::AudioSource>(*sources[0]);
-    if (sources.size() < 2) throw engine::EngineError(std::string(NoSfxSource), engine::EngineError::Kind::MissingReference);
+    if (sources.size() < 2)
+        throw engine::EngineError(std::string(NoSfxSource), engine::EngineError::Kind::MissingReference);
     sfx = engine::Ref<engine::AudioSource>(*sources[1]);
 }
 
@@ -60,9 +62,13 @@ void SoundManager::PlaySong(const engine::Ref<engine::AudioClip>& song) {
     source.Play();
 }
 
-void SoundManager::PlayEffect(const engine::Ref<engine::AudioClip>& clip) { sfx.Value().Get().PlayOneShot(clip, 1.0f); }
+void SoundManager::PlayEffect(const engine::Ref<engine::AudioClip>& clip) {
+    sfx.Value().Get().PlayOneShot(clip, 1.0f);
+}
 
-void SoundManager::MapSound() { PlaySong(MapMusic); }
+void SoundManager::MapSound() {
+    PlaySong(MapMusic);
+}
 
 void SoundManager::RandomSong() {
     // An empty list fails here, before the song changes: the map song plays on.
@@ -71,15 +77,25 @@ void SoundManager::RandomSong() {
     PlaySong(GameMusic[static_cast<size_t>(index)]);
 }
 
-void SoundManager::SoundBallTap() { PlayEffect(BallTap); }
+void SoundManager::SoundBallTap() {
+    PlayEffect(BallTap);
+}
 
-void SoundManager::SoundButton() { PlayEffect(Button); }
+void SoundManager::SoundButton() {
+    PlayEffect(Button);
+}
 
-void SoundManager::SoundGameOver() { PlayEffect(GameOver); }
+void SoundManager::SoundGameOver() {
+    PlayEffect(GameOver);
+}
 
-void SoundManager::SoundBlockWireDestroy() { PlayEffect(BlockWireDestroy); }
+void SoundManager::SoundBlockWireDestroy() {
+    PlayEffect(BlockWireDestroy);
+}
 
-void SoundManager::SoundBlockChocoDestroyer() { PlayEffect(BlockChocoDestroyer); }
+void SoundManager::SoundBlockChocoDestroyer() {
+    PlayEffect(BlockChocoDestroyer);
+}
 
 void SoundManager::SoundStar(const engine::Notification& notification) {
     switch (notification.IntData()) {
@@ -99,8 +115,10 @@ void SoundManager::SoundStar(const engine::Notification& notification) {
 
 void SoundManager::SoundItemsCollect(const engine::Notification& notification) {
     const int32_t choice = notification.IntData();
-    if (choice == ItemsOther) PlayEffect(Sound_Items);
-    else if (choice == ItemsBombs) PlayEffect(Sound_Bombs);
+    if (choice == ItemsOther)
+        PlayEffect(Sound_Items);
+    else if (choice == ItemsBombs)
+        PlayEffect(Sound_Bombs);
 }
 
 } // namespace game

@@ -14,7 +14,8 @@ TEST(AudioClip, RefusesUnusableNameOrRate) {
         const char* name;
         int rate;
     };
-    for (const Case& c : {Case{"", 22050}, Case{"x", 0}, Case{"x", -44100}, Case{"x", 7999}, Case{"x", 96001}}) {
+    for (const Case& c :
+         {Case{"", 22050}, Case{"x", 0}, Case{"x", -44100}, Case{"x", 7999}, Case{"x", 96001}}) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.rate));
         EXPECT_THROW(AudioClip::Make(c.name, c.rate, {1, 2}), engine::EngineError);
     }
@@ -30,7 +31,8 @@ TEST(AudioClip, WaveFileReadsBackAsTheSameSamples) {
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &data, &length),
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &data,
+                             &length),
               nullptr)
         << SDL_GetError();
     EXPECT_EQ(spec.freq, 22050);

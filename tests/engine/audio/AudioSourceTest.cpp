@@ -76,7 +76,8 @@ TEST_F(AudioSourceTest, SwitchingTheClipStopsTheOneThatPlayed) {
 TEST_F(AudioSourceTest, OneShotsLayerOverTheOwnClipAndOverEachOther) {
     source->SetClip(Ref<AudioClip>(song));
     source->Play();
-    for (int i = 0; i < 4; ++i) source->PlayOneShot(Ref<AudioClip>(shot), 1.0f);
+    for (int i = 0; i < 4; ++i)
+        source->PlayOneShot(Ref<AudioClip>(shot), 1.0f);
     EXPECT_EQ(source->PlayingClipNames(), (Names{"song", "shot", "shot", "shot", "shot"}));
     EXPECT_EQ(source->PlayingOneShots(), 4);
     EXPECT_TRUE(source->clip.Is(song.get())) << "a one-shot does not become the own clip";
@@ -144,8 +145,10 @@ public:
     }
     ~DiskOutput() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-            else unsetenv(it->first.c_str());
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
         }
     }
     // Waits (bounded) until the driver has written `seconds` of sound.
@@ -162,7 +165,8 @@ public:
         std::ifstream in(path_, std::ios::binary);
         int peak = 0;
         int16_t sample = 0;
-        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) peak = std::max(peak, std::abs(int{sample}));
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+            peak = std::max(peak, std::abs(int{sample}));
         return peak;
     }
 
@@ -190,7 +194,8 @@ TEST_F(AudioSourceTest, TheOutputCarriesOneShotsMixedTogether) {
         DiskOutput output(path);
         MakeSpeaker();
         const auto steady = audio_testing::Level("steady", Level, 0.5, engine::Audio::FrequencyHz);
-        for (int i = 0; i < c.shots; ++i) source->PlayOneShot(Ref<AudioClip>(steady), 1.0f);
+        for (int i = 0; i < c.shots; ++i)
+            source->PlayOneShot(Ref<AudioClip>(steady), 1.0f);
         ASSERT_TRUE(output.WaitFor(1.0)) << "the disk driver wrote nothing";
         // Closing the device ends the driver's writing before the file is read.
         audio().CloseDevice();

@@ -29,8 +29,10 @@ public:
         setenv("SDL_AUDIODRIVER", driver, 1);
     }
     ~DriverOverride() {
-        if (old_.empty()) unsetenv("SDL_AUDIODRIVER");
-        else setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        if (old_.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
     }
 
 private:
@@ -65,7 +67,8 @@ TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentWithOneLogLine) {
     EXPECT_TRUE(audio().OpenFailed());
     EXPECT_FALSE(audio().IsOpen());
     int lines = 0;
-    for (const std::string& line : log.Lines()) lines += line.find(Audio::NoDeviceLine) != std::string::npos;
+    for (const std::string& line : log.Lines())
+        lines += line.find(Audio::NoDeviceLine) != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 
@@ -73,10 +76,12 @@ TEST_F(AudioTest, OverlappingSoundsGetChannelsOfTheirOwn) {
     const auto clip = audio_testing::Level("shot");
     std::vector<Voice> voices;
     const int count = Audio::StartChannels + 5;
-    for (int i = 0; i < count; ++i) voices.push_back(audio().Play(*clip, 1.0f, false));
+    for (int i = 0; i < count; ++i)
+        voices.push_back(audio().Play(*clip, 1.0f, false));
     EXPECT_GE(audio().ChannelCount(), count);
     EXPECT_EQ(audio().PlayingChannels(), count);
-    for (const Voice& v : voices) EXPECT_TRUE(audio().IsPlaying(v));
+    for (const Voice& v : voices)
+        EXPECT_TRUE(audio().IsPlaying(v));
 }
 
 TEST_F(AudioTest, AtTheLimitTheOldestEffectGivesWayButNeverASong) {
@@ -84,13 +89,16 @@ TEST_F(AudioTest, AtTheLimitTheOldestEffectGivesWayButNeverASong) {
     const auto shot = audio_testing::Level("shot");
     const Voice songVoice = audio().Play(*song, 1.0f, true);
     std::vector<Voice> shots;
-    for (int i = 0; i < Audio::MaxChannels + 3; ++i) shots.push_back(audio().Play(*shot, 1.0f, false));
+    for (int i = 0; i < Audio::MaxChannels + 3; ++i)
+        shots.push_back(audio().Play(*shot, 1.0f, false));
 
     EXPECT_EQ(audio().ChannelCount(), Audio::MaxChannels);
     EXPECT_EQ(audio().PlayingChannels(), Audio::MaxChannels);
     EXPECT_TRUE(audio().IsPlaying(songVoice));
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(audio().IsPlaying(shots[static_cast<size_t>(i)])) << "shot " << i;
-    for (size_t i = 4; i < shots.size(); ++i) EXPECT_TRUE(audio().IsPlaying(shots[i])) << "shot " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(audio().IsPlaying(shots[static_cast<size_t>(i)])) << "shot " << i;
+    for (size_t i = 4; i < shots.size(); ++i)
+        EXPECT_TRUE(audio().IsPlaying(shots[i])) << "shot " << i;
     // Stopping an old voice whose channel now plays another sound leaves that sound alone.
     audio().Stop(shots[0]);
     EXPECT_EQ(audio().PlayingChannels(), Audio::MaxChannels);

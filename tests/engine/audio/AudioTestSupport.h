@@ -11,8 +11,8 @@
 namespace audio_testing {
 
 // `seconds` of one constant sample value. Long enough by default that nothing ends during a test.
-inline std::shared_ptr<engine::AudioClip> Level(const std::string& name, int16_t value = 0, double seconds = 5,
-                                                int rate = 8000) {
+inline std::shared_ptr<engine::AudioClip> Level(const std::string& name, int16_t value = 0,
+                                                double seconds = 5, int rate = 8000) {
     return engine::AudioClip::Make(name, rate,
                                    std::vector<int16_t>(static_cast<size_t>(seconds * rate), value));
 }

@@ -27,15 +27,17 @@ protected:
     // A scene with the manager on an object of `sourceCount` sources, every clip a steady test clip
     // named after its field; started by one frame.
     SoundManager& Load(int sourceCount = 2, int songCount = 3) {
-        for (const char* name : {"map", "button", "gameover", "balltap", "wire", "choco", "star1", "star2", "star3",
-                                 "items", "bombs", "song0", "song1", "song2"})
+        for (const char* name : {"map", "button", "gameover", "balltap", "wire", "choco", "star1", "star2",
+                                 "star3", "items", "bombs", "song0", "song1", "song2"})
             clips[name] = audio_testing::Level(name);
         LoadScene("Sounds" + std::to_string(++loads), [this, sourceCount, songCount](engine::Scene& scene) {
             engine::GameObject& object = scene.CreateObject("SoundManager");
             sources.clear();
-            for (int i = 0; i < sourceCount; ++i) sources.push_back(&object.AddComponent<AudioSource>());
+            for (int i = 0; i < sourceCount; ++i)
+                sources.push_back(&object.AddComponent<AudioSource>());
             manager = &object.AddComponent<SoundManager>();
-            for (int i = 0; i < songCount; ++i) manager->GameMusic.push_back(Clip("song" + std::to_string(i)));
+            for (int i = 0; i < songCount; ++i)
+                manager->GameMusic.push_back(Clip("song" + std::to_string(i)));
             manager->MapMusic = Clip("map");
             manager->Button = Clip("button");
             manager->GameOver = Clip("gameover");
@@ -53,7 +55,9 @@ protected:
     }
     Ref<AudioClip> Clip(const std::string& name) { return Ref<AudioClip>(clips.at(name)); }
 
-    void Post(std::string_view name) { game::NotificationCenter::DefaultCenter().PostNotification(*manager, name); }
+    void Post(std::string_view name) {
+        game::NotificationCenter::DefaultCenter().PostNotification(*manager, name);
+    }
     void Post(std::string_view name, int32_t data) {
         game::NotificationCenter::DefaultCenter().PostNotification(*manager, name, data);
     }
@@ -78,8 +82,9 @@ TEST_F(SoundManagerTest, CreationTakesTheFirstTwoSourcesAndBecomesMain) {
 
 TEST_F(SoundManagerTest, StartRegistersEveryNameAndPlaysTheMapSong) {
     Load();
-    for (std::string_view name : {"SoundBallTap", "SoundBlockWireDestroy", "SoundBlockChocoDestroyer", "SoundStar",
-                                  "SoundItemsCollect", "RandomSong", "SoundButton", "SoundGameOver"})
+    for (std::string_view name :
+         {"SoundBallTap", "SoundBlockWireDestroy", "SoundBlockChocoDestroyer", "SoundStar",
+          "SoundItemsCollect", "RandomSong", "SoundButton", "SoundGameOver"})
         EXPECT_EQ(game::NotificationCenter::DefaultCenter().ObserverCount(name), 1) << name;
     EXPECT_EQ(Music(), Names{"map"});
     EXPECT_TRUE(sources[0]->clip.Is(clips["map"].get()));
@@ -89,8 +94,9 @@ TEST_F(SoundManagerTest, StartRegistersEveryNameAndPlaysTheMapSong) {
 TEST_F(SoundManagerTest, EachEffectPlaysItsClipOnceOnTheEffectsSource) {
     Load();
     const std::vector<std::pair<std::string_view, std::string>> cases = {
-        {"SoundBallTap", "balltap"},   {"SoundButton", "button"}, {"SoundGameOver", "gameover"},
-        {"SoundBlockWireDestroy", "wire"}, {"SoundBlockChocoDestroyer", "choco"},
+        {"SoundBallTap", "balltap"},           {"SoundButton", "button"},
+        {"SoundGameOver", "gameover"},         {"SoundBlockWireDestroy", "wire"},
+        {"SoundBlockChocoDestroyer", "choco"},
     };
     for (const auto& [name, clip] : cases) {
         SCOPED_TRACE(std::string(name));
@@ -110,9 +116,15 @@ TEST_F(SoundManagerTest, StarAndItemNumbersChooseTheirClip) {
         Names expected;
     };
     const std::vector<Case> cases = {
-        {"SoundStar", 1, {"star1"}},        {"SoundStar", 2, {"star2"}},        {"SoundStar", 3, {"star3"}},
-        {"SoundStar", 0, {}},               {"SoundStar", 4, {}},               {"SoundStar", -1, {}},
-        {"SoundItemsCollect", 1, {"bombs"}}, {"SoundItemsCollect", 2, {"items"}}, {"SoundItemsCollect", 3, {}},
+        {"SoundStar", 1, {"star1"}},
+        {"SoundStar", 2, {"star2"}},
+        {"SoundStar", 3, {"star3"}},
+        {"SoundStar", 0, {}},
+        {"SoundStar", 4, {}},
+        {"SoundStar", -1, {}},
+        {"SoundItemsCollect", 1, {"bombs"}},
+        {"SoundItemsCollect", 2, {"items"}},
+        {"SoundItemsCollect", 3, {}},
         {"SoundItemsCollect", 0, {}},
     };
     for (const Case& c : cases) {
@@ -134,7 +146,8 @@ TEST_F(SoundManagerTest, AStarOrItemWithoutItsNumberPlaysNothingAndIsLogged) {
 
 TEST_F(SoundManagerTest, RapidEffectsOverlap) {
     Load();
-    for (int i = 0; i < 5; ++i) Post("SoundBallTap");
+    for (int i = 0; i < 5; ++i)
+        Post("SoundBallTap");
     Post("SoundBlockWireDestroy");
     EXPECT_EQ(Effects(), (Names{"balltap", "balltap", "balltap", "balltap", "balltap", "wire"}));
 }
