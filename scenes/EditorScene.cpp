@@ -8,10 +8,12 @@
 #include "game/editor/InsertBlock.h"
 #include "game/editor/Level_Editor.h"
 #include "game/editor/PaletteSelection.h"
+#include "game/editor/PictureCaption.h"
 #include "game/levels/LevelText.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/ScreenWidgets.h"
+#include "scenes/Sounds.h"
 
 #include <array>
 #include <string>
@@ -137,6 +139,13 @@ void BuildGrid(Scene& scene, const StarButtons& stars) {
             cell.ButtonStar2 = stars.star2;
             cell.ButtonStar3 = stars.star3;
             button.Wire(cell, &game::InsertBlock::ButtonClick, "ButtonClick");
+            // The three star pictures look alike at this size: a star cell carries its number.
+            auto& caption = button.gameObject().AddComponent<game::PictureCaption>();
+            caption.Picture = *button.gameObject().GetComponent<engine::Image>();
+            caption.Caption = MakeText(scene, &button.gameObject(), "Caption", {CellWidth - 26, 1, 24, 26}, "", 22, Gold, true);
+            caption.Captions = {{std::string(art::StarBlock1), "1"},
+                                {std::string(art::StarBlock2), "2"},
+                                {std::string(art::StarBlock3), "3"}};
         }
     }
 }
@@ -188,6 +197,7 @@ void BuildEditorScene(Scene& scene) {
     MakeText(scene, &actions, "Help1", {24, 1040, 672, 44}, "Type a level number and tap Load.", 30, White);
     MakeText(scene, &actions, "Help2", {24, 1090, 672, 44}, "Pick a block, then tap cells to paint.", 30, White);
     MakeText(scene, &actions, "Help3", {24, 1140, 672, 44}, "A star is placed once; Save keeps the level.", 30, White);
+    AddSoundManager(scene);
 }
 
 void RegisterEditorScene(engine::Runtime& runtime) {

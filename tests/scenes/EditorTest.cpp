@@ -69,6 +69,8 @@ TEST_F(EditorScenario, ALevelPaintedSavedAndPlayed) {
     EXPECT_EQ(SpriteAt("Grid/D_2"), "StarBlock1");
     EXPECT_EQ(SpriteAt("Grid/H_7"), "Solid");
     EXPECT_EQ(SpriteAt("Grid/C_1"), "EmptyCell");
+    EXPECT_EQ(TextAt("Grid/D_2/Caption"), "1"); // a star cell tells its number
+    EXPECT_EQ(TextAt("Grid/A_1/Caption"), "");
 
     Tap("Actions/ButtonSave");
     ASSERT_TRUE(Shown("Actions/ButtonPlay"));
