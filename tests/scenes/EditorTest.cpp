@@ -45,6 +45,26 @@ TEST_F(EditorScenario, TheEditorOpensFromTheMenuWithOnlyLoadToHand) {
     EXPECT_EQ(a1.y, h1.y);
     EXPECT_LT(a1.y, a7.y);
     EXPECT_LE(h1.x + h1.w, 720.0f);
+
+    // Every control calls its operation.
+    const std::pair<const char*, const char*> wiring[] = {
+        {"Top/ButtonHome", "HomeScene"},           {"Top/ButtonLoad", "LoadArchive"},
+        {"Actions/ButtonClear", "ClearData"},      {"Actions/ButtonSave", "SaveArchive"},
+        {"Actions/ButtonPlay", "PlayGame"},        {"Palette/ButtonNone", "ButtonChangueBlock"},
+        {"Palette/ButtonStar2", "ButtonChangueBlock"}, {"Grid/A_1", "ButtonClick"},
+        {"Grid/H_7", "ButtonClick"},
+    };
+    for (const auto& [path, operation] : wiring) {
+        engine::GameObject* object = ui_test::FindPath(path);
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        ASSERT_TRUE(button) << path;
+        EXPECT_EQ(button->Wiring(), std::vector<std::string>{operation}) << path;
+    }
+    int unwired = 0;
+    scene().ForEachObject([&](engine::GameObject& o) {
+        for (engine::Button* button : o.GetComponents<engine::Button>()) unwired += button->Wiring().empty();
+    });
+    EXPECT_EQ(unwired, 0);
 }
 
 TEST_F(EditorScenario, ALevelPaintedSavedAndPlayed) {
