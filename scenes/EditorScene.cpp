@@ -36,7 +36,7 @@ constexpr float CellPitchX = 84;
 constexpr float CellPitchY = 62;
 constexpr float CellWidth = 80;
 constexpr float CellHeight = 48;
-constexpr float PictureInset = 3; // the cell's picture sits just inside its frame
+constexpr float PictureInset = 3;                   // the cell's picture sits just inside its frame
 constexpr engine::Color BoardTint{34, 40, 86, 235}; // dark, like the play field behind the blocks
 
 // The palette: one button per cell code, in code order, below the grid.
@@ -66,7 +66,8 @@ engine::Button& PictureButton(Scene& scene, GameObject* parent, std::string name
                               std::string_view face, engine::Color faceColor, std::string_view picture) {
     engine::Button& button = MakeButton(scene, parent, std::move(name), rect, "", face, faceColor);
     auto& image = button.gameObject().AddComponent<engine::Image>();
-    image.rect = {rect.x + PictureInset, rect.y + PictureInset, rect.w - 2 * PictureInset, rect.h - 2 * PictureInset};
+    image.rect = {rect.x + PictureInset, rect.y + PictureInset, rect.w - 2 * PictureInset,
+                  rect.h - 2 * PictureInset};
     image.sprite = engine::Sprite(std::string(picture));
     image.raycastTarget = false;
     return button;
@@ -81,7 +82,8 @@ void BuildPalette(Scene& scene, StarButtons& stars) {
     // What the next tap on the grid paints.
     GameObject& selection = Group(scene, &palette, "Selection");
     auto& view = selection.AddComponent<game::PaletteSelection>();
-    engine::Text& caption = MakeText(scene, &selection, "Caption", {24, PaletteTop - 56, 200, 48}, "Painting:", 32, White, true);
+    engine::Text& caption =
+        MakeText(scene, &selection, "Caption", {24, PaletteTop - 56, 200, 48}, "Painting:", 32, White, true);
     caption.align = engine::TextAlign::Left;
     view.Picture = MakeImage(scene, &selection, "Picture", {200, PaletteTop - 54, 76, 44}, art::EmptyCell);
     view.Label = MakeText(scene, &selection, "Label", {290, PaletteTop - 56, 406, 48}, "", 32, Gold, true);
@@ -114,8 +116,9 @@ void BuildPalette(Scene& scene, StarButtons& stars) {
 }
 
 void BuildGrid(Scene& scene, const StarButtons& stars) {
-    MakeImage(scene, nullptr, "Board", {GridLeft - 12, GridTop - 12, Columns * CellPitchX + 20, Rows * CellPitchY + 10},
-              art::Panel, BoardTint);
+    MakeImage(scene, nullptr, "Board",
+              {GridLeft - 12, GridTop - 12, Columns * CellPitchX + 20, Rows * CellPitchY + 10}, art::Panel,
+              BoardTint);
     GameObject& grid = Group(scene, nullptr, "Grid");
     for (int row = 0; row < Rows; ++row) {
         for (int column = 0; column < Columns; ++column) {
@@ -123,8 +126,8 @@ void BuildGrid(Scene& scene, const StarButtons& stars) {
             const float x = GridLeft + static_cast<float>(column) * CellPitchX + (CellPitchX - CellWidth) / 2;
             const float y = GridTop + static_cast<float>(row) * CellPitchY;
             engine::Button& button =
-                PictureButton(scene, &grid, std::string(game::levels::CellName(cellIndex)), {x, y, CellWidth, CellHeight},
-                              art::EmptyCell, White, art::EmptyCell);
+                PictureButton(scene, &grid, std::string(game::levels::CellName(cellIndex)),
+                              {x, y, CellWidth, CellHeight}, art::EmptyCell, White, art::EmptyCell);
             auto& cell = button.gameObject().AddComponent<game::InsertBlock>();
             cell.COD_Block = cellIndex;
             cell.None = engine::Sprite(std::string(art::EmptyCell));
@@ -142,7 +145,8 @@ void BuildGrid(Scene& scene, const StarButtons& stars) {
             // The three star pictures look alike at this size: a star cell carries its number.
             auto& caption = button.gameObject().AddComponent<game::PictureCaption>();
             caption.Picture = *button.gameObject().GetComponent<engine::Image>();
-            caption.Caption = MakeText(scene, &button.gameObject(), "Caption", {CellWidth - 26, 1, 24, 26}, "", 22, Gold, true);
+            caption.Caption = MakeText(scene, &button.gameObject(), "Caption", {CellWidth - 26, 1, 24, 26},
+                                       "", 22, Gold, true);
             caption.Captions = {{std::string(art::StarBlock1), "1"},
                                 {std::string(art::StarBlock2), "2"},
                                 {std::string(art::StarBlock3), "3"}};
@@ -168,7 +172,8 @@ void BuildEditorScene(Scene& scene) {
     auto& editor = controllerObject.AddComponent<game::Level_Editor>();
 
     GameObject& top = Group(scene, nullptr, "Top");
-    engine::Button& home = MakeButton(scene, &top, "ButtonHome", {24, 30, 96, 96}, "", art::HomeIcon, Secondary);
+    engine::Button& home =
+        MakeButton(scene, &top, "ButtonHome", {24, 30, 96, 96}, "", art::HomeIcon, Secondary);
     home.Wire(editor, &game::Level_Editor::HomeScene, "HomeScene");
     MakeText(scene, &top, "Title", {130, 36, 566, 84}, "Level Editor", 56, Gold, true);
 
@@ -176,7 +181,8 @@ void BuildEditorScene(Scene& scene) {
     editor.InputLevel = MakeField(scene, &top, "InputLevel", {124, 150, 130, 76});
     MakeText(scene, &top, "LabelLife", {266, 150, 100, 76}, "Lives", 32, White, true);
     editor.InputLife = MakeField(scene, &top, "InputLife", {366, 150, 110, 76});
-    engine::Button& load = MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, Secondary);
+    engine::Button& load =
+        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, Secondary);
     load.Wire(editor, &game::Level_Editor::LoadArchive, "LoadArchive");
 
     StarButtons stars;
@@ -184,19 +190,24 @@ void BuildEditorScene(Scene& scene) {
     BuildGrid(scene, stars);
 
     GameObject& actions = Group(scene, nullptr, "Actions");
-    engine::Button& clear = MakeButton(scene, &actions, "ButtonClear", {24, 900, 210, 96}, "Clear", art::ButtonFace, Danger);
+    engine::Button& clear =
+        MakeButton(scene, &actions, "ButtonClear", {24, 900, 210, 96}, "Clear", art::ButtonFace, Danger);
     clear.Wire(editor, &game::Level_Editor::ClearData, "ClearData");
     editor.ButtonClear = clear.gameObject();
-    engine::Button& save = MakeButton(scene, &actions, "ButtonSave", {255, 900, 210, 96}, "Save", art::ButtonFace, Secondary);
+    engine::Button& save =
+        MakeButton(scene, &actions, "ButtonSave", {255, 900, 210, 96}, "Save", art::ButtonFace, Secondary);
     save.Wire(editor, &game::Level_Editor::SaveArchive, "SaveArchive");
     editor.ButtonSave = save.gameObject();
-    engine::Button& play = MakeButton(scene, &actions, "ButtonPlay", {486, 900, 210, 96}, "Play", art::ButtonFace, Primary);
+    engine::Button& play =
+        MakeButton(scene, &actions, "ButtonPlay", {486, 900, 210, 96}, "Play", art::ButtonFace, Primary);
     play.Wire(editor, &game::Level_Editor::PlayGame, "PlayGame");
     editor.ButtonPlay = play.gameObject();
 
     MakeText(scene, &actions, "Help1", {24, 1040, 672, 44}, "Type a level number and tap Load.", 30, White);
-    MakeText(scene, &actions, "Help2", {24, 1090, 672, 44}, "Pick a block, then tap cells to paint.", 30, White);
-    MakeText(scene, &actions, "Help3", {24, 1140, 672, 44}, "A star is placed once; Save keeps the level.", 30, White);
+    MakeText(scene, &actions, "Help2", {24, 1090, 672, 44}, "Pick a block, then tap cells to paint.", 30,
+             White);
+    MakeText(scene, &actions, "Help3", {24, 1140, 672, 44}, "A star is placed once; Save keeps the level.",
+             30, White);
     AddSoundManager(scene);
 }
 

@@ -23,7 +23,9 @@ void InsertBlock::Start() {
     Observe(*this, editor_names::UpdateSpriteFromArchive);
 }
 
-void InsertBlock::ChangueBlock(const engine::Notification& Data) { BlockSelect = Data.IntData(); }
+void InsertBlock::ChangueBlock(const engine::Notification& Data) {
+    BlockSelect = Data.IntData();
+}
 
 void InsertBlock::UpdateSprite() {
     ShowImageOf(BlockSelect);
@@ -62,15 +64,24 @@ void InsertBlock::ButtonClick() {
 
 const engine::Sprite* InsertBlock::ImageOf(int32_t code) const {
     switch (code) {
-    case 0: return &None;
-    case 1: return &WireBlock;
-    case 2: return &ChocoBlock;
-    case 3: return &SolidBlock;
-    case 4: return &UndesBlock;
-    case 5: return &Star1Block;
-    case 6: return &Star2Block;
-    case 7: return &Star3Block;
-    default: return nullptr;
+    case 0:
+        return &None;
+    case 1:
+        return &WireBlock;
+    case 2:
+        return &ChocoBlock;
+    case 3:
+        return &SolidBlock;
+    case 4:
+        return &UndesBlock;
+    case 5:
+        return &Star1Block;
+    case 6:
+        return &Star2Block;
+    case 7:
+        return &Star3Block;
+    default:
+        return nullptr;
     }
 }
 
@@ -81,9 +92,12 @@ void InsertBlock::ShowImageOf(int32_t code) {
 }
 
 void InsertBlock::ShowStarButton(int32_t code) {
-    if (code == CodeStar1) ButtonStar1->SetActive(true);
-    else if (code == CodeStar2) ButtonStar2->SetActive(true);
-    else if (code == CodeStar3) ButtonStar3->SetActive(true);
+    if (code == CodeStar1)
+        ButtonStar1->SetActive(true);
+    else if (code == CodeStar2)
+        ButtonStar2->SetActive(true);
+    else if (code == CodeStar3)
+        ButtonStar3->SetActive(true);
 }
 
 } // namespace game

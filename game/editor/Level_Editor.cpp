@@ -71,7 +71,9 @@ void Level_Editor::ValueChangeCheckLife() {
     if (ReadNumber(InputLife.Get(), "lives", value)) NumroLife = value;
 }
 
-void Level_Editor::ChangueBlock(const engine::Notification& Data) { BlockSelect = Data.IntData(); }
+void Level_Editor::ChangueBlock(const engine::Notification& Data) {
+    BlockSelect = Data.IntData();
+}
 
 void Level_Editor::InsertCodBlock(const engine::Notification& Cod) {
     const int32_t k = Cod.IntData();
@@ -103,21 +105,25 @@ void Level_Editor::ClearData() {
     Post(*this, names::SoundButton);
     // Lives and every cell; the level number (the first field) stays.
     const std::array<int32_t*, levels::KeyCount> fields = levels::LevelFieldPointers(*this);
-    for (size_t n = 1; n < fields.size(); ++n) *fields[n] = 0;
+    for (size_t n = 1; n < fields.size(); ++n)
+        *fields[n] = 0;
     Post(*this, editor_names::ChangueBlock, editor_names::CodeNone);
     Post(*this, editor_names::UpdateSprite);
     // What the lives field shows is what a save will write.
     UpdateTextLiefe();
 }
 
-void Level_Editor::SaveArchive() { WriteArchive(); }
+void Level_Editor::SaveArchive() {
+    WriteArchive();
+}
 
 bool Level_Editor::WriteArchive() {
     Post(*this, names::SoundButton);
     const std::string text = levels::WriteLevelText(NumroLevel, NumroLife, levels::LevelCells(*this));
     // Built from an integer, so the name cannot leave the levels folder.
-    const std::string path = engine::Runtime::Get().GetResources().DataDirectory() + std::string(config::LevelsFolder) +
-                             std::to_string(NumroLevel.Value()) + std::string(editor_names::LevelFileExtension);
+    const std::string path = engine::Runtime::Get().GetResources().DataDirectory() +
+                             std::string(config::LevelsFolder) + std::to_string(NumroLevel.Value()) +
+                             std::string(editor_names::LevelFileExtension);
     try {
         engine::Resources::WriteTextFile(path, text);
     } catch (const std::exception& e) {
@@ -140,10 +146,16 @@ void Level_Editor::ProcessGameDataFromString(const std::string& mapText) {
     UpdateTextLiefe();
 }
 
-void Level_Editor::UpdateTextLiefe() { InputLife->SetText(std::to_string(NumroLife.Value())); }
+void Level_Editor::UpdateTextLiefe() {
+    InputLife->SetText(std::to_string(NumroLife.Value()));
+}
 
-void Level_Editor::PlayGame() { engine::Runtime::Get().LoadScene(std::string(screen_names::GameScene)); }
+void Level_Editor::PlayGame() {
+    engine::Runtime::Get().LoadScene(std::string(screen_names::GameScene));
+}
 
-void Level_Editor::HomeScene() { engine::Runtime::Get().LoadScene(std::string(screen_names::MainScene)); }
+void Level_Editor::HomeScene() {
+    engine::Runtime::Get().LoadScene(std::string(screen_names::MainScene));
+}
 
 } // namespace game

@@ -21,12 +21,12 @@ public:
     // the editor scene is gone it is simply dead.
     static engine::Ref<Level_Editor> LEVEl_EDITOR;
 
-    int32_t BlockSelect = 0;                        // the cell code chosen on the palette
-    engine::Ref<engine::InputField> InputLevel;     // where the level number is typed
-    engine::Ref<engine::InputField> InputLife;      // where the starting lives are typed
-    engine::Ref<engine::GameObject> ButtonPlay;     // leaves for the game; shown by a save
-    engine::Ref<engine::GameObject> ButtonClear;    // clears the grid; shown by a read
-    engine::Ref<engine::GameObject> ButtonSave;     // saves the level; shown by a read
+    int32_t BlockSelect = 0;                     // the cell code chosen on the palette
+    engine::Ref<engine::InputField> InputLevel;  // where the level number is typed
+    engine::Ref<engine::InputField> InputLife;   // where the starting lives are typed
+    engine::Ref<engine::GameObject> ButtonPlay;  // leaves for the game; shown by a save
+    engine::Ref<engine::GameObject> ButtonClear; // clears the grid; shown by a read
+    engine::Ref<engine::GameObject> ButtonSave;  // saves the level; shown by a read
 
 private:
     friend struct game::levels::LevelFieldAccess;

@@ -16,7 +16,9 @@ void PaletteSelection::Start() {
     if (Level_Editor* editor = Level_Editor::LEVEl_EDITOR.TryGet()) Show(editor->BlockSelect);
 }
 
-void PaletteSelection::ChangueBlock(const engine::Notification& Data) { Show(Data.IntData()); }
+void PaletteSelection::ChangueBlock(const engine::Notification& Data) {
+    Show(Data.IntData());
+}
 
 void PaletteSelection::Show(int32_t code) {
     const bool known = code >= 0 && code < static_cast<int32_t>(Pictures.size());

@@ -17,8 +17,8 @@ class PaletteSelection : public engine::ComponentT<PaletteSelection> {
 public:
     static constexpr std::string_view ClassName = "PaletteSelection";
 
-    engine::Ref<engine::Image> Picture; // the selected code's picture
-    engine::Ref<engine::Text> Label;    // the selected code's name
+    engine::Ref<engine::Image> Picture;     // the selected code's picture
+    engine::Ref<engine::Text> Label;        // the selected code's name
     std::array<engine::Sprite, 8> Pictures; // by cell code 0..7
     std::array<std::string, 8> Names;       // by cell code 0..7
     std::string OtherName = "Code ";        // followed by the number, for a code without a picture

@@ -16,8 +16,8 @@ class PictureCaption : public engine::ComponentT<PictureCaption> {
 public:
     static constexpr std::string_view ClassName = "PictureCaption";
 
-    engine::Ref<engine::Image> Picture; // the picture watched
-    engine::Ref<engine::Text> Caption;  // shows the caption of its name, or nothing
+    engine::Ref<engine::Image> Picture;                        // the picture watched
+    engine::Ref<engine::Text> Caption;                         // shows the caption of its name, or nothing
     std::vector<std::pair<std::string, std::string>> Captions; // picture name, caption
 
     // Follows the picture every frame: whoever changes it (a press, a clear, a load) need not know

@@ -13,7 +13,8 @@ protected:
     // The automation script's "type PATH TEXT": the field emptied, then filled one character at a time.
     void Type(const std::string& path, const std::string& text) {
         engine::ScriptRunner script(engine::ParseScript("type " + path + " " + text + "\n"), {});
-        while (script.BeforeFrame() == engine::ScriptRunner::State::Running) Frames(1);
+        while (script.BeforeFrame() == engine::ScriptRunner::State::Running)
+            Frames(1);
     }
     void OpenEditor() {
         runtime().LoadSceneNow("Main");
@@ -32,8 +33,9 @@ protected:
 
 TEST_F(EditorScenario, TheEditorOpensFromTheMenuWithOnlyLoadToHand) {
     OpenEditor();
-    for (const char* path : {"Top/ButtonHome", "Top/InputLevel", "Top/InputLife", "Top/ButtonLoad", "Palette/ButtonNone",
-                             "Palette/ButtonWire", "Palette/ButtonStar3", "Grid/A_1", "Grid/H_7"})
+    for (const char* path :
+         {"Top/ButtonHome", "Top/InputLevel", "Top/InputLife", "Top/ButtonLoad", "Palette/ButtonNone",
+          "Palette/ButtonWire", "Palette/ButtonStar3", "Grid/A_1", "Grid/H_7"})
         EXPECT_TRUE(Shown(path)) << path;
     for (const char* path : {"Actions/ButtonClear", "Actions/ButtonSave", "Actions/ButtonPlay"})
         EXPECT_FALSE(Shown(path)) << path;
@@ -48,10 +50,14 @@ TEST_F(EditorScenario, TheEditorOpensFromTheMenuWithOnlyLoadToHand) {
 
     // Every control calls its operation.
     const std::pair<const char*, const char*> wiring[] = {
-        {"Top/ButtonHome", "HomeScene"},           {"Top/ButtonLoad", "LoadArchive"},
-        {"Actions/ButtonClear", "ClearData"},      {"Actions/ButtonSave", "SaveArchive"},
-        {"Actions/ButtonPlay", "PlayGame"},        {"Palette/ButtonNone", "ButtonChangueBlock"},
-        {"Palette/ButtonStar2", "ButtonChangueBlock"}, {"Grid/A_1", "ButtonClick"},
+        {"Top/ButtonHome", "HomeScene"},
+        {"Top/ButtonLoad", "LoadArchive"},
+        {"Actions/ButtonClear", "ClearData"},
+        {"Actions/ButtonSave", "SaveArchive"},
+        {"Actions/ButtonPlay", "PlayGame"},
+        {"Palette/ButtonNone", "ButtonChangueBlock"},
+        {"Palette/ButtonStar2", "ButtonChangueBlock"},
+        {"Grid/A_1", "ButtonClick"},
         {"Grid/H_7", "ButtonClick"},
     };
     for (const auto& [path, operation] : wiring) {
@@ -62,7 +68,8 @@ TEST_F(EditorScenario, TheEditorOpensFromTheMenuWithOnlyLoadToHand) {
     }
     int unwired = 0;
     scene().ForEachObject([&](engine::GameObject& o) {
-        for (engine::Button* button : o.GetComponents<engine::Button>()) unwired += button->Wiring().empty();
+        for (engine::Button* button : o.GetComponents<engine::Button>())
+            unwired += button->Wiring().empty();
     });
     EXPECT_EQ(unwired, 0);
 }

@@ -16,7 +16,8 @@ TEST_F(BlockSelect, APaletteButtonSelectsItsCodeEverywhere) {
     EXPECT_EQ(recorder->posts[1].name, "ChangueBlock");
     EXPECT_EQ(recorder->posts[1].data, 3);
     EXPECT_EQ(editor->BlockSelect, 3);
-    for (game::InsertBlock* cell : cells) EXPECT_EQ(cell->SelectedCode(), 3);
+    for (game::InsertBlock* cell : cells)
+        EXPECT_EQ(cell->SelectedCode(), 3);
     EXPECT_EQ(palette[1]->PreviousSelection(), 0);
     Select(1);
     EXPECT_EQ(palette[1]->PreviousSelection(), 3);

@@ -33,12 +33,13 @@ struct Posted {
 class EditorRecorder : public engine::ComponentT<EditorRecorder> {
 public:
     static constexpr std::string_view ClassName = "EditorRecorder";
-    static inline const char* const Names[] = {"SoundButton", "ChangueBlock", "InsertCodBlock", "UpdateSprite",
-                                               "UpdateSpriteFromArchive"};
+    static inline const char* const Names[] = {"SoundButton", "ChangueBlock", "InsertCodBlock",
+                                               "UpdateSprite", "UpdateSpriteFromArchive"};
     std::vector<Posted> posts;
 
     void Start() override {
-        for (const char* name : Names) game::NotificationCenter::DefaultCenter().AddObserver(*this, name);
+        for (const char* name : Names)
+            game::NotificationCenter::DefaultCenter().AddObserver(*this, name);
     }
     void Record(const engine::Notification& n) {
         std::optional<int32_t> data;
@@ -47,20 +48,24 @@ public:
     }
     std::vector<std::string> PostedNames() const {
         std::vector<std::string> out;
-        for (const Posted& p : posts) out.push_back(p.name);
+        for (const Posted& p : posts)
+            out.push_back(p.name);
         return out;
     }
     int Count(std::string_view name) const {
         int n = 0;
-        for (const Posted& p : posts) n += p.name == name;
+        for (const Posted& p : posts)
+            n += p.name == name;
         return n;
     }
     static const engine::MethodTable<EditorRecorder> Methods;
 };
 
 inline const engine::MethodTable<EditorRecorder> EditorRecorder::Methods{
-    {"SoundButton", &EditorRecorder::Record},  {"ChangueBlock", &EditorRecorder::Record},
-    {"InsertCodBlock", &EditorRecorder::Record}, {"UpdateSprite", &EditorRecorder::Record},
+    {"SoundButton", &EditorRecorder::Record},
+    {"ChangueBlock", &EditorRecorder::Record},
+    {"InsertCodBlock", &EditorRecorder::Record},
+    {"UpdateSprite", &EditorRecorder::Record},
     {"UpdateSpriteFromArchive", &EditorRecorder::Record},
 };
 
@@ -91,7 +96,7 @@ protected:
         editor->ButtonClear = *clear;
         editor->ButtonSave = *save;
 
-        const char* paletteNames[] = {"ButtonNone", "ButtonWire",  "ButtonChoco", "ButtonSolid",
+        const char* paletteNames[] = {"ButtonNone",  "ButtonWire",  "ButtonChoco", "ButtonSolid",
                                       "ButtonUndes", "ButtonStar1", "ButtonStar2", "ButtonStar3"};
         for (int code = 0; code < 8; ++code) {
             engine::GameObject& object = scene.CreateObject(paletteNames[code]);
@@ -101,13 +106,15 @@ protected:
         star1 = &palette[5]->gameObject();
         star2 = &palette[6]->gameObject();
         star3 = &palette[7]->gameObject();
-        for (game::Block_Select* select : palette) WireStars(*select);
+        for (game::Block_Select* select : palette)
+            WireStars(*select);
         odd = &scene.CreateObject("ButtonOdd").AddComponent<game::Block_Select>();
         odd->BlockSelect = 9;
         WireStars(*odd);
 
         for (int index = 1; index <= game::levels::CellCount; ++index)
-            cells[static_cast<size_t>(index - 1)] = &MakeCell(scene, std::string(game::levels::CellName(index)), index);
+            cells[static_cast<size_t>(index - 1)] =
+                &MakeCell(scene, std::string(game::levels::CellName(index)), index);
         stray = &MakeCell(scene, "Stray", StrayIndex);
 
         engine::GameObject& view = scene.CreateObject("Selection");
@@ -120,8 +127,7 @@ protected:
         }
     }
 
-    template <class T>
-    void WireStars(T& component) {
+    template <class T> void WireStars(T& component) {
         component.ButtonStar1 = *star1;
         component.ButtonStar2 = *star2;
         component.ButtonStar3 = *star3;
@@ -134,7 +140,8 @@ protected:
         cell.COD_Block = index;
         engine::Sprite* pictures[] = {&cell.None,       &cell.WireBlock,  &cell.ChocoBlock, &cell.SolidBlock,
                                       &cell.UndesBlock, &cell.Star1Block, &cell.Star2Block, &cell.Star3Block};
-        for (int code = 0; code < 8; ++code) *pictures[code] = engine::Sprite("pic" + std::to_string(code));
+        for (int code = 0; code < 8; ++code)
+            *pictures[code] = engine::Sprite("pic" + std::to_string(code));
         WireStars(cell);
         return cell;
     }
@@ -146,7 +153,8 @@ protected:
     // Types like the script's "type": the field emptied, then one character more at a time.
     static void Type(engine::InputField& field, const std::string& text) {
         field.SetText("");
-        for (size_t n = 1; n <= text.size(); ++n) field.SetText(text.substr(0, n));
+        for (size_t n = 1; n <= text.size(); ++n)
+            field.SetText(text.substr(0, n));
     }
     void Paint(int index, int code) {
         Select(code);
@@ -160,21 +168,26 @@ protected:
     std::string Picture(int index) { return Picture(Cell(index)); }
     std::array<int32_t, 56> Grid() {
         std::array<int32_t, 56> out{};
-        for (int index = 1; index <= 56; ++index) out[static_cast<size_t>(index - 1)] = editor->CellValue(index);
+        for (int index = 1; index <= 56; ++index)
+            out[static_cast<size_t>(index - 1)] = editor->CellValue(index);
         return out;
     }
     std::string LevelPath(int level) const {
         return dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt";
     }
-    void WriteLevel(int level, const std::string& text) const { engine::Resources::WriteTextFile(LevelPath(level), text); }
+    void WriteLevel(int level, const std::string& text) const {
+        engine::Resources::WriteTextFile(LevelPath(level), text);
+    }
     // A level text in writer order with every cell 0 except those given (cell index, code).
-    static std::string LevelText(int level, int lives, std::initializer_list<std::pair<int, int>> painted = {}) {
+    static std::string LevelText(int level, int lives,
+                                 std::initializer_list<std::pair<int, int>> painted = {}) {
         std::array<int, 56> codes{};
-        for (auto [index, code] : painted) codes[static_cast<size_t>(index - 1)] = code;
+        for (auto [index, code] : painted)
+            codes[static_cast<size_t>(index - 1)] = code;
         std::string text = "Level " + std::to_string(level) + "\r\nLife " + std::to_string(lives) + "\r\n";
         for (int index = 1; index <= 56; ++index)
-            text += std::string(game::levels::CellName(index)) + " " + std::to_string(codes[static_cast<size_t>(index - 1)]) +
-                    "\r\n";
+            text += std::string(game::levels::CellName(index)) + " " +
+                    std::to_string(codes[static_cast<size_t>(index - 1)]) + "\r\n";
         return text;
     }
 

@@ -82,7 +82,8 @@ TEST_F(InsertBlock, ClearAndLoadRedrawEveryCellAndShowAllStars) {
     ASSERT_FALSE(star3->ActiveSelf());
 
     editor->ClearData();
-    for (int index = 1; index <= 56; ++index) EXPECT_EQ(Picture(index), "pic0") << index;
+    for (int index = 1; index <= 56; ++index)
+        EXPECT_EQ(Picture(index), "pic0") << index;
     EXPECT_TRUE(star1->ActiveSelf());
     EXPECT_TRUE(star2->ActiveSelf());
     EXPECT_TRUE(star3->ActiveSelf());

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 namespace editor_test {
 namespace {
@@ -50,9 +50,15 @@ TEST_F(LevelEditor, FieldsTakeSigned32BitNumbersAndKeepTheLastGoodOne) {
         int32_t expected; // from a field that held 5
     };
     const Case cases[] = {
-        {" +7 ", 7},          {"-3", -3},          {"007", 7},       {"-", 5},
-        {"abc", 5},           {"1 2", 5},          {"2147483647", 2147483647},
-        {"2147483648", 5},    {"-2147483648", INT32_MIN},
+        {" +7 ", 7},
+        {"-3", -3},
+        {"007", 7},
+        {"-", 5},
+        {"abc", 5},
+        {"1 2", 5},
+        {"2147483647", 2147483647},
+        {"2147483648", 5},
+        {"-2147483648", INT32_MIN},
     };
     for (const Case& c : cases) {
         inputLife->SetText("5");
@@ -64,7 +70,8 @@ TEST_F(LevelEditor, FieldsTakeSigned32BitNumbersAndKeepTheLastGoodOne) {
 
 TEST_F(LevelEditor, InsertCodBlockPaintsOnlyTheCellsOneTo56) {
     editor->BlockSelect = 3;
-    for (int k : {0, 57, -1, 1000}) game::NotificationCenter::DefaultCenter().PostNotification(*editor, "InsertCodBlock", k);
+    for (int k : {0, 57, -1, 1000})
+        game::NotificationCenter::DefaultCenter().PostNotification(*editor, "InsertCodBlock", k);
     EXPECT_EQ(Grid(), (std::array<int32_t, 56>{}));
 
     game::NotificationCenter::DefaultCenter().PostNotification(*editor, "InsertCodBlock", 1);
@@ -97,7 +104,8 @@ TEST_F(LevelEditor, ClearEmptiesLivesAndGridAndKeepsTheLevelNumber) {
     EXPECT_EQ(inputLevel->GetText(), "8");
     // The lives field shows what a save will write.
     EXPECT_EQ(inputLife->GetText(), "0");
-    for (int index : {1, 20, 56}) EXPECT_EQ(Picture(index), "pic0") << index;
+    for (int index : {1, 20, 56})
+        EXPECT_EQ(Picture(index), "pic0") << index;
 
     editor->SaveArchive();
     EXPECT_EQ(engine::Resources::ReadFile(LevelPath(8)), ZeroLevel(8, 0));
@@ -144,7 +152,10 @@ TEST_F(LevelEditor, ASaveThatCannotWriteLogsAndLeavesPlayHidden) {
         {"name taken by a folder", [&] { fs::create_directories(folder + "/5.txt"); },
          [&] { fs::remove_all(folder + "/5.txt"); }},
         {"read-only folder",
-         [&] { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace); },
+         [&] {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec,
+                             fs::perm_options::replace);
+         },
          [&] { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace); }},
     };
     Type(*inputLevel, "5");
@@ -207,12 +218,14 @@ TEST_F(LevelEditor, LoadingAShippedLevelReadsTheGamesOwnText) {
     game::levels::ReadResult expected;
     std::array<int32_t, 58> values{};
     std::array<int32_t*, 58> pointers{};
-    for (size_t n = 0; n < values.size(); ++n) pointers[n] = &values[n];
+    for (size_t n = 0; n < values.size(); ++n)
+        pointers[n] = &values[n];
     expected = game::levels::ReadLevelText(*shipped, pointers);
     ASSERT_TRUE(expected.ok);
     EXPECT_EQ(editor->NumroLevelValue(), values[0]);
     EXPECT_EQ(editor->NumroLifeValue(), values[1]);
-    for (int index = 1; index <= 56; ++index) EXPECT_EQ(editor->CellValue(index), values[static_cast<size_t>(index + 1)]);
+    for (int index = 1; index <= 56; ++index)
+        EXPECT_EQ(editor->CellValue(index), values[static_cast<size_t>(index + 1)]);
     EXPECT_TRUE(clear->ActiveSelf());
     EXPECT_TRUE(save->ActiveSelf());
 }
@@ -258,7 +271,8 @@ TEST_F(LevelEditor, AnAbsentLevelThatCannotBeWrittenEndsTheLoad) {
 TEST_F(LevelEditor, ABadValueStopsTheReadAndLeavesTheScreenAsItWas) {
     Type(*inputLevel, "6");
     Type(*inputLife, "9");
-    for (int index = 1; index <= 56; ++index) Paint(index, 1);
+    for (int index = 1; index <= 56; ++index)
+        Paint(index, 1);
     std::string text = LevelText(6, 2, {{1, 3}, {28, 3}, {29, 3}});
     text.replace(text.find("D_4 3"), 5, "D_4 2x"); // cell 28
     WriteLevel(6, text);
