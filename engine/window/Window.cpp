@@ -55,6 +55,12 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Touches are handled as fingers; no mouse copies of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Without a display server SDL's own probing prints noise of its own before failing; say it in
+    // one line instead. An explicitly chosen video driver (framebuffer, tests) is left to SDL.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "no display available (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display available: ") + SDL_GetError();
         return nullptr;
