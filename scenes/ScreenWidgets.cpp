@@ -52,7 +52,11 @@ engine::GameObject& MakePanel(engine::Scene& scene, std::string name, float card
     shade.color = Shade;
     shade.raycastTarget = true;
     cardTop = (CanvasHeight - cardHeight) / 2;
-    MakeImage(scene, &root, "Card", {60, cardTop, CanvasWidth - 120, cardHeight}, art::Panel, PanelTint);
+    // The card's picture is slightly translucent (it also serves the HUD bar); a second one beneath it
+    // keeps the map or a moving ball from showing through the panel's text.
+    const engine::UiRect card{60, cardTop, CanvasWidth - 120, cardHeight};
+    MakeImage(scene, &root, "CardBacking", card, art::Panel, PanelTint);
+    MakeImage(scene, &root, "Card", card, art::Panel, PanelTint);
     return root;
 }
 

@@ -50,7 +50,9 @@ TEST_F(RoadTest, PackagedLevelOneWonWithSteeringOpensLevelTwo) {
     const int score = game::GameManager::gamemanager->Scores;
     EXPECT_GT(score, 0);
     EXPECT_EQ(TextAt("GuiWin/Score"), std::to_string(score));
-    EXPECT_EQ(TextAt("GuiWin/HigScore"), std::to_string(store().GetInt("Score_Level_1")));
+    // The first win is the best so far: the panel, filled after the play stored it, shows it as such.
+    EXPECT_EQ(store().GetInt("Score_Level_1"), score);
+    EXPECT_EQ(TextAt("GuiWin/HigScore"), std::to_string(score));
     EXPECT_EQ(TextAt("GuiWin/Level"), "1");
     EXPECT_TRUE(Shown("GAME")) << "the win panel shows above the play field";
 

@@ -1,10 +1,15 @@
 // The menu and the game screen as authored: what shows at start, which operation each control
 // reaches, the configuration's editor switch, the tutorial and information panels, quitting.
 #include "engine/core/Runtime.h"
+#include "engine/render/Screenshot.h"
 #include "engine/resources/Resources.h"
 #include "game/ui/GuiGlobal.h"
 #include "scenes/GameScene.h"
 #include "tests/scenes/ScreensDriver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -32,6 +37,24 @@ TEST_F(ScreensTest, TheConfigurationSwitchesTheEditorButton) {
         Frames(1);
         EXPECT_EQ(Shown("GUI/ButtonLevelEditor"), shown) << text;
     }
+}
+
+// With no configuration anywhere (none shipped, none written yet) the menu writes one holding two
+// zero switches, exactly 30 characters, and reads it back: the editor button is hidden.
+TEST_F(ScreensTest, AMissingConfigurationIsCreatedAndRead) {
+    const std::string shipped = testing_support::MakeTempDir("tavrune-no-config");
+    runtime().GetResources().SetShippedDirectory(shipped);
+    const std::string written = dataDir + "/Tavrune/Resources/Levels/CONFIG.txt";
+    ASSERT_FALSE(std::filesystem::exists(written));
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    const auto text = engine::Resources::ReadFile(written);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "ADSGOOGLEID 0\r\nLEVELEDITOR 0\r\n");
+    EXPECT_EQ(text->size(), 30u);
+    EXPECT_FALSE(Shown("GUI/ButtonLevelEditor")) << "the created file's 0 is read and hides the button";
+    EXPECT_TRUE(Shown("GUI/ButtonPlay"));
+    std::filesystem::remove_all(shipped);
 }
 
 TEST_F(ScreensTest, TheMenuTutorialOpensAndCloses) {
@@ -168,6 +191,52 @@ TEST_F(ScreensTest, EveryLoadOfTheGameMakesFreshComponents) {
     EXPECT_FALSE(first.Alive());
     ASSERT_TRUE(game::GuiGlobal::GameState.Alive());
     EXPECT_EQ(game::GuiGlobal::GameState->LevelSelect, 1);
+}
+
+// An open panel hides what lies under its card: the card's pixels are the same whether a white or a
+// black picture lies beneath (only the shade around the card lets the screen show through).
+class PanelCover : public ScreensTest {
+protected:
+    // Largest difference of one colour channel inside the card of `panel`, between a white and a black
+    // picture placed under everything else at full-screen size as the last child of `under`.
+    int SeeThrough(std::string_view under, std::string_view panel) {
+        engine::GameObject* below = ui_test::FindPath(under);
+        engine::GameObject* root = ui_test::FindPath(panel);
+        if (!below || !root) {
+            ADD_FAILURE() << "missing " << under << " or " << panel;
+            return 255;
+        }
+        engine::GameObject& probe = scene().CreateObject("Probe", below);
+        auto& picture = probe.AddComponent<engine::Image>();
+        picture.rect = {0, 0, 720, 1280};
+        picture.raycastTarget = false;
+        root->SetActive(true);
+        const engine::UiRect card = engine::CanvasRect(*ui_test::FindPath(std::string(panel) + "/Card"));
+        picture.color = {255, 255, 255, 255};
+        const engine::ScreenshotPixels white = engine::RenderScreenshot(720, 1280);
+        picture.color = {0, 0, 0, 255};
+        const engine::ScreenshotPixels black = engine::RenderScreenshot(720, 1280);
+        root->SetActive(false);
+        runtime().Destroy(probe);
+        int worst = 0;
+        const int inset = 32; // clear of the rounded corners and the rim
+        for (int y = static_cast<int>(card.y) + inset; y < static_cast<int>(card.y + card.h) - inset; y += 6)
+            for (int x = static_cast<int>(card.x) + inset; x < static_cast<int>(card.x + card.w) - inset; x += 6) {
+                const engine::Color a = white.At(x, y);
+                const engine::Color b = black.At(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        return worst;
+    }
+};
+
+TEST_F(PanelCover, EveryPanelCardIsOpaque) {
+    runtime().LoadSceneNow("Game");
+    Frames(1);
+    for (const char* panel : Panels) EXPECT_LE(SeeThrough("MAPA", panel), 2) << panel;
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    EXPECT_LE(SeeThrough("Background", "Tutorial"), 2) << "the menu's tutorial";
 }
 
 } // namespace
