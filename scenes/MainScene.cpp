@@ -2,6 +2,7 @@
 // Quit, and the menu's own tutorial panel. The Android back key arrives as "escape" and quits.
 #include "scenes/MainScene.h"
 
+#include "game/ui/ButtonColumn.h"
 #include "game/ui/MainGui.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
@@ -34,6 +35,12 @@ void BuildMainScene(engine::Scene& scene) {
     tutorial.Wire(controller, &game::MainGui::OpenTutorial, "OpenTutorial");
     engine::Button& quit = MakeButton(scene, &gui, "ButtonQuit", {160, 1080, 400, 100}, "Quit", art::ButtonFace, Muted);
     quit.Wire(controller, &game::MainGui::QuitGame, "QuitGame");
+
+    // The controls close up when the configuration hides the editor button.
+    auto& column = gui.AddComponent<game::ButtonColumn>();
+    column.Items = {play, editor, tutorial, quit};
+    column.Top = 660;
+    column.Gap = 30;
 
     controller.Tutorial = MakeTutorialPanel(scene);
     AddSoundManager(scene);

@@ -36,6 +36,13 @@ TEST_F(ScreensTest, TheConfigurationSwitchesTheEditorButton) {
         runtime().LoadSceneNow("Main");
         Frames(1);
         EXPECT_EQ(Shown("GUI/ButtonLevelEditor"), shown) << text;
+        // The shown controls stand one under the other, evenly spaced: a hidden one leaves no hole.
+        std::vector<engine::UiRect> column;
+        for (const char* path : {"GUI/ButtonPlay", "GUI/ButtonLevelEditor", "GUI/ButtonTutorial", "GUI/ButtonQuit"})
+            if (Shown(path)) column.push_back(engine::CanvasRect(*ui_test::FindPath(path)));
+        ASSERT_EQ(column.size(), shown ? 4u : 3u) << text;
+        for (size_t i = 1; i < column.size(); ++i)
+            EXPECT_FLOAT_EQ(column[i].y - (column[i - 1].y + column[i - 1].h), 30.0f) << text << " control " << i;
     }
 }
 
