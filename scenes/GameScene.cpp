@@ -142,8 +142,10 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     GameObject& root = MakePanel(scene, "GuiWin", 860, top);
     auto& panel = root.AddComponent<game::GuiWin>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Level complete!", 56, Ink, true);
-    MakeText(scene, &root, "LevelLabel", {60, top + 130, 300, 60}, "Level", 40, Ink);
-    panel.Level = MakeText(scene, &root, "Level", {300, top + 120, 200, 80}, "", 64, Gold, true);
+    // "Level 12" reads as one line: the label ends and the number begins just either side of the middle.
+    MakeText(scene, &root, "LevelLabel", {60, top + 130, 285, 60}, "Level", 40, Ink).align = engine::TextAlign::Right;
+    panel.Level = MakeText(scene, &root, "Level", {365, top + 120, 235, 80}, "", 64, Gold, true);
+    panel.Level->align = engine::TextAlign::Left;
     Ref<GameObject>* stars[3] = {&panel.Star1, &panel.Star2, &panel.Star3};
     engine::Sprite* sprites[3] = {&panel.SpriteStar1, &panel.SpriteStar2, &panel.SpriteStar3};
     for (int i = 0; i < 3; ++i) {
@@ -169,8 +171,10 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     GameObject& root = MakePanel(scene, "GuiLose", 640, top);
     auto& panel = root.AddComponent<game::GuiLose>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Out of lives", 56, Danger, true);
-    MakeText(scene, &root, "LevelLabel", {60, top + 140, 300, 60}, "Level", 40, Ink);
-    panel.Level = MakeText(scene, &root, "Level", {300, top + 130, 200, 80}, "", 64, Gold, true);
+    // "Level 12" reads as one line: the label ends and the number begins just either side of the middle.
+    MakeText(scene, &root, "LevelLabel", {60, top + 140, 285, 60}, "Level", 40, Ink).align = engine::TextAlign::Right;
+    panel.Level = MakeText(scene, &root, "Level", {365, top + 130, 235, 80}, "", 64, Gold, true);
+    panel.Level->align = engine::TextAlign::Left;
     MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Pick it again from the map.", 34, Ink);
     panel.MAPA = map;
     panel.GAME = play;
