@@ -2,6 +2,7 @@
 // lives and the loss test, stars, the end of a won level with its stored progress, pause and reward.
 #include "game/play/GameManager.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Preferences.h"
@@ -123,18 +124,31 @@ void GameManager::AddLife(const engine::Notification& notificacion) {
     UpdateTextLife();
 }
 
+namespace {
+// Shows a taken star. A taken picture left unauthored is a missing reference like a missing indicator:
+// the step fails (and is logged) rather than blanking the indicator and counting the star unseen.
+void ShowTakenStar(const engine::Ref<engine::GameObject>& indicator, const engine::Sprite& taken,
+                   int star) {
+    engine::Image& image = indicator->RequireComponent<engine::Image>();
+    if (taken.IsEmpty())
+        throw engine::EngineError("GameManager: no taken picture authored for star " + std::to_string(star),
+                                  engine::EngineError::Kind::MissingReference);
+    image.SetSprite(taken);
+}
+} // namespace
+
 void GameManager::SelectStar(const engine::Notification& notification) {
     switch (notification.IntData()) {
     case 1:
-        Star1->RequireComponent<engine::Image>().SetSprite(SpriteStar1);
+        ShowTakenStar(Star1, SpriteStar1, 1);
         Star1Select = 1;
         break;
     case 2:
-        Star2->RequireComponent<engine::Image>().SetSprite(SpriteStar2);
+        ShowTakenStar(Star2, SpriteStar2, 2);
         Star2Select = 1;
         break;
     case 3:
-        Star3->RequireComponent<engine::Image>().SetSprite(SpriteStar3);
+        ShowTakenStar(Star3, SpriteStar3, 3);
         Star3Select = 1;
         break;
     default:

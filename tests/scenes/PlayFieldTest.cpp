@@ -216,6 +216,29 @@ TEST_F(PlayField, TheExtraBallItemDoublesTheBallsAndTheNextLaunchKeepsOne) {
     EXPECT_EQ(Balls()[0], ball);
 }
 
+TEST_F(PlayField, MissedItemsAreTakenAwayBeforeTheFloorAndCostNothing) {
+    // The floor counts whatever enters it: a missed item must be gone before it gets there.
+    play_testing::WriteLevel(1, 1, 3, ToughTopRow);
+    Open(1);
+    std::vector<std::weak_ptr<GameObject>> items;
+    const float xs[] = {-6.0f, 3.0f, 4.5f, 6.0f, 7.5f};
+    int i = 0;
+    for (std::string_view path :
+         {layout::ItemLoseLife, layout::ItemLife, layout::ItemBall, layout::ItemCoin, layout::ItemSpeed})
+        items.push_back(runtime().Spawn(Prefab(std::string(path)), {xs[i++], -6, 0}).weak_from_this());
+    recorder->Clear();
+    const auto allGone = [&] {
+        for (const auto& item : items)
+            if (!item.expired()) return false;
+        return true;
+    };
+    ASSERT_GE(runner.Until(allGone, 300), 0);
+    Frames(60);
+    EXPECT_TRUE(recorder->posts.empty()) << recorder->posts.front();
+    EXPECT_EQ(manager->Lives(), 3);
+    EXPECT_EQ(Balls().size(), 1u);
+}
+
 TEST_F(PlayField, ASpeedItemIsFelt) {
     play_testing::WriteLevel(1, 1, 3, ToughTopRow);
     Open(1);

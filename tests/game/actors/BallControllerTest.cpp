@@ -155,6 +155,20 @@ INSTANTIATE_TEST_SUITE_P(Limits, BallBoost,
                                          BoostCase{"AmountJustBelow", true, 20, 399, true}),
                          [](const testing::TestParamInfo<BoostCase>& info) { return info.param.name; });
 
+TEST_F(Ball, ABoostWithoutAnAmountIsLoggedAndPlayGoesOn) {
+    HoldJump(true);
+    Frames(1);
+    HoldJump(false);
+    Frames(1);
+    Post("AddBallForce");
+    EXPECT_EQ(Body(*main).PendingForce(), Vec3(0, 0, 0));
+    EXPECT_TRUE(log.Contains("BallController"));
+    EXPECT_TRUE(main->IsInGame());
+    // The next boost with its amount works as ever.
+    Boost(*main, 40);
+    EXPECT_EQ(Body(*main).PendingForce(), Vec3(40, 40, 0));
+}
+
 TEST_F(Ball, EveryBallInPlayMakesOneSmallerCopyAtTheStart) {
     const Vec3 start = main->gameObject().Position();
     HoldJump(true);

@@ -104,4 +104,30 @@ TEST_F(Generator, NoItemsIsLoggedAndEndsTheChainUntilContinue) {
     EXPECT_EQ(Drops(), 1);
 }
 
+struct BadEntryCase {
+    const char* name;
+    Prefab entry;
+    std::string_view logged;
+};
+
+class GeneratorBadEntry : public Generator, public testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(GeneratorBadEntry, IsLoggedAndEndsTheChainUntilContinue) {
+    GeneratorItems& generator = MakeGenerator(1.0f);
+    generator.Items = {GetParam().entry};
+    Frames(1);
+    Seconds(1.2f);
+    EXPECT_TRUE(log.Contains(GetParam().logged));
+    EXPECT_EQ(runtime().PendingInvokes(), 0u) << "nothing rescheduled after the failed drop";
+    generator.Items = {Prefab("Test/Drop")};
+    Post("ContinueGame");
+    Seconds(1.1f);
+    EXPECT_EQ(Drops(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, GeneratorBadEntry,
+                         testing::Values(BadEntryCase{"Empty", Prefab(), "empty template entry"},
+                                         BadEntryCase{"Unknown", Prefab("Test/Nowhere"), "Test/Nowhere"}),
+                         [](const testing::TestParamInfo<BadEntryCase>& info) { return info.param.name; });
+
 } // namespace

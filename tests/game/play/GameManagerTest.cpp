@@ -281,6 +281,35 @@ TEST_F(GameManagerTest, LosingTheLastLifeEndsThePlayAndARewardRestoresTwo) {
     EXPECT_EQ(Store().GetInt(ProgressKeys::LevelWin), 0) << "a loss writes nothing";
 }
 
+TEST_F(GameManagerTest, ALossAPauseAndARewardWriteNoKey) {
+    play_testing::WriteLevel(2, 2, 1, Cells({{1, 1}, {2, 1}}));
+    Store().SetInt(ProgressKeys::LevelWin, 3);
+    Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::Star1Level, 2), 1);
+    Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::ScoreLevel, 2), 7);
+    GameManager& gm = Play(2);
+    const std::map<std::string, int32_t> before(Store().All().begin(), Store().All().end());
+    Post("SelectStar", 2);
+    BreakOne(30); // a block scored, one still standing
+    Post("ResLife");
+    Post("ResLife");
+    gm.ReceiveReward();
+    gm.Pause();
+    const std::map<std::string, int32_t> after(Store().All().begin(), Store().All().end());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(GameManagerTest, ScoreAndLivesBeyondTheIntegerRangeWrapAndShowTheirSign) {
+    play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}, {2, 1}}));
+    GameManager& gm = Play(1);
+    gm.Scores = 2147483647;
+    BreakOne(1);
+    EXPECT_EQ(gm.Scores, -2147483647 - 1);
+    EXPECT_EQ(score->GetText(), "-2147483648");
+    Post("AddLife", 2147483647);
+    EXPECT_EQ(gm.Lives(), -2147483647 + 1);
+    EXPECT_EQ(life->GetText(), "-2147483646");
+}
+
 TEST_F(GameManagerTest, ALifeLostWithLivesLeftOnlySendsEverythingBack) {
     play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}}));
     GameManager& gm = Play(1);
@@ -318,6 +347,22 @@ TEST_F(GameManagerTest, StarsShowTheirPictureOnceAndOthersChangeNothing) {
     EXPECT_EQ(stars[1]->GetSprite(), Sprite("taken2"));
     EXPECT_EQ(stars[0]->GetSprite(), Sprite("empty"));
     EXPECT_EQ(gm.Scores, 0) << "a star gives no score";
+}
+
+TEST_F(GameManagerTest, AStarWithoutItsTakenPictureFailsThatStepAndIsNotCounted) {
+    play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}}));
+    GameManager& gm = Play(1);
+    gm.SpriteStar3 = Sprite();
+    Post("SelectStar", 3);
+    EXPECT_EQ(gm.StarSelected(3), 0);
+    EXPECT_EQ(stars[2]->GetSprite(), Sprite("empty"));
+    EXPECT_TRUE(log.Contains("star 3"));
+    // The other stars are untouched by it, and the win stores what was really taken.
+    Post("SelectStar", 1);
+    EXPECT_EQ(gm.StarSelected(1), 1);
+    BreakOne(1);
+    EXPECT_EQ(Stored(ProgressKeys::Star1Level, 1), 1);
+    EXPECT_EQ(Stored(ProgressKeys::Star3Level, 1), 0);
 }
 
 TEST_F(GameManagerTest, PauseSendsEverythingBackThenPauses) {
