@@ -112,6 +112,14 @@ int Audio::PlayingChannels() const {
     return Mix_Playing(-1);
 }
 
+std::vector<std::string> Audio::PlayingClipNames() const {
+    std::vector<std::string> names;
+    if (!open_) return names;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (Mix_Playing(static_cast<int>(i))) names.push_back(channels_[i].clip);
+    return names;
+}
+
 void Audio::SetMasterVolume(float volume) {
     masterVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
     ApplyMasterVolume();

@@ -63,6 +63,8 @@ public:
     int ChannelCount() const { return static_cast<int>(channels_.size()); }
     // The channels sounding now (paused ones included).
     int PlayingChannels() const;
+    // The names of the clips sounding now, by channel.
+    std::vector<std::string> PlayingClipNames() const;
 
     // --- Loudness of everything ---
     void SetMasterVolume(float volume); // 0 to 1

@@ -90,7 +90,11 @@ void AudioSource::OnApplicationPause(bool paused) {
 }
 
 void AudioSource::OnDestroy() {
-    Stop();
+    // One-shots are short and never loop, so they may outlive their source; the own clip (a song)
+    // must not.
+    if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->Stop(main_);
+    main_ = Voice{};
+    oneShots_.Value().clear();
 }
 
 } // namespace engine

@@ -1,6 +1,8 @@
 // A sound source on an object: its own clip (played from the beginning, optionally looping) and any
-// number of one-shots layered over it. Everything it plays stops when the source is removed (with its
-// scene) or its object is deactivated, and pauses while the application is in the background.
+// number of one-shots layered over it. Everything it plays stops when its object is deactivated and
+// pauses while the application is in the background. When the source is removed (with its scene) its
+// own clip stops, but one-shots ring to their end: the click of a button that loads another scene
+// is not cut off by the load.
 #pragma once
 
 #include "engine/audio/Audio.h"

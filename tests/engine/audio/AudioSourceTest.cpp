@@ -108,7 +108,7 @@ TEST_F(AudioSourceTest, AnUnsetOrRemovedClipFailsAsAMissingReference) {
     EXPECT_EQ(audio().PlayingChannels(), 0);
 }
 
-TEST_F(AudioSourceTest, RemovalAndDeactivationSilenceTheSource) {
+TEST_F(AudioSourceTest, DeactivationSilencesTheSourceAndRemovalEndsItsOwnClip) {
     source->SetClip(Ref<AudioClip>(song));
     source->Play();
     source->PlayOneShot(Ref<AudioClip>(shot), 1.0f);
@@ -120,7 +120,8 @@ TEST_F(AudioSourceTest, RemovalAndDeactivationSilenceTheSource) {
     source->PlayOneShot(Ref<AudioClip>(shot), 1.0f);
     ASSERT_EQ(audio().PlayingChannels(), 2);
     LoadScene("Empty", [](engine::Scene&) {});
-    EXPECT_EQ(audio().PlayingChannels(), 0) << "a scene's sounds end with the scene";
+    EXPECT_EQ(audio().PlayingClipNames(), Names{"shot"})
+        << "the scene's song ends with it; a click that loaded the next scene rings to its end";
 }
 
 TEST_F(AudioSourceTest, TheBackgroundPausesEverythingTheSourcePlays) {

@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/NotificationCenter.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -219,7 +220,10 @@ TEST_F(SoundManagerTest, ANewSceneEndsTheOldSongAndStartsTheMapSongAgain) {
     Post("SoundBallTap");
     Load();
     EXPECT_EQ(Music(), Names{"map"});
-    EXPECT_EQ(runtime().Service<engine::Audio>().PlayingChannels(), 1);
+    // The tap of the old scene may ring on; its level song may not.
+    Names sounding = runtime().Service<engine::Audio>().PlayingClipNames();
+    std::sort(sounding.begin(), sounding.end());
+    EXPECT_EQ(sounding, (Names{"balltap", "map"}));
 }
 
 } // namespace
