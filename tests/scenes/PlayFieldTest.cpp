@@ -276,6 +276,21 @@ TEST_F(PlayField, AStarBlockSoundsAndSelectsItsStarAndScoresNothing) {
     EXPECT_EQ(manager->Scores, scoreAtStar);
 }
 
+TEST_F(PlayField, AStarTakenLastLeavesTheBoardEmptyAndTheNextScoreWins) {
+    play_testing::WriteLevel(1, 1, 3, Cells({{29, 6}}));
+    Open(1);
+    runtime().Service<Autoplay>().Enable(true);
+    ASSERT_GE(runner.Until([&] { return recorder->Count("SelectStar:2") > 0; }, 60 * 120), 0);
+    Frames(30);
+    EXPECT_EQ(board->ChildCount(), 0);
+    EXPECT_EQ(recorder->Count("EndGame"), 0) << "a star wins nothing";
+    // A coin caught now scores on the empty board: that wins, with the star stored.
+    runtime().Spawn(Prefab(std::string(layout::ItemCoin)), {paddle->Position().x, -9, 0});
+    ASSERT_GE(runner.Until([&] { return recorder->Count("EndGame") > 0; }, 60), 0);
+    EXPECT_EQ(recorder->Count("AddScore:1"), 1);
+    EXPECT_EQ(runtime().Prefs().GetInt(game::ProgressKeys::ForLevel(game::ProgressKeys::Star2Level, 1)), 1);
+}
+
 TEST_F(PlayField, TheOnScreenControlsSteerAndLaunch) {
     play_testing::WriteLevel(1, 1, 3, ToughTopRow);
     Open(1);
@@ -360,6 +375,10 @@ TEST_P(PlayedLevels, EndsInAWinOrALossWithEveryBallInside) {
         EXPECT_EQ(store.GetInt(game::ProgressKeys::ForLevel(game::ProgressKeys::LevelComplete, n)), 2);
         EXPECT_EQ(store.GetInt(game::ProgressKeys::ForLevel(game::ProgressKeys::ScoreLevel, n)), out.score);
         EXPECT_EQ(store.GetInt(game::ProgressKeys::LevelWin), 1);
+        for (int star = 1; star <= 3; ++star)
+            EXPECT_EQ(store.GetInt(game::ProgressKeys::ForLevel(game::ProgressKeys::StarLevel(star), n)),
+                      manager->StarSelected(star))
+                << "level " << level << " star " << star;
         EXPECT_FALSE(store.Dirty());
     }
 }
