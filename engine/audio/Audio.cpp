@@ -134,13 +134,55 @@ void Audio::ApplyMasterVolume() const {
     if (open_) Mix_MasterVolume(muted_ ? 0 : MixVolume(masterVolume_));
 }
 
+namespace {
+
+// The clip in the device's own form when the device takes native 16-bit samples (the usual case):
+// a linear resampling and a copy per device channel, a few milliseconds for a whole song, where SDL's
+// general converter takes tens (a visible hitch when a level's song first plays). Null otherwise.
+Mix_Chunk* ConvertDirect(const AudioClip& clip) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || freq <= 0 || channels <= 0)
+        return nullptr;
+    const std::vector<int16_t>& in = clip.Samples();
+    if (in.empty()) return nullptr;
+    const double step = static_cast<double>(clip.SampleRate()) / freq;
+    const size_t frames = static_cast<size_t>(std::ceil(static_cast<double>(in.size()) / step));
+    const size_t bytes = frames * static_cast<size_t>(channels) * sizeof(int16_t);
+    if (bytes > 0x7fffffffu) return nullptr;
+    auto* out = static_cast<int16_t*>(SDL_malloc(bytes));
+    if (!out) return nullptr;
+    const size_t last = in.size() - 1;
+    for (size_t j = 0; j < frames; ++j) {
+        const double pos = static_cast<double>(j) * step;
+        const size_t i = std::min(static_cast<size_t>(pos), last);
+        const double frac = pos - static_cast<double>(i);
+        const double value = in[i] + (in[std::min(i + 1, last)] - in[i]) * frac;
+        const auto sample = static_cast<int16_t>(std::lround(value));
+        for (int c = 0; c < channels; ++c)
+            out[j * static_cast<size_t>(channels) + static_cast<size_t>(c)] = sample;
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
+    if (!chunk) {
+        SDL_free(out);
+        return nullptr;
+    }
+    chunk->allocated = 1; // Mix_FreeChunk then frees the samples with SDL_free
+    return chunk;
+}
+
+} // namespace
+
 Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.Id());
     if (it != chunks_.end()) return it->second;
-    // Loading through the WAVE form lets SDL convert rate and channels to whatever the device took.
-    const std::vector<uint8_t> wave = clip.WaveFile();
-    SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = ConvertDirect(clip);
+    if (!chunk) {
+        // Any other device form: loading the WAVE form lets SDL convert to whatever the device took.
+        const std::vector<uint8_t> wave = clip.WaveFile();
+        SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    }
     if (!chunk) {
         Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
         return nullptr;

@@ -163,15 +163,28 @@ public:
         return false;
     }
     int Peak() const {
-        std::ifstream in(path_, std::ios::binary);
         int peak = 0;
-        int16_t sample = 0;
-        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        for (int16_t sample : Samples())
             peak = std::max(peak, std::abs(int{sample}));
         return peak;
     }
+    // Samples that are not silent, over both channels.
+    int Sounding() const {
+        int count = 0;
+        for (int16_t sample : Samples())
+            count += sample != 0;
+        return count;
+    }
 
 private:
+    std::vector<int16_t> Samples() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::vector<int16_t> samples;
+        int16_t sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+            samples.push_back(sample);
+        return samples;
+    }
     void Keep(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -181,26 +194,36 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(AudioSourceTest, TheOutputCarriesOneShotsMixedTogether) {
-    // Steady levels at the device's own rate pass the mixer unchanged, so the loudest output sample
-    // tells how many sounded at once.
+TEST_F(AudioSourceTest, TheOutputCarriesOneShotsMixedTogetherAtTheirLength) {
+    // Steady levels pass the mixer unchanged, so the loudest output sample tells how many sounded at
+    // once and the count of sounding samples how long they lasted, whatever the clip's own rate.
     constexpr int16_t Level = 6000;
+    constexpr double Seconds = 0.25;
+    constexpr int DeviceChannels = 2;
     struct Case {
         int shots;
+        int rate;
         int expectedPeak;
     };
-    for (const Case c : {Case{1, Level}, Case{3, 3 * Level}}) {
-        SCOPED_TRACE(std::to_string(c.shots) + " one-shots");
-        const std::string path = dataDir + "/out" + std::to_string(c.shots) + ".raw";
+    for (const Case c :
+         {Case{1, engine::Audio::FrequencyHz, Level}, Case{3, engine::Audio::FrequencyHz, 3 * Level},
+          Case{1, 22050, Level}, Case{1, 8000, Level}}) {
+        SCOPED_TRACE(std::to_string(c.shots) + " one-shots at " + std::to_string(c.rate) + " Hz");
+        const std::string path =
+            dataDir + "/out" + std::to_string(c.shots) + "-" + std::to_string(c.rate) + ".raw";
         DiskOutput output(path);
         MakeSpeaker();
-        const auto steady = audio_testing::Level("steady", Level, 0.5, engine::Audio::FrequencyHz);
+        const auto steady = audio_testing::Level("steady", Level, Seconds, c.rate);
         for (int i = 0; i < c.shots; ++i)
             source->PlayOneShot(Ref<AudioClip>(steady), 1.0f);
         ASSERT_TRUE(output.WaitFor(1.0)) << "the disk driver wrote nothing";
         // Closing the device ends the driver's writing before the file is read.
         audio().CloseDevice();
         EXPECT_NEAR(output.Peak(), c.expectedPeak, 2);
+        if (c.shots == 1) {
+            const int expected = static_cast<int>(Seconds * engine::Audio::FrequencyHz) * DeviceChannels;
+            EXPECT_NEAR(output.Sounding(), expected, 4 * DeviceChannels);
+        }
     }
 }
 
