@@ -189,9 +189,18 @@ TEST_F(Ball, EveryBallInPlayMakesOneSmallerCopyAtTheStart) {
         EXPECT_EQ(b->gameObject().LocalScale(), Vec3(0.8f, 0.8f, 0.8f));
         EXPECT_FALSE(b->IsInGame());
         EXPECT_EQ(b->Bar.TryGet(), paddle);
+        EXPECT_FALSE(Body(*b).IsKinematic()) << "made by a ball in play: it flies off";
         copiesAtStart += b->gameObject().Position() == start ? 1 : 0;
     }
     EXPECT_GE(copiesAtStart, 2) << "the two newest copies have not moved yet";
+    // Their push of 150 per axis acts over the next step, up and to the right.
+    Frames(1);
+    const float dv = 150 * PhysicsWorld::FixedStep / 1.0f;
+    for (BallController* b : balls) {
+        if (b == main) continue;
+        EXPECT_GE(Body(*b).Velocity().x, dv - 1e-3f);
+        EXPECT_GE(Body(*b).Velocity().y, dv - 1e-3f);
+    }
 }
 
 TEST_F(Ball, ACopyOfARestingBallHangsUntilTheNextLaunchThenSurplusOnesGo) {

@@ -61,6 +61,10 @@ TEST_P(ItemCatch, ThePaddleTakesTheEffectOfTheCode) {
     EXPECT_EQ(SpawnedAt({2, 5, 0}), c.spawned);
     EXPECT_TRUE(item.gameObject().IsDestroyPending());
     EXPECT_EQ(item.gameObject().Parent(), nullptr);
+    // Caught once: a second entry before its removal takes nothing more.
+    recorder->Clear();
+    item.OnTriggerEnter(Tagged("Player"));
+    EXPECT_TRUE(recorder->posts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
