@@ -127,8 +127,7 @@ void GameManager::AddLife(const engine::Notification& notificacion) {
 namespace {
 // Shows a taken star. A taken picture left unauthored is a missing reference like a missing indicator:
 // the step fails (and is logged) rather than blanking the indicator and counting the star unseen.
-void ShowTakenStar(const engine::Ref<engine::GameObject>& indicator, const engine::Sprite& taken,
-                   int star) {
+void ShowTakenStar(const engine::Ref<engine::GameObject>& indicator, const engine::Sprite& taken, int star) {
     engine::Image& image = indicator->RequireComponent<engine::Image>();
     if (taken.IsEmpty())
         throw engine::EngineError("GameManager: no taken picture authored for star " + std::to_string(star),
