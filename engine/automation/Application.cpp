@@ -8,6 +8,7 @@
 #include "engine/store/Preferences.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -87,6 +88,9 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         std::cerr << "--headless needs --frames N or --script FILE, so that the run ends\n";
         return ExitBadInput;
     }
+
+    // A headless run is for machines and scripts: no window, and no sound device unless one is asked for.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::optional<ScriptRunner> runner;
     if (!options.scriptPath.empty()) {
