@@ -111,4 +111,15 @@ void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>&
     }
 }
 
+std::string LoadOrCreate(const std::function<void()>& save) {
+    std::optional<std::string> text = LoadResource();
+    if (!text) {
+        save();
+        text = LoadResource();
+        if (!text)
+            throw engine::EngineError("no \"" + std::string(ResourcePath) + "\" even after writing " + WrittenPath());
+    }
+    return *text;
+}
+
 } // namespace game::config

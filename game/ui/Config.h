@@ -32,6 +32,10 @@ void Write(int32_t adsGoogleNum, int32_t levelEditorNum);
 // The packaged text at "Levels/CONFIG", or nothing when there is none.
 std::optional<std::string> LoadResource();
 
+// The text at "Levels/CONFIG"; when there is none, `save` writes the file first and it is read again.
+// Throws engine::EngineError when even then there is none.
+std::string LoadOrCreate(const std::function<void()>& save);
+
 // Splits at line feeds (empty pieces dropped) and, piece by piece, calls onValue for each line that
 // begins with one of the two keys ("LEVELEDITOR " tested first). A value that is not a 32-bit decimal
 // integer throws engine::EngineError at that line: the values handed out before it stand.

@@ -72,15 +72,7 @@ void GuiGlobal::HomeScene() {
 void GuiGlobal::OpenTutorial() { Show(Tutorial); }
 
 void GuiGlobal::LoadCONFIG() {
-    std::optional<std::string> text = config::LoadResource();
-    if (!text) {
-        SaveCONFIG();
-        text = config::LoadResource();
-        if (!text)
-            throw engine::EngineError("no \"" + std::string(config::ResourcePath) + "\" even after writing " +
-                                      config::WrittenPath());
-    }
-    ProcessGameDataFromString(*text);
+    ProcessGameDataFromString(config::LoadOrCreate([this] { SaveCONFIG(); }));
 }
 
 void GuiGlobal::ProcessGameDataFromString(const std::string& mapText) {

@@ -49,15 +49,7 @@ void MainGui::Quit() {
 void MainGui::QuitGame() { engine::Runtime::Get().RequestQuit(); }
 
 void MainGui::LoadCONFIG() {
-    std::optional<std::string> text = config::LoadResource();
-    if (!text) {
-        SaveCONFIG();
-        text = config::LoadResource();
-        if (!text)
-            throw engine::EngineError("no \"" + std::string(config::ResourcePath) + "\" even after writing " +
-                                      config::WrittenPath());
-    }
-    ProcessGameDataFromString(*text);
+    ProcessGameDataFromString(config::LoadOrCreate([this] { SaveCONFIG(); }));
 }
 
 void MainGui::ProcessGameDataFromString(const std::string& mapText) {
