@@ -4,8 +4,12 @@
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Fonts.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Preferences.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +110,16 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             return ExitBadInput;
         }
     }
+
+    // Whatever way the run ends from here, the scene, the services, the fonts and SDL go down in order.
+    struct Shutdown {
+        ~Shutdown() {
+            Runtime::Reset();
+            Fonts::CloseAll();
+            if (TTF_WasInit()) TTF_Quit();
+            SDL_Quit();
+        }
+    } shutdown;
 
     try {
         PrepareRuntime(options);
