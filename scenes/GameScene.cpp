@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/ads/ADManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayNames.h"
 #include "game/ui/FocusPause.h"
@@ -166,19 +167,23 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     return root;
 }
 
-GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play, game::ADManager& ads) {
     float top = 0;
-    GameObject& root = MakePanel(scene, "GuiLose", 640, top);
+    GameObject& root = MakePanel(scene, "GuiLose", 780, top);
     auto& panel = root.AddComponent<game::GuiLose>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Out of lives", 56, Danger, true);
     // "Level 12" reads as one line: the label ends and the number begins just either side of the middle.
     MakeText(scene, &root, "LevelLabel", {60, top + 140, 285, 60}, "Level", 40, Ink).align = engine::TextAlign::Right;
     panel.Level = MakeText(scene, &root, "Level", {365, top + 130, 235, 80}, "", 64, Gold, true);
     panel.Level->align = engine::TextAlign::Left;
-    MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Pick it again from the map.", 34, Ink);
+    MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Watch a video to keep going,", 34, Ink);
+    MakeText(scene, &root, "Hint2", {60, top + 310, 600, 60}, "or pick the level again from the map.", 34, Ink);
     panel.MAPA = map;
     panel.GAME = play;
-    MakeButton(scene, &root, "ButtonMap", {160, top + 440, 400, 130}, "Map", art::ButtonFace, Primary)
+    // A watched video restores two lives (the reward panel follows).
+    MakeButton(scene, &root, "ButtonVideo", {110, top + 420, 500, 130}, "Watch video: +2 lives", art::ButtonFace, Primary)
+        .Wire(ads, &game::ADManager::ShowRewardedAd, "ShowRewardedAd");
+    MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary)
         .Wire(panel, &game::GuiLose::MAPGame, "MAPGame");
     root.SetActive(false);
     return root;
@@ -260,6 +265,13 @@ void BuildGameScene(Scene& scene) {
     controller.LevelSelect = 1;
     controller.AdsGoogleNum = 0;
 
+    // The game screen's ad manager: the registered one while the game screen is loaded, so it owns the
+    // banner that HomeScene requests on the way to the menu. The ids are the ad network's test ids.
+    auto& ads = scene.CreateObject("ADManager").AddComponent<game::ADManager>();
+    ads.appID = game::ADManager::TestAppId;
+    ads.bannerID = game::ADManager::TestBannerId;
+    ads.rewardedAdID = game::ADManager::TestRewardedId;
+
     GameObject& map = BuildMap(scene);
 
     GameObject& play = scene.CreateObject("GAME");
@@ -275,7 +287,7 @@ void BuildGameScene(Scene& scene) {
     const Ref<GameObject> playRef(play);
     controller.GuiPlay = BuildIntroPanel(scene, mapRef, playRef);
     controller.GuiWin = BuildWinPanel(scene, mapRef, playRef);
-    controller.GuiLose = BuildLosePanel(scene, mapRef, playRef);
+    controller.GuiLose = BuildLosePanel(scene, mapRef, playRef, ads);
     controller.GuiPause = BuildPausePanel(scene, mapRef, playRef);
     controller.Tutorial = MakeTutorialPanel(scene);
     controller.RewardPanel = BuildRewardPanel(scene, play);

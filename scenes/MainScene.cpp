@@ -2,6 +2,7 @@
 // Quit, and the menu's own tutorial panel. The Android back key arrives as "escape" and quits.
 #include "scenes/MainScene.h"
 
+#include "game/ads/ADManager.h"
 #include "game/ui/ButtonColumn.h"
 #include "game/ui/MainGui.h"
 #include "game/ui/ScreenNames.h"
@@ -44,6 +45,12 @@ void BuildMainScene(engine::Scene& scene) {
 
     controller.Tutorial = MakeTutorialPanel(scene);
     AddSoundManager(scene);
+
+    // The menu's ad manager: Play hides the banner the game screen's manager put up on the way here.
+    auto& ads = scene.CreateObject("ADManager").AddComponent<game::ADManager>();
+    ads.appID = game::ADManager::TestAppId;
+    ads.bannerID = game::ADManager::TestBannerId;
+    ads.rewardedAdID = game::ADManager::TestRewardedId;
 }
 
 void RegisterMainScene(engine::Runtime& runtime) { runtime.RegisterScene(std::string(game::screen_names::MainScene), BuildMainScene); }

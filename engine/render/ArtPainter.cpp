@@ -903,6 +903,10 @@ const std::map<std::string, Look, std::less<>>& Looks() {
             });
         add("Lock", {215, 170, 70, 255}, [](Raster& r, C4 b, bool) { PaintLock(r, b); });
         add("Panel", {30, 36, 78, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
+        // The house ads of the stand-in advertising services.
+        add("AdBanner", {28, 44, 120, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
+        add("AdVideo", {40, 30, 110, 255},
+            [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 1); });
         add("ButtonFace", {80, 195, 95, 255},
             [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
         add("ButtonRound", {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });

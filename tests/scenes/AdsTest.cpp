@@ -1,0 +1,100 @@
+// The advertising road on the real scenes: a loss, the loss panel's video, the reward and the level
+// going on; and the banner on the menu after the game screen, gone when the player goes to play.
+#include "engine/ads/AdsClient.h"
+#include "game/ads/ADManager.h"
+#include "game/play/GameManager.h"
+#include "tests/scenes/ScreensDriver.h"
+
+namespace {
+
+using screens_test::ScreensTest;
+
+class AdsRoadTest : public ScreensTest {
+protected:
+    engine::AdsClient& client() { return runtime().Service<engine::AdsClient>(); }
+    // One life and blocks that do not break quickly: the dropped ball loses the level.
+    static std::string OneLifeLevel() {
+        std::string text = "Level 1\r\nLife 1\r\n";
+        for (int row = 1; row <= 7; ++row)
+            for (char column = 'A'; column <= 'H'; ++column)
+                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") + "\r\n";
+        return text;
+    }
+    bool BannerOnScreen() { return Shown(std::string(engine::AdOverlay::BannerName)); }
+};
+
+TEST_F(AdsRoadTest, TheLossPanelsVideoEarnsTwoLivesAndTheLevelGoesOn) {
+    WriteLevel(1, OneLifeLevel());
+    StartLevel(1);
+    LaunchAndLetGo();
+    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    StopSteering();
+    Frames(1);
+    ASSERT_TRUE(log.Contains(game::ADManager::LoadedLine));
+
+    Tap("GuiLose/ButtonVideo");
+    ASSERT_TRUE(Shown("AdVideo"));
+    // The video covers the screen: the loss panel's controls are out of reach while it plays.
+    EXPECT_TRUE(Shown("GuiLose"));
+    EXPECT_FALSE(Shown("AdVideo/AdClose"));
+    const int frames = runner.Until([&] { return Shown("AdVideo/AdClose"); }, 60 * 10);
+    ASSERT_GE(frames, 0);
+    EXPECT_GE(frames, 60 * 4); // a few seconds of game time, not at once
+    Frames(1);
+    EXPECT_TRUE(log.Contains("You have been Rewarded with 10 coins"));
+    EXPECT_TRUE(Shown("RewardPanel"));
+    EXPECT_FALSE(Shown("GuiLose"));
+
+    Tap("AdVideo/AdClose");
+    Frames(1);
+    EXPECT_FALSE(Shown("AdVideo"));
+    EXPECT_TRUE(log.Contains(game::ADManager::ClosedLine));
+
+    Tap("RewardPanel/ButtonReward");
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_EQ(game::GameManager::gamemanager->Lives(), 2);
+    EXPECT_EQ(TextAt("HUD/TextLife"), "2");
+    EXPECT_TRUE(Shown("GAME"));
+    // The board is as it was: the level goes on.
+    Frames(30);
+    EXPECT_FALSE(Shown("GuiLose"));
+    EXPECT_FALSE(Shown("GuiWin"));
+}
+
+TEST_F(AdsRoadTest, TheVideoControlBeforeTheVideoHasLoadedShowsNothing) {
+    WriteLevel(1, OneLifeLevel());
+    client().FailLoadsWith("No fill");
+    StartLevel(1);
+    LaunchAndLetGo();
+    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    StopSteering();
+    EXPECT_TRUE(log.Contains("Failed to load rewareded Ad: No fill"));
+    Tap("GuiLose/ButtonVideo");
+    Frames(5);
+    EXPECT_FALSE(Shown("AdVideo"));
+    EXPECT_TRUE(log.Contains(game::ADManager::NotLoadedLine));
+    EXPECT_TRUE(Shown("GuiLose"));
+}
+
+TEST_F(AdsRoadTest, TheBannerShowsOnTheMenuAfterTheGameAndGoesWhenThePlayerGoesToPlay) {
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    EXPECT_FALSE(BannerOnScreen()); // no banner at start
+    Tap("GUI/ButtonPlay");
+    Frames(2);
+    Tap("HomeButton");
+    ASSERT_GE(runner.Until([&] { return BannerOnScreen(); }, 60 * 2), 0);
+    EXPECT_EQ(runtime().CurrentScene().Name(), "Main");
+    // Drawn above the menu: the last root, at the bottom of the canvas.
+    EXPECT_EQ(runtime().CurrentScene().Roots().back()->Name(), engine::AdOverlay::BannerName);
+    const engine::UiRect strip = engine::CanvasRect(*runtime().CurrentScene().Roots().back());
+    EXPECT_FLOAT_EQ(strip.y + strip.h, engine::CanvasHeight);
+
+    Tap("GUI/ButtonPlay");
+    Frames(2);
+    EXPECT_EQ(runtime().CurrentScene().Name(), "Game");
+    EXPECT_FALSE(BannerOnScreen());
+    EXPECT_TRUE(client().Banners().empty());
+}
+
+} // namespace
