@@ -177,11 +177,11 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     panel.Level = MakeText(scene, &root, "Level", {365, top + 130, 235, 80}, "", 64, Gold, true);
     panel.Level->align = engine::TextAlign::Left;
     MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Watch a video to keep going,", 34, Ink);
-    MakeText(scene, &root, "Hint2", {60, top + 310, 600, 60}, "or pick the level again from the map.", 34, Ink);
+    MakeText(scene, &root, "Hint2", {60, top + 310, 600, 60}, "or try again from the map.", 34, Ink);
     panel.MAPA = map;
     panel.GAME = play;
     // A watched video restores two lives (the reward panel follows).
-    MakeButton(scene, &root, "ButtonVideo", {110, top + 420, 500, 130}, "Watch video: +2 lives", art::ButtonFace, Primary)
+    MakeButton(scene, &root, "ButtonVideo", {70, top + 430, 580, 96}, "Watch video: +2 lives", art::ButtonFace, Primary)
         .Wire(ads, &game::ADManager::ShowRewardedAd, "ShowRewardedAd");
     MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary)
         .Wire(panel, &game::GuiLose::MAPGame, "MAPGame");

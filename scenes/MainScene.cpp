@@ -26,21 +26,21 @@ void BuildMainScene(engine::Scene& scene) {
     MakeText(scene, &gui, "Title", {20, 440, 680, 110}, "Tavrune Blocks", 68, Gold, true);
     MakeText(scene, &gui, "Subtitle", {40, 550, 640, 50}, "Break them all!", 36, White);
 
-    engine::Button& play = MakeButton(scene, &gui, "ButtonPlay", {160, 660, 400, 130}, "Play", art::ButtonFace, Primary);
+    engine::Button& play = MakeButton(scene, &gui, "ButtonPlay", {160, 630, 400, 130}, "Play", art::ButtonFace, Primary);
     play.Wire(controller, &game::MainGui::PlayGame, "PlayGame");
-    engine::Button& editor = MakeButton(scene, &gui, std::string(game::screen_names::LevelEditorButton), {160, 820, 400, 100}, "Level Editor",
+    engine::Button& editor = MakeButton(scene, &gui, std::string(game::screen_names::LevelEditorButton), {160, 790, 400, 100}, "Level Editor",
                                         art::ButtonFace, Secondary);
     editor.Wire(controller, &game::MainGui::LevelEditor, "LevelEditor");
-    engine::Button& tutorial = MakeButton(scene, &gui, "ButtonTutorial", {160, 950, 400, 100}, "How to play",
+    engine::Button& tutorial = MakeButton(scene, &gui, "ButtonTutorial", {160, 920, 400, 100}, "How to play",
                                           art::ButtonFace, Secondary);
     tutorial.Wire(controller, &game::MainGui::OpenTutorial, "OpenTutorial");
-    engine::Button& quit = MakeButton(scene, &gui, "ButtonQuit", {160, 1080, 400, 100}, "Quit", art::ButtonFace, Muted);
+    engine::Button& quit = MakeButton(scene, &gui, "ButtonQuit", {160, 1050, 400, 100}, "Quit", art::ButtonFace, Muted);
     quit.Wire(controller, &game::MainGui::QuitGame, "QuitGame");
 
     // The controls close up when the configuration hides the editor button.
     auto& column = gui.AddComponent<game::ButtonColumn>();
     column.Items = {play, editor, tutorial, quit};
-    column.Top = 660;
+    column.Top = 630; // the lowest control ends clear of the banner strip
     column.Gap = 30;
 
     controller.Tutorial = MakeTutorialPanel(scene);
