@@ -71,8 +71,13 @@ void RewardedVideo::LoadAd(const std::string& adUnitId, const AdRequest&) {
 bool RewardedVideo::IsShowing() const { return client_->videoShowing_; }
 
 void RewardedVideo::Show() {
-    if (!loaded_ || client_->videoShowing_) {
+    if (!loaded_) {
         Log::Warning(std::string(AdsClient::NotLoadedLine));
+        return;
+    }
+    // One video on screen at a time (the second service may be showing one); the loaded one waits.
+    if (client_->overlay_.VideoShowing()) {
+        Log::Warning(std::string(AdsClient::BusyLine));
         return;
     }
     loaded_ = false; // one show per load

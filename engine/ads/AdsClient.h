@@ -144,6 +144,7 @@ public:
     static constexpr std::string_view BadUnitIdMessage = "Invalid ad unit id: ";
     static constexpr std::string_view BadAppIdLine = "AdsClient: invalid application id: ";
     static constexpr std::string_view NotLoadedLine = "AdsClient: no rewarded video loaded to show";
+    static constexpr std::string_view BusyLine = "AdsClient: another video is on screen; the rewarded video waits";
 
     AdsClient();
     ~AdsClient() override;

@@ -2,6 +2,7 @@
 // the banner strip on top of the scene, and events only on frames.
 #include "engine/ads/AdsClient.h"
 
+#include "engine/ads/VideoAdsService.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Pointer.h"
 #include "tests/common/TestRuntime.h"
@@ -153,6 +154,25 @@ TEST_F(AdsClientTest, FinishNowEndsTheCountdownForTests) {
     client().FinishVideoNow();
     Frames(1);
     EXPECT_EQ(events.back(), "rewarded:coins:10");
+    EXPECT_TRUE(client().CloseVideo());
+    Frames(1);
+    EXPECT_EQ(events.back(), "closed");
+}
+
+TEST_F(AdsClientTest, OneVideoOnScreenAtATime) {
+    engine::VideoAdsService& other = runtime().Service<engine::VideoAdsService>();
+    other.Initialize("1234567", false);
+    client().Rewarded().LoadAd(RewardedId, {});
+    Frames(60);
+    other.Show("rewardedVideo");
+    client().Rewarded().Show(); // waits: still loaded, nothing raised
+    EXPECT_TRUE(log.Contains(AdsClient::BusyLine));
+    EXPECT_TRUE(client().Rewarded().IsLoaded());
+    other.FinishVideoNow();
+    ASSERT_TRUE(other.CloseVideo());
+    client().Rewarded().Show();
+    EXPECT_TRUE(client().Rewarded().IsShowing());
+    client().FinishVideoNow();
     EXPECT_TRUE(client().CloseVideo());
     Frames(1);
     EXPECT_EQ(events.back(), "closed");
