@@ -102,7 +102,7 @@ TEST_F(RoadTest, ALossShowsTheLossPanelAndChangesNoProgress) {
 }
 
 // The reward road after a loss, with the ad manager's part (reward panel shown, loss panel hidden)
-// done by hand, since no advertising client is in this build.
+// done by hand, so that the game's side stands alone; the whole road with the video is an ads scenario.
 TEST_F(RoadTest, ARewardAfterALossRestoresTwoLivesAndALaterLossShowsThePanelAgain) {
     WriteLevel(1, ShortLevel(1, 1, 4));
     StartLevel(1);
