@@ -38,6 +38,29 @@ using engine::Scene;
 
 constexpr std::array<std::string_view, 3> EarnedStars = {art::StarEarned1, art::StarEarned2, art::StarEarned3};
 
+// The three star pictures of a panel, shown empty, with the earned look of each beside it for the
+// panel to show.
+template <class Panel>
+void AddStarRow(Scene& scene, GameObject& root, float y, Panel& panel) {
+    Ref<GameObject>* stars[3] = {&panel.Star1, &panel.Star2, &panel.Star3};
+    engine::Sprite* sprites[3] = {&panel.SpriteStar1, &panel.SpriteStar2, &panel.SpriteStar3};
+    for (int i = 0; i < 3; ++i) {
+        *stars[i] =
+            MakeImage(scene, &root, "Star" + std::to_string(i + 1), {165.0f + i * 140, y, 110, 110}, art::StarEmpty)
+                .gameObject();
+        *sprites[i] = engine::Sprite(std::string(EarnedStars[i]));
+    }
+}
+
+// "Level 12" reads as one line: the label ends and the number begins just either side of the middle.
+// Returns the number's text.
+engine::Text& AddLevelLine(Scene& scene, GameObject& root, float y) {
+    MakeText(scene, &root, "LevelLabel", {60, y + 10, 285, 60}, "Level", 40, Ink).align = engine::TextAlign::Right;
+    engine::Text& number = MakeText(scene, &root, "Level", {365, y, 235, 80}, "", 64, Gold, true);
+    number.align = engine::TextAlign::Left;
+    return number;
+}
+
 // The map grid: five buttons a row, six rows a page, between the title bar and the Items button.
 constexpr int MapColumns = 5;
 constexpr int MapPageSize = 30;
@@ -118,14 +141,7 @@ GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     auto& panel = root.AddComponent<game::GuiPlay>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 60}, "Level", 44, Ink);
     panel.Level = MakeText(scene, &root, "Level", {60, top + 100, 600, 120}, "", 100, Gold, true);
-    Ref<GameObject>* stars[3] = {&panel.Star1, &panel.Star2, &panel.Star3};
-    engine::Sprite* sprites[3] = {&panel.SpriteStar1, &panel.SpriteStar2, &panel.SpriteStar3};
-    for (int i = 0; i < 3; ++i) {
-        *stars[i] = MakeImage(scene, &root, "Star" + std::to_string(i + 1), {165.0f + i * 140, top + 240, 110, 110},
-                              art::StarEmpty)
-                        .gameObject();
-        *sprites[i] = engine::Sprite(std::string(EarnedStars[i]));
-    }
+    AddStarRow(scene, root, top + 240, panel);
     MakeText(scene, &root, "BestLabel", {60, top + 380, 600, 50}, "Best score", 34, Ink);
     panel.Score = MakeText(scene, &root, "Score", {60, top + 430, 600, 90}, "", 64, Ink, true);
     panel.MAPA = map;
@@ -143,18 +159,8 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     GameObject& root = MakePanel(scene, "GuiWin", 860, top);
     auto& panel = root.AddComponent<game::GuiWin>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Level complete!", 56, Ink, true);
-    // "Level 12" reads as one line: the label ends and the number begins just either side of the middle.
-    MakeText(scene, &root, "LevelLabel", {60, top + 130, 285, 60}, "Level", 40, Ink).align = engine::TextAlign::Right;
-    panel.Level = MakeText(scene, &root, "Level", {365, top + 120, 235, 80}, "", 64, Gold, true);
-    panel.Level->align = engine::TextAlign::Left;
-    Ref<GameObject>* stars[3] = {&panel.Star1, &panel.Star2, &panel.Star3};
-    engine::Sprite* sprites[3] = {&panel.SpriteStar1, &panel.SpriteStar2, &panel.SpriteStar3};
-    for (int i = 0; i < 3; ++i) {
-        *stars[i] = MakeImage(scene, &root, "Star" + std::to_string(i + 1), {165.0f + i * 140, top + 230, 110, 110},
-                              art::StarEmpty)
-                        .gameObject();
-        *sprites[i] = engine::Sprite(std::string(EarnedStars[i]));
-    }
+    panel.Level = AddLevelLine(scene, root, top + 120);
+    AddStarRow(scene, root, top + 230, panel);
     MakeText(scene, &root, "ScoreLabel", {80, top + 380, 280, 50}, "Score", 34, Ink);
     panel.Score = MakeText(scene, &root, "Score", {80, top + 430, 280, 90}, "", 64, Ink, true);
     MakeText(scene, &root, "BestLabel", {360, top + 380, 280, 50}, "Best", 34, Ink);
@@ -172,10 +178,7 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     GameObject& root = MakePanel(scene, "GuiLose", 780, top);
     auto& panel = root.AddComponent<game::GuiLose>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Out of lives", 56, Danger, true);
-    // "Level 12" reads as one line: the label ends and the number begins just either side of the middle.
-    MakeText(scene, &root, "LevelLabel", {60, top + 140, 285, 60}, "Level", 40, Ink).align = engine::TextAlign::Right;
-    panel.Level = MakeText(scene, &root, "Level", {365, top + 130, 235, 80}, "", 64, Gold, true);
-    panel.Level->align = engine::TextAlign::Left;
+    panel.Level = AddLevelLine(scene, root, top + 130);
     MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Watch a video to keep going,", 34, Ink);
     MakeText(scene, &root, "Hint2", {60, top + 310, 600, 60}, "or try again from the map.", 34, Ink);
     panel.MAPA = map;
