@@ -201,7 +201,7 @@ struct Stats {
     int flushesSeen = 0;
     int endedBeforeKill = 0;
     int refusedCopies = 0;
-    int leftoverTemps = 0; // kills after which an interrupted flush's temporary file was left
+    int leftoverTemps = 0; // temporary files of interrupted flushes left in the folder
 };
 
 void CheckFolder(const fs::path& dir, const std::string& when) {
@@ -252,27 +252,29 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
     const auto began = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
     bool ended = false;
+    bool judged = false; // a second copy met the folder while the first held it
     while (seconds() < delay) {
         observe();
-        if (s.twoCopies && !second && seconds() >= secondDelay)
+        // The first holds the folder once it has logged its seed (the lock is taken before that line).
+        if (s.twoCopies && !second && seconds() >= secondDelay && !first.Ended() &&
+            first.Stderr().find("Random seed") != std::string::npos) {
             second.emplace(s, dataDir, script, s.seed + 7919u * static_cast<uint64_t>(round),
                            s.work / "second.err");
-        if (first.Ended() && (!second || second->Ended())) {
+            // The second copy is judged before the first is killed: it must refuse at once.
+            for (int i = 0; i < 600 && !second->Ended(); ++i) {
+                observe();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            second->Kill();
+            judged = !first.Ended(); // the first still ran, so the folder was held the whole time
+        }
+        if (first.Ended()) {
             ended = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    if (s.twoCopies && !second) // the first ended early: the second still has to meet a live folder
-        second.emplace(s, dataDir, script, s.seed + 7919u * static_cast<uint64_t>(round),
-                       s.work / "second.err");
     first.Kill();
-    if (second) {
-        // Give a refusing copy the moment it needs to say so, then kill whatever still runs.
-        for (int i = 0; i < 400 && !second->Ended(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        second->Kill();
-    }
     renamesSinceRead = watch.Renames();
     flushes += renamesSinceRead;
 
@@ -291,18 +293,17 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
     }
     CheckFolder(dataDir, when);
 
-    if (second) {
-        // Both ran at once on one folder: the one that came second into the folder must refuse.
-        const bool firstRefused = first.ExitedWith(1);
-        const bool secondRefused = second->ExitedWith(1);
-        if (firstRefused == secondRefused)
-            throw Failure(when +
-                          ": of two copies on one folder exactly one must refuse with exit 1 (statuses " +
-                          std::to_string(first.Status()) + ", " + std::to_string(second->Status()) + ")");
-        const std::string said = (firstRefused ? first : *second).Stderr();
+    if (judged) {
+        // Both ran at once on one folder: the copy that came second must refuse, in one line, with exit 1.
+        if (!second->ExitedWith(1))
+            throw Failure(when + ": a second copy on a folder in use must exit 1 at once (status " +
+                          std::to_string(second->Status()) + "): " + second->Stderr());
+        const std::string said = second->Stderr();
         if (said.empty() || said.find('\n') != said.size() - 1)
             throw Failure(when + ": the refusing copy must say why in one line, said: " + said);
         ++stats.refusedCopies;
+    }
+    if (!first.Killed() && !first.ExitedWith(0)) {
     } else if (!first.Killed() && !first.ExitedWith(0)) {
         throw Failure(when + ": the game ended by itself with status " + std::to_string(first.Status()) +
                       ": " + first.Stderr());
@@ -313,7 +314,7 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
     if (flushes > 0) ++stats.killsWithFlushes;
     if (renamesSinceRead > 0) ++stats.killsRightAfterFlush;
     if (ended) ++stats.endedBeforeKill;
-    if (CountTemps(dataDir) > 0) ++stats.leftoverTemps;
+    stats.leftoverTemps = CountTemps(dataDir);
 }
 
 // An unkilled run from a fresh folder: how long the scripted play takes and when its flushes come.
@@ -361,7 +362,8 @@ int Run(const Settings& s) {
         // (the runs differ in their folder, so those moments only roughly repeat).
         double delay = anywhere(rng);
         if (round % 2 == 0) delay = std::max(0.0, flushTimes[rng() % flushTimes.size()] + nearFlush(rng));
-        KillOnce(s, dataDir, script, round, delay, anywhere(rng) * 0.5, stats);
+        KillOnce(s, dataDir, script, round, delay,
+                 delay * 0.8 * std::uniform_real_distribution<double>(0, 1)(rng), stats);
     }
 
     // The game starts on what the kills left, reads the store and says nothing about it.
@@ -376,7 +378,7 @@ int Run(const Settings& s) {
 
     std::printf("kills: %d (%s), runs with completed flushes: %d, kills with a flush still queued: %d, "
                 "flushes seen: %d, runs that ended before their kill: %d, refused second copies: %d, "
-                "kills leaving a temporary file: %d\n",
+                "temporary files left by interrupted flushes: %d\n",
                 stats.kills, s.twoCopies ? "two copies" : "one copy", stats.killsWithFlushes,
                 stats.killsRightAfterFlush, stats.flushesSeen, stats.endedBeforeKill, stats.refusedCopies,
                 stats.leftoverTemps);
