@@ -312,7 +312,7 @@ TEST_F(SceneDrawerTest, AMovingBallDrawsOnlyItsOwnPlace) {
     LoadScene("Board", [&](Scene& s) {
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 8; ++col)
-                AddBox(s, "Cell", {game::levels::ColumnX[col], game::levels::RowY[row], 0}, {1.9f, 1.0f},
+                AddBox(s, "Cell", {-7.09f + col * 2.03f, 10.35f - row * 2.36f, 0}, {1.9f, 1.0f},
                        Material("Wire"));
         ball = &AddBox(s, "Ball", {0, -5, 0}, {0.7f, 0.7f}, Material("Ball"), 10);
         GameObject& o = s.CreateObject("Score");
