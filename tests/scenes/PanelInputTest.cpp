@@ -2,6 +2,7 @@
 // (fed as the devices deliver them) reach neither the paddle nor the ball; a level that has ended
 // takes no play input; and a quick tap on the launch control launches.
 #include "engine/ads/AdsClient.h"
+#include "tests/common/CaseName.h"
 #include "engine/input/DeviceInput.h"
 #include "game/actors/TouchController.h"
 #include "game/play/GameManager.h"
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCover, PanelCovers,
                                          CoverCase{"tutorial", "Tutorial"}, CoverCase{"reward", "RewardPanel"},
                                          CoverCase{"items", "InfoGui"}, CoverCase{"win", "GuiWin"},
                                          CoverCase{"loss", "GuiLose"}, CoverCase{"video", nullptr}),
-                         [](const testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(PanelInputTest, TheOpenLevelStillTakesKeysAndController) {
     StartLevel(1);

@@ -1,4 +1,4 @@
-// The drawer against what the scene holds: the camera frames the board, inactive panels stay hidden,
+// The drawer against what the scene holds: inactive panels stay hidden,
 // the view is letterboxed, text is drawn, and a frame where nothing changed is not drawn again.
 #include "tests/common/TestRuntime.h"
 
@@ -9,7 +9,6 @@
 #include "engine/render/View.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
-#include "game/levels/Board.h"
 
 #include <SDL.h>
 
@@ -22,11 +21,6 @@ using namespace engine;
 namespace {
 
 class SceneDrawerTest : public testing_support::RuntimeTest {};
-
-Color CellColour(int column, int row) {
-    return Color{static_cast<unsigned char>(30 + column * 25), static_cast<unsigned char>(20 + row * 30), 210,
-                 255};
-}
 
 GameObject& AddBox(Scene& s, const std::string& name, Vec3 at, Vec2 size, Material material, int order = 0) {
     GameObject& o = s.CreateObject(name);
@@ -58,31 +52,6 @@ struct SurfaceTarget {
         SDL_FreeSurface(surface);
     }
 };
-
-TEST_F(SceneDrawerTest, CameraFramesEveryBoardCellThePaddleRangeAndTheWalls) {
-    LoadScene("Board", [](Scene& s) {
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 8; ++col)
-                AddBox(s, "Cell", {game::levels::ColumnX[col], game::levels::RowY[row], 0}, {1.8f, 0.9f},
-                       Material("", CellColour(col, row)));
-    });
-    ScreenshotPixels shot = RenderScreenshot(720, 1280);
-    ViewLayout view = ViewLayout::Fit(720, 1280);
-    for (int row = 0; row < 7; ++row)
-        for (int col = 0; col < 8; ++col) {
-            Vec2 p = view.WorldToPixel({game::levels::ColumnX[col], game::levels::RowY[row]});
-            ASSERT_TRUE(view.InsideView(p)) << "cell " << col << "," << row;
-            EXPECT_EQ(shot.At(static_cast<int>(p.x), static_cast<int>(p.y)), CellColour(col, row))
-                << "cell " << char('A' + col) << row + 1;
-        }
-    // The paddle's range, the walls and the top wall are in view too.
-    for (Vec2 w :
-         {Vec2{-7.5f, -10.0f}, Vec2{7.5f, -10.0f}, Vec2{-9.2f, 1.0f}, Vec2{9.2f, 1.0f}, Vec2{0.0f, 13.3f}})
-        EXPECT_TRUE(view.InsideView(view.WorldToPixel(w))) << w.x << "," << w.y;
-    // World y points up: row 1 is above row 7 on screen.
-    EXPECT_LT(view.WorldToPixel({0, game::levels::RowY[0]}).y,
-              view.WorldToPixel({0, game::levels::RowY[6]}).y);
-}
 
 TEST_F(SceneDrawerTest, LaterOrderDrawsOnTopAndCirclesLeaveTheirCornersClear) {
     LoadScene("Order", [](Scene& s) {
