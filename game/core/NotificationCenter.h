@@ -53,6 +53,9 @@ public:
     // -1 when the name has no entry. Dead observers are dropped by a post of their name, by a
     // registration under it and by the sweep every registration makes over a few other names.
     int ObserverCount(std::string_view name) const;
+    // For soak runs: the observer entries of every name together (dead ones included), and the names.
+    size_t EntryCount() const { return notifications.Entries(); }
+    size_t NameCount() const { return notifications.Names(); }
 
     static constexpr std::string_view NullNameOnAdd = "Null name specified for notification in AddObserver.";
     static constexpr std::string_view NullNameOnPost = "Null name sent to PostNotification.";
@@ -114,6 +117,8 @@ private:
         void Erase(std::string_view name);
         // Steps `cursor` to the next slot round the table; that slot's list, or null when it is free.
         ListHandle* Next(size_t& cursor);
+        size_t Entries() const;
+        size_t Names() const { return used_; }
 
     private:
         struct Slot {
