@@ -136,6 +136,9 @@ private:
     void DrawWidgets(const Scene& scene);
     void DrawWidgetTree(const GameObject& object);
     void DrawWidgetsOf(const GameObject& object);
+    // The keyboard focus ring around a control: a bright band with a dark edge, seen on light cards
+    // and dark screens alike.
+    void DrawFocusRing(float x, float y, float w, float h);
     void DrawBackground();
     ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
