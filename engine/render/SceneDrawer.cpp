@@ -10,6 +10,7 @@
 #include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
 
 #include <SDL.h>
@@ -211,6 +212,16 @@ bool CaretShown() {
     return std::fmod(Runtime::Get().GameTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
 }
 
+// Which highlight a control shows: 0 none, 1 the mouse over it, 2 the keyboard focus, 3 both.
+int Highlight(const GameObject& o) {
+    FocusNavigator* navigator = Navigator();
+    if (!navigator) return 0;
+    int state = 0;
+    if (navigator->Hovered() == &o) state |= 1;
+    if (navigator->FocusVisible() && navigator->Focused() == &o) state |= 2;
+    return state;
+}
+
 void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
     UiRect r = WidgetRect(o, w);
     h.Add(r.x);
@@ -231,12 +242,14 @@ void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
         h.Add(b->sprite.name);
         h.Add(b->interactable);
         h.Add(b->Pressed());
+        h.Add(Highlight(o));
     } else if (auto* f = dynamic_cast<const InputField*>(&w)) {
         h.Add(f->text);
         h.Add(f->placeholder);
         h.Add(f->fontSize);
         h.Add(f->caret);
         h.Add(f->Focused());
+        h.Add(Highlight(o));
         if (f->Focused()) h.Add(CaretShown());
     }
 }
@@ -596,22 +609,37 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             }
         } else if (auto* b = dynamic_cast<const Button*>(w)) {
             Color mod{255, 255, 255, 255};
+            const int highlight = Highlight(o);
             if (!b->interactable)
                 mod = {150, 150, 160, 190};
             else if (b->Pressed())
                 mod = {205, 205, 215, 255};
+            // The mouse over a live control lifts it a little.
+            const bool hovered = (highlight & 1) && b->interactable && !b->Pressed();
             const std::string face = b->sprite.IsEmpty() ? std::string("ButtonFace") : b->sprite.name;
             // A pressed button sinks a little.
             float sink = b->Pressed() && b->interactable ? ph * 0.04f : 0.0f;
-            DrawArt(face, at.x, at.y + sink, pw, ph, b->color, false, mod);
+            const float lift = hovered ? ph * 0.03f : 0.0f;
+            DrawArt(face, at.x, at.y + sink - lift, pw, ph, b->color, false, mod);
+            if (hovered) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+                SDL_SetRenderDrawColor(renderer_, 40, 40, 40, 255);
+                const float inset = std::min(pw, ph) * 0.12f;
+                SDL_FRect glow = FRect(at.x + inset, at.y - lift + inset, pw - 2 * inset, ph - 2 * inset);
+                SDL_RenderFillRectF(renderer_, &glow);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                Record(at.x, at.y - lift, pw, ph + lift);
+            }
             if (!b->label.empty()) {
                 float px = std::min(ph * 0.42f, 46.0f * s);
                 Color labelColour{255, 255, 255, static_cast<unsigned char>(b->interactable ? 255 : 170)};
-                DrawText(b->label, at.x + pw * 0.05f, at.y + sink, pw * 0.9f, ph, px, true, 1, labelColour,
+                DrawText(b->label, at.x + pw * 0.05f, at.y + sink - lift, pw * 0.9f, ph, px, true, 1, labelColour,
                          true, false);
             }
+            if (highlight & 2) DrawFocusRing(at.x, at.y, pw, ph);
         } else if (auto* f = dynamic_cast<const InputField*>(w)) {
             DrawArt("InputField", at.x, at.y, pw, ph, f->color, false);
+            if (Highlight(o) & 2) DrawFocusRing(at.x, at.y, pw, ph);
             float pad = 14.0f * s;
             float px = f->fontSize * s;
             const bool empty = f->text.empty();
@@ -641,6 +669,22 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             ClipToView();
         }
     }
+}
+
+void SceneDrawer::DrawFocusRing(float x, float y, float w, float h) {
+    const float band = std::max(3.0f, 7.0f * layout_.scale);
+    const float edge = std::max(1.0f, 2.5f * layout_.scale);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    auto ring = [&](float grow, float thickness, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        const float x0 = x - grow, y0 = y - grow, w0 = w + 2 * grow, h0 = h + 2 * grow;
+        const SDL_FRect sides[4] = {FRect(x0, y0, w0, thickness), FRect(x0, y0 + h0 - thickness, w0, thickness),
+                                    FRect(x0, y0, thickness, h0), FRect(x0 + w0 - thickness, y0, thickness, h0)};
+        SDL_RenderFillRectsF(renderer_, sides, 4);
+    };
+    ring(band + edge, band + 2 * edge, 20, 16, 48);  // dark edge
+    ring(band, band, 255, 214, 64);                  // bright band
+    Record(x - band - edge, y - band - edge, w + 2 * (band + edge), h + 2 * (band + edge));
 }
 
 void SceneDrawer::DrawWidgetTree(const GameObject& object) {

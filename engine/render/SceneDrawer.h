@@ -140,6 +140,9 @@ private:
     void DrawWidgets(const Scene& scene);
     void DrawWidgetTree(const GameObject& object);
     void DrawWidgetsOf(const GameObject& object);
+    // The keyboard focus ring around a control: a bright band with a dark edge, seen on light cards
+    // and dark screens alike.
+    void DrawFocusRing(float x, float y, float w, float h);
     void DrawBackground(const Frame& frame);
     bool ViewCoveredByWidget(const Scene& scene);
     bool Covers(float x, float y, float w, float h) const;
