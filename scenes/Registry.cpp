@@ -1,14 +1,18 @@
 // Registration of all scenes and templates, in one place so none can be dropped by the linker.
 #include "scenes/Registry.h"
 
+#include "scenes/Art.h"
 #include "scenes/EditorScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/Identity.h"
 #include "scenes/MainScene.h"
 #include "scenes/Templates.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Runtime& runtime) {
+    RegisterArt();
+    GiveEngineTheGame();
     RegisterTemplates(runtime);
     RegisterMainScene(runtime);
     RegisterGameScene(runtime);
