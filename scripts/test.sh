@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the warnings-as-errors build with its tests and level checks,
-# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,3 +14,6 @@ cmake --preset sanitize -G Ninja >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The stripped release build, its Debian package, and the package's own check.
+bash scripts/package.sh

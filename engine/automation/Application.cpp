@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Fonts.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/ShippedDirectory.h"
 #include "engine/store/FileIO.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/Preferences.h"
@@ -72,8 +73,11 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
-    runtime.GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
+    // An installed game reads <prefix>/share/tavrune-blocks; a build reads the source tree's resources.
+    const std::string shipped = FindShippedDirectory("tavrune-blocks", TAVRUNE_RESOURCE_DIR);
+    runtime.GetResources().SetShippedDirectory(shipped);
     runtime.UseDataDirectory(options.dataDir.empty() ? Resources::DefaultDataDirectory() : options.dataDir);
+    Log::Info("Shipped resources: " + shipped);
 
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Random::Seed(seed);

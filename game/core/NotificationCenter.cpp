@@ -270,6 +270,13 @@ void NotificationCenter::PostNotification(const Notification& aNotification) {
         list.end());
 }
 
+size_t NotificationCenter::NameTable::Entries() const {
+    size_t total = 0;
+    for (const Slot& slot : slots_)
+        if (slot.state == Slot::State::Used) total += slot.list->observers.size();
+    return total;
+}
+
 int NotificationCenter::ObserverCount(std::string_view name) const {
     const ListHandle* entry = notifications.Find(name);
     return entry ? static_cast<int>((*entry)->observers.size()) : -1;

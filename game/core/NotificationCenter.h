@@ -52,6 +52,9 @@ public:
     // For tests and tools: the observers registered under a name (dead ones included); -1 when the
     // name has no entry.
     int ObserverCount(std::string_view name) const;
+    // For soak runs: the observer entries of every name together (dead ones included), and the names.
+    size_t EntryCount() const { return notifications.Entries(); }
+    size_t NameCount() const { return notifications.Names(); }
 
     static constexpr std::string_view NullNameOnAdd = "Null name specified for notification in AddObserver.";
     static constexpr std::string_view NullNameOnPost = "Null name sent to PostNotification.";
@@ -111,6 +114,8 @@ private:
         const ListHandle* Find(std::string_view name) const;
         ListHandle& FindOrAdd(std::string_view name);
         void Erase(std::string_view name);
+        size_t Entries() const;
+        size_t Names() const { return used_; }
 
     private:
         struct Slot {
