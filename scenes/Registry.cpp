@@ -1,6 +1,7 @@
 // Registration of all scenes and templates, in one place so none can be dropped by the linker.
 #include "scenes/Registry.h"
 
+#include "engine/ui/Focus.h"
 #include "scenes/Art.h"
 #include "scenes/EditorScene.h"
 #include "scenes/GameScene.h"
@@ -13,6 +14,8 @@ namespace scenes {
 void RegisterAll(engine::Runtime& runtime) {
     RegisterArt();
     GiveEngineTheGame();
+    // Every screen can be played with keys and a controller.
+    runtime.Service<engine::FocusNavigator>();
     RegisterTemplates(runtime);
     RegisterMainScene(runtime);
     RegisterGameScene(runtime);

@@ -426,6 +426,8 @@ void Runtime::Step(float frameSeconds) {
     }
     RunUpdates();
     RunDueInvokes();
+    // Keys pressed and released before this frame ran were held for it; now they are let go.
+    input_->FrameEnded();
     CommitRemovals();
     inFrame_ = false;
     CommitSceneLoad();
