@@ -55,7 +55,6 @@ public:
 private:
     void Key(const SDL_KeyboardEvent& key, bool down, Outcome& out);
     void ControllerButton(const SDL_ControllerButtonEvent& button, bool down);
-    void UpdateDpad();
 
     ViewLayout layout_ = ViewLayout::Fit(720, 1280);
     float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
@@ -64,7 +63,6 @@ private:
     Vec2 pointer_;
     std::optional<SDL_FingerID> finger_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-    bool dpadLeft_ = false, dpadRight_ = false;
 };
 
 } // namespace engine
