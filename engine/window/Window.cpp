@@ -2,6 +2,7 @@
 #include "engine/window/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
@@ -319,6 +320,16 @@ void Window::Present() {
                 std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
                 " ms after the window opened");
         drew = true;
+        // Start-up and a scene load free much at once (the old scene, painting rasters, sound making):
+        // once the new scene's first frame is up, the heap's free pages go back to the system.
+        if (trimmedAtLoad_ != Runtime::Get().SceneLoads()) {
+            trimmedAtLoad_ = Runtime::Get().SceneLoads();
+            const uint64_t trimStart = SDL_GetPerformanceCounter();
+            const std::size_t given = ReturnFreedMemory();
+            Log::Info("heap trimmed after the scene's first frame: " + std::to_string(given >> 10) + " KiB in " +
+                      std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - trimStart) * 1000.0)) +
+                      " ms");
+        }
     }
     Pace(drew);
 }
