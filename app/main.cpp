@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     engine::ApplicationHooks hooks;
     hooks.registerContent = scenes::RegisterAll;
+    hooks.versionText = "Tavrune Blocks " TAVRUNE_VERSION;
     hooks.setAutoplay = [](bool on) { engine::Runtime::Get().Service<engine::Autoplay>().Enable(on); };
     hooks.screenshot = [](const std::string& path) { engine::SaveScreenshot(path); };
     hooks.runWindowed = engine::RunWindowLoop;
