@@ -48,7 +48,7 @@ public:
             Fail(e.what());
         } catch (const std::exception& e) {
             // No error of a step may end the process: it fails the script, and the exit still flushes.
-            Fail(std::string("line ") + std::to_string(runner_->CurrentLine()) + ": " + e.what());
+            Fail(ScriptError(runner_->CurrentLine(), e.what()).what());
         }
         return false;
     }
@@ -134,6 +134,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     struct Shutdown {
         ~Shutdown() {
             Runtime::Reset();
+            Log::FlushRepeats();
             Fonts::CloseAll();
             if (TTF_WasInit()) TTF_Quit();
             SDL_Quit();

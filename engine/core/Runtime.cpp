@@ -77,6 +77,8 @@ void Runtime::Reset() {
     slot = std::make_unique<Runtime>();
 }
 
+static_assert(Runtime::MaxLogBytes == Log::MaxFileBytes, "one size limit for the log file");
+
 void Runtime::UseDataDirectory(const std::string& dir) {
     if (!dir.empty()) {
         if (!lock_) lock_ = std::make_unique<FolderLock>();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ArtPainter.h"
+#include "engine/render/PaintedCache.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Pointer.h"
@@ -134,6 +135,8 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
               " (video driver " + driverName + ")");
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
+    // The window's drawer keeps every picture as its texture: no second copy in the painted cache.
+    PaintedCache::Shared().SetKeptBytes(0);
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
     w->SetUpDrawer();
     w->UpdateView();
