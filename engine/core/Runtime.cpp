@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
+#include "engine/store/FileIO.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/Preferences.h"
 
@@ -98,7 +99,10 @@ void Runtime::UseDataDirectory(const std::string& dir) {
     const auto size = std::filesystem::file_size(logPath, ec);
     if (!ec && size > MaxLogBytes) std::filesystem::rename(logPath, logPath + ".old", ec);
     Log::OpenFile(logPath);
-    prefs_->Open(dir + "/" + std::string(PreferencesFileName));
+    const std::string prefsPath = dir + "/" + std::string(PreferencesFileName);
+    // A copy of the game killed during a flush leaves its temporary file; only the holder may clear it.
+    if (lock_ && lock_->Held()) RemoveStaleTemporaries(prefsPath);
+    prefs_->Open(prefsPath);
 }
 
 // ---------------------------------------------------------------- guard
