@@ -19,6 +19,7 @@
 #include "game/ui/RewardPanel.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
+#include "scenes/Content.h"
 #include "scenes/PlayTree.h"
 #include "scenes/ScreenWidgets.h"
 #include "scenes/Sounds.h"
@@ -231,29 +232,27 @@ GameObject& BuildRewardPanel(Scene& scene, GameObject& play) {
 
 GameObject& BuildInfoPanel(Scene& scene) {
     float top = 0;
-    GameObject& root = MakePanel(scene, "InfoGui", 860, top);
+    // One row a kind of item, in the items table's help order; the panel grows with the rows.
+    std::vector<const content::ItemKind*> rows;
+    for (const content::ItemKind& item : content::Items())
+        rows.push_back(&item);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const content::ItemKind* a, const content::ItemKind* b) { return a->helpRow < b->helpRow; });
+    constexpr float RowsTop = 160, RowHeight = 100, CloseGap = 40, CloseHeight = 110, BottomMargin = 50;
+    const float closeY = RowsTop + RowHeight * static_cast<float>(rows.size()) + CloseGap;
+    GameObject& root = MakePanel(scene, "InfoGui", closeY + CloseHeight + BottomMargin, top);
     auto& panel = root.AddComponent<game::InfoGui>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Falling items", 56, Ink, true);
-    struct Row {
-        std::string_view art;
-        const char* text;
-    };
-    const Row rows[] = {
-        {art::ItemCoin, "Coin: one more point"},
-        {art::ItemLife, "Heart: one more life"},
-        {art::ItemLoseLife, "Broken heart: one life less"},
-        {art::ItemSpeed, "Arrow: the balls speed up"},
-        {art::ItemBall, "Ball: one more ball in play"},
-    };
-    float y = top + 160;
+    float y = top + RowsTop;
     int index = 1;
-    for (const Row& row : rows) {
+    for (const content::ItemKind* row : rows) {
         const std::string n = std::to_string(index++);
-        MakeImage(scene, &root, "Icon" + n, {100, y, 80, 80}, row.art);
-        MakeText(scene, &root, "Line" + n, {200, y + 10, 440, 60}, row.text, 32, Ink).align = engine::TextAlign::Left;
-        y += 100;
+        MakeImage(scene, &root, "Icon" + n, {100, y, 80, 80}, row->look);
+        MakeText(scene, &root, "Line" + n, {200, y + 10, 440, 60}, std::string(row->help), 32, Ink).align =
+            engine::TextAlign::Left;
+        y += RowHeight;
     }
-    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {210, top + 700, 300, 110}, "Close", art::ButtonFace, Primary);
+    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {210, top + closeY, 300, CloseHeight}, "Close", art::ButtonFace, Primary);
     close.Wire(panel, &game::InfoGui::Close, "Close");
     close.cancel = true;
     root.SetActive(false);

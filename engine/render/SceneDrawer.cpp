@@ -718,8 +718,22 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 
 
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
+    DrawFrom(scene, outputWidth, outputHeight, CollectWorld(scene), WidgetSignature(scene));
+}
+
+bool SceneDrawer::DrawIfNeeded(const Scene& scene, int outputWidth, int outputHeight) {
+    std::vector<Item> items = CollectWorld(scene);
+    const uint64_t widgetKey = WidgetSignature(scene);
+    if (!invalidated_ && FrameSignature(items, widgetKey, scene, outputWidth, outputHeight) == lastSignature_)
+        return false;
+    DrawFrom(scene, outputWidth, outputHeight, std::move(items), widgetKey);
+    return true;
+}
+
+void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight, std::vector<Item> items,
+                           uint64_t widgetKey) {
     BeginFrame(scene, outputWidth, outputHeight);
-    Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight);
+    Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight, std::move(items), widgetKey);
     if (!PrepareLayers(frame)) {
         DrawStraight(frame);
         changed_.assign(1, SDL_Rect{0, 0, outputWidth, outputHeight});
@@ -744,13 +758,14 @@ void SceneDrawer::BeginFrame(const Scene& scene, int outputWidth, int outputHeig
     TrimCaches();
 }
 
-SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight) {
+SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight,
+                                                std::vector<Item> items, uint64_t widgetKey) {
     Frame frame;
     frame.scene = &scene;
     frame.outputWidth = outputWidth;
     frame.outputHeight = outputHeight;
-    frame.items = CollectWorld(scene);
-    frame.widgetKey = WidgetSignature(scene);
+    frame.items = std::move(items);
+    frame.widgetKey = widgetKey;
     frame.target = SDL_GetRenderTarget(renderer_);
 
     // How long has each world object looked the same? (The last frame's record stays with the frame:
