@@ -70,7 +70,7 @@ TEST_F(Ball, HeldJumpLaunchesWithAContinuousForce) {
     HoldJump(true);
     Frames(1);
     EXPECT_TRUE(main->IsInGame());
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"DeleteDupli"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"DeleteDupli"}));
     EXPECT_EQ(main->gameObject().Parent(), nullptr);
     EXPECT_FALSE(Body(*main).IsKinematic());
     EXPECT_EQ(Body(*main).PendingForce(), Vec3(250, 250, 0));

@@ -108,7 +108,7 @@ TEST_F(Paddle, EveryContactAsksForABoost) {
     recorder->Clear();
     player.OnCollisionEnter(*other);
     player.OnCollisionEnter(*other);
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"AddBallForce:40", "AddBallForce:40"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"AddBallForce:40", "AddBallForce:40"}));
 }
 
 TEST_F(Paddle, AMissingControlStopsTheMoveAndIsLogged) {
