@@ -10,6 +10,7 @@
 #include "game/actors/PlayerController.h"
 #include "game/actors/TouchController.h"
 
+#include <ostream>
 #include <any>
 #include <vector>
 
@@ -129,6 +130,11 @@ struct BoostCase {
     int32_t amount;
     bool applied;
 };
+
+// Shown by name in test listings.
+void PrintTo(const BoostCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BallBoost : public Ball, public testing::WithParamInterface<BoostCase> {};
 

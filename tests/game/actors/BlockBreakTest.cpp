@@ -14,6 +14,7 @@
 #include "scenes/ArtNames.h"
 #include "scenes/PlayLayout.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct KindCase {
     int32_t score;
     std::string_view breakSound;
 };
+
+// Shown by name in test listings.
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 GameObject& PlaceBlock(GameObject& board, std::string_view path, Vec3 at) {
     GameObject& block = Runtime::Get().Spawn(Prefab(std::string(path)), at);

@@ -10,6 +10,7 @@
 #include "game/actors/ItemsManager.h"
 #include "scenes/PlayLayout.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct CatchCase {
     std::vector<std::string> posts;   // in order, "SoundItemsCollect" last
     std::vector<std::string> spawned; // root names of the spawned templates, in order
 };
+
+// Shown by name in test listings.
+void PrintTo(const CatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ItemCatch : public Items, public testing::WithParamInterface<CatchCase> {};
 

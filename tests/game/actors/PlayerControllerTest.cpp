@@ -8,6 +8,7 @@
 #include "game/actors/PlayerController.h"
 #include "game/actors/TouchController.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace engine;
@@ -40,6 +41,11 @@ struct SteerCase {
     float axis;
     float direction;
 };
+
+// Shown by name in test listings.
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PaddleSteer : public Paddle, public testing::WithParamInterface<SteerCase> {};
 

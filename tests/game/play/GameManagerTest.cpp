@@ -9,6 +9,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/ProgressKeys.h"
 
+#include <ostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,6 +154,11 @@ struct PartLevel {
     std::vector<std::string> expected; // fragments of the warning, after the file's name
 };
 
+// Shown by name in test listings.
+void PrintTo(const PartLevel& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PartLevelTest : public GameManagerTest, public testing::WithParamInterface<PartLevel> {};
 
 TEST_P(PartLevelTest, IsNamedWithItsMissingKeys) {
@@ -242,6 +248,11 @@ struct UnlockCase {
     int32_t storedComplete;
     int32_t expectedLevelWin;
 };
+
+// Shown by name in test listings.
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameManagerUnlock : public GameManagerTest, public testing::WithParamInterface<UnlockCase> {};
 
