@@ -182,12 +182,16 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     GameObject& hud = scene.CreateObject("HUD", &gameRoot);
     Picture(scene, hud, "TopBar", {0, 0, 720, 132}, art::Panel).color = {20, 24, 48, 200};
     Picture(scene, hud, "CoinIcon", {20, 34, 60, 60}, art::CoinIcon);
-    engine::Text& score = Label(scene, hud, "TextScore", {88, 30, 150, 70}, "0", 50, engine::TextAlign::Left);
+    // Score and lives shrink to stay on one line in their boxes, whatever 32-bit value they show.
+    engine::Text& score = Label(scene, hud, "TextScore", {88, 30, 146, 70}, "0", 50, engine::TextAlign::Left);
+    score.shrinkToFit = true;
     Picture(scene, hud, "HeartIcon", {238, 34, 60, 60}, art::HeartIcon);
-    engine::Text& life = Label(scene, hud, "TextLife", {306, 30, 90, 70}, "0", 50, engine::TextAlign::Left);
+    engine::Text& life = Label(scene, hud, "TextLife", {306, 30, 82, 70}, "0", 50, engine::TextAlign::Left);
+    life.shrinkToFit = true;
     Label(scene, hud, "LevelLabel", {390, 14, 130, 40}, "LEVEL", 26, engine::TextAlign::Center);
     engine::Text& level =
         Label(scene, hud, "Numlevel", {390, 50, 130, 66}, "", 54, engine::TextAlign::Center);
+    level.shrinkToFit = true;
     engine::Image& star1 = Picture(scene, hud, "Star1", {528, 12, 48, 48}, art::StarEmpty);
     engine::Image& star2 = Picture(scene, hud, "Star2", {576, 12, 48, 48}, art::StarEmpty);
     engine::Image& star3 = Picture(scene, hud, "Star3", {624, 12, 48, 48}, art::StarEmpty);

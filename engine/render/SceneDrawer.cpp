@@ -234,6 +234,7 @@ void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
         h.Add(t->fontSize);
         h.Add(static_cast<int>(t->align));
         h.Add(t->bold);
+        h.Add(t->shrinkToFit);
     } else if (auto* i = dynamic_cast<const Image*>(&w)) {
         h.Add(i->sprite.name);
         h.Add(HeldImage(o, *i));
@@ -485,12 +486,22 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
 }
 
 void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize,
-                           bool bold, int align, Color color, bool shadow, bool outline) {
+                           bool bold, int align, Color color, bool shadow, bool outline, bool shrinkToFit) {
     if (text.empty() || color.a == 0) return;
     int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
     TextLine line = Line(text, px, bold, 0, align);
     if (!line.texture) return;
-    if (w > 0 && line.width > w + 0.5f) {
+    // Shrunk to its box's width (and height), one line; a few tries, as glyph widths do not scale
+    // exactly with the size.
+    for (int attempt = 0; shrinkToFit && attempt < 4 && px > 4; ++attempt) {
+        const float over = std::max(w > 0 ? line.width / w : 0.0f, h > 0 ? line.height / h : 0.0f);
+        if (over <= 1.0f) break;
+        px = std::max(4, std::min(px - 1, static_cast<int>(std::floor(px / over))));
+        TextLine smaller = Line(text, px, bold, 0, align);
+        if (!smaller.texture) break;
+        line = smaller;
+    }
+    if (!shrinkToFit && w > 0 && line.width > w + 0.5f) {
         // Too long for its box: break it into lines at the box's width.
         TextLine wrapped = Line(text, px, bold, std::max(1, static_cast<int>(w)), align);
         if (wrapped.texture) line = wrapped;
@@ -598,7 +609,8 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
         ++stats_.widgets;
         if (auto* t = dynamic_cast<const Text*>(w)) {
             int align = t->align == TextAlign::Left ? 0 : t->align == TextAlign::Right ? 2 : 1;
-            DrawText(t->text, at.x, at.y, pw, ph, t->fontSize * s, t->bold, align, t->color, true, false);
+            DrawText(t->text, at.x, at.y, pw, ph, t->fontSize * s, t->bold, align, t->color, true, false,
+                     t->shrinkToFit);
         } else if (auto* i = dynamic_cast<const Image*>(w)) {
             if (HeldImage(o, *i)) {
                 const float inset = std::min(pw, ph) * 0.03f;

@@ -156,7 +156,7 @@ private:
     ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
     void DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
-                  int align, Color color, bool shadow, bool outline);
+                  int align, Color color, bool shadow, bool outline, bool shrinkToFit = false);
     void DrawArt(std::string_view name, float x, float y, float w, float h, Color color, bool round,
                  Color modulate = {255, 255, 255, 255});
     void ClipToView();
