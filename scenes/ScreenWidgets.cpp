@@ -65,21 +65,25 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
     engine::GameObject& panel = MakePanel(scene, "Tutorial", 940, top);
     auto& tutorial = panel.AddComponent<game::GuiTutorial>();
     MakeText(scene, &panel, "Title", {60, top + 36, 600, 80}, "How to play", 56, Ink, true);
+    // Touch, mouse, keys and a controller, each in its own words.
     const char* lines[] = {
-        "Slide the paddle with the arrows",
-        "at the bottom, or drag the screen.",
-        "Tap the middle button to launch.",
-        "Break every block to win a level.",
-        "Hit the star blocks to earn stars.",
-        "Catch coins, hearts, speed and",
-        "extra balls. Dodge broken hearts!",
-        "Each level you win opens the next.",
+        "Steer: Left/Right or A/D, the D-pad,",
+        "the stick, or drag with finger or mouse.",
+        "Launch: Space, the A button, or tap",
+        "the middle button at the bottom.",
+        "Pause: P, Esc, Start or the top button.",
+        "Menus: arrows or D-pad, Return or A",
+        "to press, Esc or B to go back. M: mute.",
+        "Break every block to win a level; hit",
+        "star blocks for stars. Catch coins, hearts,",
+        "speed and balls. Dodge broken hearts!",
     };
-    float y = top + 140;
+    float y = top + 128;
     int index = 1;
     for (const char* line : lines) {
-        MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 60}, line, 30, Ink);
-        y += 72;
+        MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 56}, line, 30, Ink).shrinkToFit =
+            true;
+        y += 64;
     }
     engine::Button& close =
         MakeButton(scene, &panel, "ButtonClose", {210, top + 800, 300, 100}, "Got it", art::ButtonFace, Primary);

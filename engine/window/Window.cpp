@@ -249,10 +249,9 @@ void Window::UpdateTextInput() {
 void Window::Present() {
     bool drew = false;
     Scene& scene = Runtime::Get().CurrentScene();
-    if (drawer_->NeedsDraw(scene, outputWidth_, outputHeight_)) {
-        const uint64_t start = SDL_GetPerformanceCounter();
-        SDL_SetRenderTarget(renderer_, nullptr);
-        drawer_->Draw(scene, outputWidth_, outputHeight_);
+    const uint64_t start = SDL_GetPerformanceCounter();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (drawer_->DrawIfNeeded(scene, outputWidth_, outputHeight_)) {
         if (rendererName_ == "software" && !drawer_->LastStats().wholeFrame) {
             // The software renderer's present shows the whole surface; the changed rects suffice.
             const std::vector<SDL_Rect>& rects = drawer_->ChangedRects();

@@ -189,6 +189,13 @@ TEST_F(SceneDrawerTest, NothingChangedMeansNothingToDraw) {
 
     drawer.Invalidate();
     EXPECT_TRUE(drawer.NeedsDraw(scene, 360, 640));
+
+    // The window's way: the check and the frame in one.
+    EXPECT_TRUE(drawer.DrawIfNeeded(scene, 360, 640)) << "invalidated";
+    EXPECT_FALSE(drawer.DrawIfNeeded(scene, 360, 640));
+    ball->SetPosition({2, -5, 0});
+    EXPECT_TRUE(drawer.DrawIfNeeded(scene, 360, 640));
+    EXPECT_FALSE(drawer.NeedsDraw(scene, 360, 640));
 }
 
 TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
