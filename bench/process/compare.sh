@@ -67,6 +67,8 @@ peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 stop() {
   kill -- "-$1" 2>/dev/null || kill "$1" 2>/dev/null || true
   running=""
+  # Gone, and its window with it: the next start must not find the old window (X may reuse its id).
+  for _ in $(seq 100); do [ -d "/proc/$1" ] || break; sleep 0.05; done
   sleep 0.5
 }
 
