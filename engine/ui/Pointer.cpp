@@ -86,7 +86,7 @@ bool PointerPress(GameObject& object) {
     }
     if (PointerCaptured()) PointerRelease(std::nullopt);
     // A pointer at work (a mouse, a finger, a script's click): the keyboard highlight goes.
-    if (FocusNavigator* navigator = Navigator()) navigator->PointerUsed();
+    if (FocusNavigator* navigator = Navigator()) navigator->PointerPressed(object);
 
     InputField* field = object.GetComponent<InputField>();
     UnfocusAll(object.OwnerScene(), field);
