@@ -4,6 +4,7 @@
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Fonts.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Preferences.h"
@@ -63,8 +64,8 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
-    runtime.GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
-    runtime.UseDataDirectory(options.dataDir.empty() ? Resources::DefaultDataDirectory() : options.dataDir);
+    runtime.GetResources().SetShippedDirectory(platform::ShippedResourceDirectory());
+    runtime.UseDataDirectory(options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir);
 
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Random::Seed(seed);
@@ -110,6 +111,9 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             return ExitBadInput;
         }
     }
+
+    // A host page (the browser's) may run scripts of its own with the same steps.
+    platform::OfferAutomation(ScriptHost{hooks.setAutoplay, hooks.screenshot});
 
     // Whatever way the run ends from here, the scene, the services, the fonts and SDL go down in order.
     struct Shutdown {

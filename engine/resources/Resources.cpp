@@ -4,6 +4,7 @@
 #include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -119,6 +120,7 @@ void Resources::WriteTextFile(const std::string& path, std::string_view text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
     if (!out) throw EngineError("could not write the file " + path);
+    platform::PersistData();
 }
 
 std::optional<std::string> Resources::ReadFile(const std::string& path) {

@@ -2,6 +2,7 @@
 #include "engine/store/Preferences.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
 
 #include <cerrno>
@@ -164,6 +165,7 @@ bool Preferences::Flush() {
         ::close(dir);
     }
     dirty_ = false;
+    platform::PersistData();
     return true;
 }
 
