@@ -295,6 +295,7 @@ void BuildGameScene(Scene& scene) {
     controller.Tutorial = MakeTutorialPanel(scene);
     controller.RewardPanel = BuildRewardPanel(scene, play);
     GameObject& info = BuildInfoPanel(scene);
+    controller.Covers = {Ref<GameObject>(info)};
     // The map's Items button opens the information panel (what the falling items do).
     engine::Button& items =
         MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);

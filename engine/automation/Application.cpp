@@ -7,6 +7,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Fonts.h"
 #include "engine/resources/Resources.h"
+#include "engine/store/FileIO.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/Preferences.h"
 
 #include <SDL.h>
@@ -43,9 +45,10 @@ public:
                 return true;
             }
         } catch (const ScriptError& e) {
-            failed_ = true;
-            message_ = path_ + ": " + e.what();
-            Log::Error("Script failed: " + message_);
+            Fail(e.what());
+        } catch (const std::exception& e) {
+            // No error of a step may end the process: it fails the script, and the exit still flushes.
+            Fail(std::string("line ") + std::to_string(runner_->CurrentLine()) + ": " + e.what());
         }
         return false;
     }
@@ -53,6 +56,12 @@ public:
     const std::string& Message() const { return message_; }
 
 private:
+    void Fail(const std::string& what) {
+        failed_ = true;
+        message_ = path_ + ": " + what;
+        Log::Error("Script failed: " + message_);
+    }
+
     std::optional<ScriptRunner> runner_;
     std::string path_;
     bool endWithScript_;
@@ -99,13 +108,15 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
 
     std::optional<ScriptRunner> runner;
     if (!options.scriptPath.empty()) {
-        const std::optional<std::string> text = Resources::ReadFile(options.scriptPath);
-        if (!text) {
-            std::cerr << "cannot read the script " << options.scriptPath << "\n";
+        // A directory, a FIFO or a device is refused at once, and no script is read past the text limit.
+        std::string text;
+        std::string error;
+        if (!ReadRegularFile(options.scriptPath, MaxTextFileBytes, text, error)) {
+            std::cerr << "cannot read the script: " << error << "\n";
             return ExitBadInput;
         }
         try {
-            runner.emplace(ParseScript(*text), ScriptHost{hooks.setAutoplay, hooks.screenshot});
+            runner.emplace(ParseScript(text), ScriptHost{hooks.setAutoplay, hooks.screenshot});
         } catch (const ScriptError& e) {
             std::cerr << options.scriptPath << ": " << e.what() << "\n";
             return ExitBadInput;
@@ -127,6 +138,10 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
 
     try {
         PrepareRuntime(options);
+    } catch (const FolderInUseError& e) {
+        // One line, and nothing in the folder touched: the other copy owns it.
+        std::cerr << e.what() << "\n";
+        return ExitCannotStart;
     } catch (const std::exception& e) {
         std::cerr << "cannot start: " << e.what() << "\n";
         return ExitCannotStart;

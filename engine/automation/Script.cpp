@@ -61,6 +61,17 @@ std::string RequireWord(std::string_view& rest, int line, std::string_view what)
     return std::string(word);
 }
 
+// An object path read from the script: a bad one (an empty name, "GUI//ButtonPlay") is a bad line.
+std::string RequirePath(std::string_view& rest, int line) {
+    std::string path = RequireWord(rest, line, "object path");
+    try {
+        SplitObjectPath(path);
+    } catch (const EngineError& e) {
+        throw ScriptError(line, e.what());
+    }
+    return path;
+}
+
 bool IsKnownKey(const std::string& name) { return SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN; }
 
 GameObject& RequireActive(const std::string& path, int line) {
@@ -82,6 +93,8 @@ bool OnScreen(const GameObject& object) {
 } // namespace
 
 std::vector<ScriptCommand> ParseScript(std::string_view text) {
+    // A byte-order mark, as some editors write one, is no part of the first command.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
     while (!text.empty() || lineNumber == 0) {
@@ -110,13 +123,13 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
             ExpectEnd(rest, lineNumber, "wait N");
         } else if (verb == "until") {
             command.kind = ScriptCommand::Kind::Until;
-            command.target = RequireWord(rest, lineNumber, "object path");
+            command.target = RequirePath(rest, lineNumber);
             std::string_view limit = NextWord(rest);
             command.frames = limit.empty() ? ScriptRunner::DefaultUntilFrames : ParseCount(limit, lineNumber, "until");
             ExpectEnd(rest, lineNumber, "until PATH [N]");
         } else if (verb == "click") {
             command.kind = ScriptCommand::Kind::Click;
-            command.target = RequireWord(rest, lineNumber, "object path");
+            command.target = RequirePath(rest, lineNumber);
             ExpectEnd(rest, lineNumber, "click PATH");
         } else if (verb == "key") {
             const std::string action = RequireWord(rest, lineNumber, "down, up or tap");
@@ -129,7 +142,7 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
             ExpectEnd(rest, lineNumber, "key " + action + " KEY");
         } else if (verb == "type") {
             command.kind = ScriptCommand::Kind::Type;
-            command.target = RequireWord(rest, lineNumber, "object path");
+            command.target = RequirePath(rest, lineNumber);
             // TEXT is the rest of the line after one separating blank; it may itself hold blanks.
             if (!rest.empty()) rest.remove_prefix(1);
             command.text = std::string(rest);
@@ -190,7 +203,13 @@ ScriptRunner::State ScriptRunner::BeforeFrame() {
         }
         if (command.kind == ScriptCommand::Kind::Until) {
             if (untilWaited_ < 0) untilWaited_ = 0;
-            GameObject* object = FindObjectByPath(Runtime::Get().CurrentScene(), command.target, PathSearch::ActiveOnly);
+            GameObject* object = nullptr;
+            try {
+                object = FindObjectByPath(Runtime::Get().CurrentScene(), command.target, PathSearch::ActiveOnly);
+            } catch (const std::exception& e) {
+                untilWaited_ = -1;
+                throw ScriptError(command.line, e.what());
+            }
             if (object && OnScreen(*object)) {
                 untilWaited_ = -1;
                 ++next_;
@@ -205,7 +224,16 @@ ScriptRunner::State ScriptRunner::BeforeFrame() {
             return State::Running;
         }
         ++next_;
-        if (!RunInstant(command)) return State::Quit;
+        bool goOn = true;
+        try {
+            goOn = RunInstant(command);
+        } catch (const ScriptError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Whatever a step runs into is that step's failure, never the end of the process.
+            throw ScriptError(command.line, e.what());
+        }
+        if (!goOn) return State::Quit;
         if (command.kind == ScriptCommand::Kind::KeyTap) return State::Running;
     }
     return State::Finished;

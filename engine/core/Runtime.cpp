@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/Preferences.h"
 
 #include <algorithm>
@@ -77,6 +78,17 @@ void Runtime::Reset() {
 }
 
 void Runtime::UseDataDirectory(const std::string& dir) {
+    if (!dir.empty()) {
+        if (!lock_) lock_ = std::make_unique<FolderLock>();
+        try {
+            lock_->Acquire(dir);
+        } catch (const FolderInUseError&) {
+            throw;
+        } catch (const EngineError& e) {
+            // A folder where no lock file can be made (read-only) still serves; it just cannot be guarded.
+            Log::Warning(std::string(e.what()) + "; running without the guard against a second copy");
+        }
+    }
     resources_->SetDataDirectory(dir);
     const std::string logPath = dir + "/" + std::string(LogFileName);
     // Keep the log from growing without end: past a size, the old one becomes the previous log.

@@ -31,6 +31,7 @@
 
 namespace engine {
 
+class FolderLock;
 class Input;
 class Preferences;
 class Resources;
@@ -75,8 +76,9 @@ public:
     // empty one.
     static void Reset();
 
-    // Start-up: makes `dir` the application data directory (created with Tavrune/Resources/Levels/),
-    // opens the log file LogFileName there (appending; past MaxLogBytes the old one is kept as
+    // Start-up: locks `dir` for this run (FolderLock; throws FolderInUseError, before touching anything,
+    // when another copy of the game holds it), makes it the application data directory (created with
+    // Tavrune/Resources/Levels/), opens the log file LogFileName there (appending; past MaxLogBytes the old one is kept as
     // "<name>.old") and opens the preference store PreferencesFileName there.
     void UseDataDirectory(const std::string& dir);
     static constexpr std::string_view LogFileName = "tavrune-blocks.log";
@@ -182,6 +184,8 @@ private:
     void DestroyTree(GameObject& object);
     std::shared_ptr<GameObject> CopyTree(const GameObject& original, Scene& scene, GameObject* parent);
 
+    // First member, so released last: after the teardown's final flush.
+    std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;

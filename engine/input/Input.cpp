@@ -12,13 +12,18 @@ std::string Input::Normalize(std::string_view name) {
     return out;
 }
 
+bool Input::PlayOpen() const {
+    return !playGate_ || playGate_();
+}
+
 bool Input::GetButton(std::string_view name) const {
+    if (!PlayOpen()) return false;
     if (Normalize(name) == "jump") return IsKeyDown("space") || !buttonSources_.empty();
     return false;
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
-    if (Normalize(name) != "horizontal") return 0.0f;
+    if (Normalize(name) != "horizontal" || !PlayOpen()) return 0.0f;
     // The most recent non-keyboard source that is set wins; otherwise the keys.
     for (const auto& [source, value] : axisSources_) {
         (void)source;

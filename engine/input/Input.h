@@ -2,6 +2,7 @@
 // Devices (keyboard, controller, pointer drags), tests, scripts and the autoplay driver all feed it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +21,15 @@ public:
     // Held state of a key by its game name: "escape", "space", "left", ... (case-insensitive).
     bool GetKey(std::string_view name) const;
 
+    // --- Play gate ---
+    // The game closes play input while something covers the play field (a panel, an ad video, a level
+    // that has ended): the virtual button and the axis then read as released, whatever the devices
+    // hold, and on-screen controls are not to be read either (PlayOpen() tells their readers).
+    // Keys stay readable by name: the screens' own controls use them.
+    void SetPlayGate(std::function<bool()> open) { playGate_ = std::move(open); }
+    void ClearPlayGate() { playGate_ = nullptr; }
+    bool PlayOpen() const;
+
     // --- What devices and tests feed ---
     // A key by its SDL name ("Space", "Left", "Escape", "A", ...), case-insensitive.
     void SetKey(std::string_view sdlName, bool down);
@@ -34,6 +44,7 @@ private:
     std::set<std::string> keys_;
     std::map<std::string, float> axisSources_;
     std::set<std::string> buttonSources_;
+    std::function<bool()> playGate_;
 };
 
 } // namespace engine

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -1003,7 +1002,6 @@ void PaintFlat(Raster& r, C4 colour, bool round) {
     r.Each([&](P) { return colour; });
 }
 
-std::mutex warnedMutex;
 std::set<std::string, std::less<>>& Warned() {
     static std::set<std::string, std::less<>> warned;
     return warned;
@@ -1032,12 +1030,9 @@ ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color t
     }
     auto it = Looks().find(name);
     if (it == Looks().end()) {
-        {
-            std::lock_guard<std::mutex> lock(warnedMutex);
-            if (Warned().insert(std::string(name)).second)
-                Log::Warning("no art for the look \"" + std::string(name) +
-                             "\": drawn as a plain shape in its colour");
-        }
+        if (Warned().insert(std::string(name)).second)
+            Log::Warning("no art for the look \"" + std::string(name) +
+                         "\": drawn as a plain shape in its colour");
         PaintGeneric(raster, white ? Rgb(200, 200, 210) : tintColour, round);
         return raster.ToImage();
     }

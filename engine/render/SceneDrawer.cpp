@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
@@ -17,9 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <list>
-#include <map>
-#include <mutex>
 
 namespace engine {
 
@@ -30,7 +28,6 @@ namespace {
 constexpr int SettleFrames = 2;
 constexpr size_t MaxArtTextures = 600;
 constexpr size_t MaxTextLines = 500;
-constexpr size_t MaxPaintedBytes = 96u << 20; // the process-wide cache of painted pictures
 constexpr int MaxTextureSide = 4096;
 
 // FNV-1a over the bytes of what is hashed.
@@ -53,44 +50,6 @@ struct Hasher {
         Bytes(b, 4);
     }
 };
-
-// Painted pictures are shared by every drawer (the window's and the screenshots'), so a second
-// renderer does not paint them again.
-class PaintedCache {
-public:
-    std::shared_ptr<const ArtImage> Get(const std::string& key, std::string_view name, int w, int h,
-                                        Color tint, bool round, bool& made) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = index_.find(key);
-        if (it != index_.end()) {
-            order_.splice(order_.begin(), order_, it->second);
-            made = false;
-            return it->second->second;
-        }
-        auto image = std::make_shared<const ArtImage>(ArtPainter::Paint(name, w, h, tint, round));
-        made = true;
-        bytes_ += image->pixels.size() * 4;
-        order_.emplace_front(key, image);
-        index_[key] = order_.begin();
-        while (bytes_ > MaxPaintedBytes && order_.size() > 1) {
-            bytes_ -= order_.back().second->pixels.size() * 4;
-            index_.erase(order_.back().first);
-            order_.pop_back();
-        }
-        return image;
-    }
-
-private:
-    std::mutex mutex_;
-    std::list<std::pair<std::string, std::shared_ptr<const ArtImage>>> order_;
-    std::unordered_map<std::string, decltype(order_)::iterator> index_;
-    size_t bytes_ = 0;
-};
-
-PaintedCache& Painted() {
-    static PaintedCache cache;
-    return cache;
-}
 
 // Pixel sizes are rounded so that something growing or shrinking does not paint a picture per frame.
 int QuantizeSide(float pixels) {
@@ -118,11 +77,23 @@ struct SceneDrawer::Item {
     const Component* Key() const { return renderer ? static_cast<const Component*>(renderer) : worldText; }
 };
 
+// What a frame is drawn from: the world objects in drawing order, how many of them (from the first)
+// have settled into the kept layer, and the keys of the kept layer and the kept picture.
+struct SceneDrawer::Frame {
+    const Scene* scene = nullptr;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_Texture* target = nullptr; // the renderer's target when the frame began
+    std::vector<Item> items;
+    size_t settled = 0;
+    uint64_t staticKey = 0;
+    uint64_t widgetKey = 0;
+};
+
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SceneDrawer::~SceneDrawer() {
-    for (auto& [key, tex] : art_)
-        SDL_DestroyTexture(tex);
+    for (auto& [key, art] : art_)
+        SDL_DestroyTexture(art.texture);
     for (auto& [key, line] : text_)
         if (line.texture) SDL_DestroyTexture(line.texture);
     if (staticLayer_) SDL_DestroyTexture(staticLayer_);
@@ -266,47 +237,49 @@ uint64_t SceneDrawer::WidgetSignature(const Scene& scene) {
     return h.h;
 }
 
-uint64_t SceneDrawer::Signature(const Scene& scene, int outputWidth, int outputHeight) const {
+uint64_t SceneDrawer::FrameSignature(const std::vector<Item>& items, uint64_t widgetKey, const Scene& scene,
+                                     int outputWidth, int outputHeight) {
     Hasher h;
     h.Add(outputWidth);
     h.Add(outputHeight);
     h.Add(reinterpret_cast<uintptr_t>(&scene));
-    for (const Item& item : CollectWorld(scene))
+    for (const Item& item : items)
         h.Add(item.signature);
-    h.Add(WidgetSignature(scene));
+    h.Add(widgetKey);
     return h.h;
 }
 
 bool SceneDrawer::NeedsDraw(const Scene& scene, int outputWidth, int outputHeight) {
     if (invalidated_) return true;
-    return Signature(scene, outputWidth, outputHeight) != lastSignature_;
+    return FrameSignature(CollectWorld(scene), WidgetSignature(scene), scene, outputWidth, outputHeight) !=
+           lastSignature_;
 }
 
 // --- Caches ---
 
-SDL_Texture* SceneDrawer::Art(std::string_view name, int width, int height, Color tint, bool round) {
+SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int height, Color tint, bool round) {
     width = std::clamp(width, 1, MaxTextureSide);
     height = std::clamp(height, 1, MaxTextureSide);
-    std::string key(name);
-    key += '|' + std::to_string(width) + 'x' + std::to_string(height) + '|' + std::to_string(tint.r) + ',' +
-           std::to_string(tint.g) + ',' + std::to_string(tint.b) + (round ? "|o" : "|b");
+    std::string key = PaintedCache::Key(name, width, height, tint, round);
     auto it = art_.find(key);
     if (it != art_.end()) return it->second;
     bool made = false;
-    auto image = Painted().Get(key, name, width, height, tint, round, made);
+    auto picture = PaintedCache::Shared().Get(name, width, height, tint, round, made);
+    const ArtImage& image = picture->image;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels.data()), image->width,
-                                           image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!tex) {
         Log::Warning("could not make a texture for \"" + std::string(name) + "\": " + SDL_GetError());
-        return nullptr;
+        return {};
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.texturesMade;
-    art_[key] = tex;
-    return tex;
+    ArtTexture art{tex, picture->opaque};
+    art_[key] = art;
+    return art;
 }
 
 SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -344,8 +317,8 @@ SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, 
 
 void SceneDrawer::TrimCaches() {
     if (art_.size() > MaxArtTextures) {
-        for (auto& [key, tex] : art_)
-            SDL_DestroyTexture(tex);
+        for (auto& [key, art] : art_)
+            SDL_DestroyTexture(art.texture);
         art_.clear();
     }
     if (text_.size() > MaxTextLines) {
@@ -401,7 +374,7 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     // stretched: only a part of it can show.
     const int largest = std::max(layout_.outputWidth, layout_.outputHeight);
     SDL_Texture* tex =
-        Art(name, std::min(QuantizeSide(w), largest), std::min(QuantizeSide(h), largest), color, round);
+        Art(name, std::min(QuantizeSide(w), largest), std::min(QuantizeSide(h), largest), color, round).texture;
     if (!tex) return;
     SDL_SetTextureColorMod(tex, modulate.r, modulate.g, modulate.b);
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(color.a * modulate.a / 255));
@@ -549,20 +522,48 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 }
 
 // --- The frame ---
+//
+// A frame is drawn in steps: see what is stable (which world objects have settled, what the kept
+// layers are made of), then either draw it straight (no target textures, or layers turned off) or
+// make the kept layer and the kept picture again where they went stale, copy the kept picture,
+// draw the moving things over it, and repair the places where a moving thing went under a widget.
 
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
+    BeginFrame(outputWidth, outputHeight);
+    Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight);
+    if (!PrepareLayers(frame)) {
+        DrawStraight(frame);
+    } else {
+        if (!staticValid_ || frame.staticKey != staticKey_) RebuildStatic(frame);
+        if (!compositeValid_ || frame.widgetKey != compositeKey_) RebuildComposite(frame);
+        std::vector<SDL_Rect> moving = DrawMovingThings(frame);
+        RepairUnderWidgets(frame, moving);
+        stats_.worldItems = static_cast<int>(frame.items.size());
+    }
+    EndFrame(frame);
+}
+
+void SceneDrawer::BeginFrame(int outputWidth, int outputHeight) {
     stats_ = DrawStats{};
     layout_ = ViewLayout::Fit(outputWidth, outputHeight);
-    const SDL_Rect view{layout_.x, layout_.y, layout_.w, layout_.h};
-    baseClip_ = view;
+    view_ = SDL_Rect{layout_.x, layout_.y, layout_.w, layout_.h};
+    baseClip_ = view_;
     TrimCaches();
+}
 
-    std::vector<Item> items = CollectWorld(scene);
+SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight) {
+    Frame frame;
+    frame.scene = &scene;
+    frame.outputWidth = outputWidth;
+    frame.outputHeight = outputHeight;
+    frame.items = CollectWorld(scene);
+    frame.widgetKey = WidgetSignature(scene);
+    frame.target = SDL_GetRenderTarget(renderer_);
 
     // How long has each world object looked the same?
     std::unordered_map<const Component*, Tracked> tracked;
-    tracked.reserve(items.size());
-    for (const Item& item : items) {
+    tracked.reserve(frame.items.size());
+    for (const Item& item : frame.items) {
         Tracked t;
         auto old = tracked_.find(item.Key());
         t.signature = item.signature;
@@ -574,99 +575,103 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
     tracked_.swap(tracked);
 
     // The kept layer: the background and the longest run, in drawing order, of settled objects.
-    size_t settled = 0;
-    while (settled < items.size() && tracked_[items[settled].Key()].stableFrames >= SettleFrames)
-        ++settled;
+    while (frame.settled < frame.items.size() &&
+           tracked_[frame.items[frame.settled].Key()].stableFrames >= SettleFrames)
+        ++frame.settled;
     Hasher key;
     key.Add(outputWidth);
     key.Add(outputHeight);
-    key.Add(settled);
-    for (size_t i = 0; i < settled; ++i) {
-        key.Add(items[i].Key());
-        key.Add(items[i].signature);
+    key.Add(frame.settled);
+    for (size_t i = 0; i < frame.settled; ++i) {
+        key.Add(frame.items[i].Key());
+        key.Add(frame.items[i].signature);
     }
+    frame.staticKey = key.h;
+    return frame;
+}
 
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    const bool canKeep = keepLayers_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-    if (canKeep &&
-        (!staticLayer_ || !composite_ || staticWidth_ != outputWidth || staticHeight_ != outputHeight)) {
+bool SceneDrawer::PrepareLayers(const Frame& frame) {
+    if (!keepLayers_ || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return false;
+    if (!staticLayer_ || !composite_ || staticWidth_ != frame.outputWidth || staticHeight_ != frame.outputHeight) {
         // The renderer's own format, so that copying a kept picture is a plain copy of rows.
         SDL_RendererInfo info;
         layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
-        if (preferredFormat_ != 0 && !target)
+        if (preferredFormat_ != 0 && !frame.target)
             layerFormat_ = preferredFormat_;
-        else if (!target && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+        else if (!frame.target && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
                  !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
             layerFormat_ = info.texture_formats[0];
-        staticWidth_ = outputWidth;
-        staticHeight_ = outputHeight;
+        staticWidth_ = frame.outputWidth;
+        staticHeight_ = frame.outputHeight;
         staticLayer_ = LayerTexture(staticLayer_);
         composite_ = LayerTexture(composite_);
         staticValid_ = compositeValid_ = false;
     }
-    const bool useLayers = canKeep && staticLayer_ && composite_;
-    if (!useLayers) {
-        // No target textures: everything is drawn straight, every frame.
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
-        SDL_RenderClear(renderer_);
-        ClipToView();
-        DrawBackground();
-        for (const Item& item : items)
-            DrawItem(item);
-        DrawWidgets(scene);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        lastSignature_ = Signature(scene, outputWidth, outputHeight);
-        invalidated_ = false;
-        return;
-    }
+    return staticLayer_ && composite_;
+}
 
-    if (!staticValid_ || key.h != staticKey_) {
-        SDL_SetRenderTarget(renderer_, staticLayer_);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
-        SDL_RenderClear(renderer_);
-        ClipToView();
-        DrawBackground();
-        for (size_t i = 0; i < settled; ++i)
-            DrawItem(items[i]);
-        stats_.worldItems = 0;
-        staticKey_ = key.h;
-        staticValid_ = true;
-        compositeValid_ = false;
-        stats_.staticRebuilt = true;
-    }
+void SceneDrawer::ClearToLetterbox() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
+    SDL_RenderClear(renderer_);
+    ClipToView();
+}
 
-    // The kept picture: the kept layer with every widget over it, made again when either changes.
-    const uint64_t widgetKey = WidgetSignature(scene);
-    if (!compositeValid_ || widgetKey != compositeKey_) {
-        SDL_SetRenderTarget(renderer_, composite_);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
-        ClipToView();
-        widgetBounds_.clear();
-        recording_ = &widgetBounds_;
-        DrawWidgets(scene);
-        recording_ = nullptr;
-        compositeKey_ = widgetKey;
-        compositeValid_ = true;
-        stats_.widgetsRebuilt = true;
-    }
+void SceneDrawer::DrawStraight(const Frame& frame) {
+    ClearToLetterbox();
+    DrawBackground();
+    for (const Item& item : frame.items)
+        DrawItem(item);
+    DrawWidgets(*frame.scene);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
-    // The frame: the kept picture, then the things that move.
-    SDL_SetRenderTarget(renderer_, target);
+void SceneDrawer::RebuildStatic(const Frame& frame) {
+    SDL_SetRenderTarget(renderer_, staticLayer_);
+    ClearToLetterbox();
+    DrawBackground();
+    for (size_t i = 0; i < frame.settled; ++i)
+        DrawItem(frame.items[i]);
+    stats_.worldItems = 0;
+    staticKey_ = frame.staticKey;
+    staticValid_ = true;
+    compositeValid_ = false;
+    stats_.staticRebuilt = true;
+}
+
+void SceneDrawer::RebuildComposite(const Frame& frame) {
+    // The kept picture: the kept layer with every widget over it.
+    SDL_SetRenderTarget(renderer_, composite_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
+    ClipToView();
+    widgetBounds_.clear();
+    recording_ = &widgetBounds_;
+    DrawWidgets(*frame.scene);
+    recording_ = nullptr;
+    compositeKey_ = frame.widgetKey;
+    compositeValid_ = true;
+    stats_.widgetsRebuilt = true;
+}
+
+std::vector<SDL_Rect> SceneDrawer::DrawMovingThings(const Frame& frame) {
+    // The kept picture, then the things that move over it; where they went is recorded.
+    SDL_SetRenderTarget(renderer_, frame.target);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
-    stats_.staticItems = static_cast<int>(settled);
+    stats_.staticItems = static_cast<int>(frame.settled);
     ClipToView();
     std::vector<SDL_Rect> moving;
     recording_ = &moving;
-    for (size_t i = settled; i < items.size(); ++i)
-        DrawItem(items[i]);
+    for (size_t i = frame.settled; i < frame.items.size(); ++i)
+        DrawItem(frame.items[i]);
     recording_ = nullptr;
+    return moving;
+}
 
-    // Where a moving thing went under a widget, that place is drawn again in the right order:
-    // the kept layer, the moving things, the widgets, all clipped to it.
+void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<SDL_Rect>& moving) {
+    // Where a moving thing went under a widget, that place is drawn again in the right order: the
+    // kept layer, the moving things, the widgets, all clipped to it.
     for (const SDL_Rect& m : moving) {
         bool underWidget = false;
         for (const SDL_Rect& w : widgetBounds_)
@@ -675,20 +680,22 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
                 break;
             }
         SDL_Rect place;
-        if (!underWidget || !SDL_IntersectRect(&m, &view, &place)) continue;
+        if (!underWidget || !SDL_IntersectRect(&m, &view_, &place)) continue;
         ++stats_.repairs;
         baseClip_ = place;
         SDL_RenderSetClipRect(renderer_, &place);
         SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
-        for (size_t i = settled; i < items.size(); ++i)
-            DrawItem(items[i]);
-        DrawWidgets(scene);
+        for (size_t i = frame.settled; i < frame.items.size(); ++i)
+            DrawItem(frame.items[i]);
+        DrawWidgets(*frame.scene);
     }
-    baseClip_ = view;
-    stats_.worldItems = static_cast<int>(items.size());
+    baseClip_ = view_;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
-    lastSignature_ = Signature(scene, outputWidth, outputHeight);
+void SceneDrawer::EndFrame(const Frame& frame) {
+    lastSignature_ = FrameSignature(frame.items, frame.widgetKey, *frame.scene, frame.outputWidth,
+                                    frame.outputHeight);
     invalidated_ = false;
 }
 

@@ -69,6 +69,7 @@ public:
 
 private:
     struct Item;
+    struct Frame;
     struct Tracked {
         uint64_t signature = 0;
         int stableFrames = 0;
@@ -77,19 +78,36 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
     };
+    struct ArtTexture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+
+    // The steps of a frame, in order.
+    void BeginFrame(int outputWidth, int outputHeight);
+    Frame SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight);
+    bool PrepareLayers(const Frame& frame);
+    void DrawStraight(const Frame& frame);
+    void RebuildStatic(const Frame& frame);
+    void RebuildComposite(const Frame& frame);
+    std::vector<SDL_Rect> DrawMovingThings(const Frame& frame);
+    void RepairUnderWidgets(const Frame& frame, const std::vector<SDL_Rect>& moving);
+    void EndFrame(const Frame& frame);
 
     std::vector<Item> CollectWorld(const Scene& scene) const;
-    uint64_t Signature(const Scene& scene, int outputWidth, int outputHeight) const;
     static uint64_t WidgetSignature(const Scene& scene);
+    static uint64_t FrameSignature(const std::vector<Item>& items, uint64_t widgetKey, const Scene& scene,
+                                   int outputWidth, int outputHeight);
     SDL_Texture* LayerTexture(SDL_Texture* existing);
     void Record(float x, float y, float w, float h);
     bool Touches(float x, float y, float w, float h) const;
+    void ClearToLetterbox();
     void DrawItem(const Item& item);
     void DrawWidgets(const Scene& scene);
     void DrawWidgetTree(const GameObject& object);
     void DrawWidgetsOf(const GameObject& object);
     void DrawBackground();
-    SDL_Texture* Art(std::string_view name, int width, int height, Color tint, bool round);
+    ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
     void DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
                   int align, Color color, bool shadow, bool outline);
@@ -105,7 +123,7 @@ private:
     bool keepLayers_ = true;
     uint64_t lastSignature_ = 0;
 
-    std::unordered_map<std::string, SDL_Texture*> art_;
+    std::unordered_map<std::string, ArtTexture> art_;
     std::unordered_map<std::string, TextLine> text_;
     std::unordered_map<const Component*, Tracked> tracked_;
 
@@ -123,7 +141,8 @@ private:
     // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
     std::vector<SDL_Rect> widgetBounds_;
     std::vector<SDL_Rect>* recording_ = nullptr;
-    SDL_Rect baseClip_{0, 0, 0, 0};
+    SDL_Rect view_{0, 0, 0, 0};     // the view's pixel rect in this frame
+    SDL_Rect baseClip_{0, 0, 0, 0}; // what is drawn now is clipped to this
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/store/FileIO.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -68,8 +69,30 @@ ScreenshotPixels RenderScreenshot(int width, int height) {
 
 void SaveScreenshot(const std::string& pngPath, int width, int height) {
     SurfacePtr surface = DrawToSurface(width, height);
-    if (IMG_SavePNG(surface.get(), pngPath.c_str()) != 0)
-        throw EngineError("could not write the screenshot " + pngPath + ": " + IMG_GetError());
+    // Encoded in memory first, then written by the one atomic writer: a full disk leaves no torn PNG
+    // and is reported.
+    std::string png;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) throw EngineError(std::string("no stream for the screenshot ") + pngPath + ": " + SDL_GetError());
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &png;
+    stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    stream->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface.get(), stream, 1) != 0)
+        throw EngineError("could not encode the screenshot " + pngPath + ": " + IMG_GetError());
+    std::string error;
+    if (!WriteFileAtomic(pngPath, png, error)) throw EngineError("could not write the screenshot: " + error);
 }
 
 } // namespace engine

@@ -4,14 +4,12 @@
 #include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/store/FileIO.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -96,9 +94,10 @@ std::optional<std::string> Resources::Locate(std::string_view resourcePath) cons
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath) const {
     // The user's copy wins; when it cannot be read or is no text, the shipped one still serves.
     for (const std::string& file : Candidates(resourcePath)) {
-        auto text = ReadFile(file);
+        std::string error;
+        auto text = ReadFile(file, error);
         if (!text) {
-            Log::Warning("Could not read the resource file " + file);
+            Log::Warning("Could not read the resource file " + file + " (" + error + ")");
             continue;
         }
         if (!AsText(*text)) {
@@ -115,21 +114,19 @@ std::string Resources::ShippedFile(std::string_view relativePath) const {
 }
 
 void Resources::WriteTextFile(const std::string& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw EngineError("could not create the file " + path + ": " + std::strerror(errno));
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) throw EngineError("could not write the file " + path);
-    platform::PersistData();
+    std::string error;
+    if (!WriteFileAtomic(path, text, error)) throw EngineError(error);
 }
 
 std::optional<std::string> Resources::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buffer.str();
+    std::string error;
+    return ReadFile(path, error);
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& path, std::string& error) {
+    std::string text;
+    if (!ReadRegularFile(path, MaxTextFileBytes, text, error)) return std::nullopt;
+    return text;
 }
 
 bool Resources::MakeDirectories(const std::string& path) {

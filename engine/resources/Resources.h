@@ -30,9 +30,13 @@ public:
     // A binary asset shipped with the game (fonts), by relative path.
     std::string ShippedFile(std::string_view relativePath) const;
 
-    // Creates or replaces a text file; the directory is not created. Throws EngineError on failure.
+    // Creates or replaces a file atomically (WriteFileAtomic): on failure the old file stays as it
+    // was. The directory is not created. Throws EngineError naming the file and the reason.
     static void WriteTextFile(const std::string& path, std::string_view text);
+    // A regular file of at most MaxTextFileBytes (ReadRegularFile); nothing when it cannot be read,
+    // with the reason in `error` for the second form.
     static std::optional<std::string> ReadFile(const std::string& path);
+    static std::optional<std::string> ReadFile(const std::string& path, std::string& error);
     static bool MakeDirectories(const std::string& path);
 
 private:

@@ -2,16 +2,10 @@
 #include "engine/store/Preferences.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/resources/Resources.h"
+#include "engine/store/FileIO.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace engine {
 
@@ -20,18 +14,6 @@ constexpr std::string_view kHeader = "# tavrune-blocks preferences v1";
 
 bool ValidKey(std::string_view key) {
     return !key.empty() && key.find_first_of(std::string_view("=\n\r\0", 4)) == std::string_view::npos;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 } // namespace
 
@@ -87,10 +69,15 @@ void Preferences::Open(const std::string& path) {
     dirty_ = false;
     writable_ = true;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    // A dangling link counts as present: it is moved aside like any other unreadable store.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
 
-    auto text = Resources::ReadFile(path);
-    if (text && Parse(*text, values_)) return;
+    std::string text;
+    std::string readError;
+    if (ReadRegularFile(path, MaxStoreFileBytes, text, readError)) {
+        if (Parse(text, values_)) return;
+        readError = "its text is not a preference store";
+    }
 
     // Keep the damaged file for the player's sake; start from defaults.
     std::string aside;
@@ -106,14 +93,15 @@ void Preferences::Open(const std::string& path) {
         std::filesystem::copy_file(path, aside, copyError);
         if (copyError) {
             writable_ = false;
-            Log::Error("The preference store " + path + " is unreadable and could not be moved aside (" +
-                       ec.message() + "); starting from defaults and leaving the file untouched");
+            Log::Error("The preference store " + path + " is unreadable (" + readError +
+                       ") and could not be moved aside (" + ec.message() +
+                       "); starting from defaults and leaving the file untouched");
         } else {
-            Log::Error("The preference store " + path + " was unreadable; a copy was kept as " + aside +
-                       " and the game starts from defaults");
+            Log::Error("The preference store " + path + " was unreadable (" + readError + "); a copy was kept as " +
+                       aside + " and the game starts from defaults");
         }
     } else {
-        Log::Error("The preference store " + path + " was unreadable; it was moved to " + aside +
+        Log::Error("The preference store " + path + " was unreadable (" + readError + "); it was moved to " + aside +
                    " and the game starts from defaults");
     }
     values_.clear();
@@ -143,29 +131,12 @@ bool Preferences::Flush() {
         Log::Error("The preference store " + path_ + " is not written: it holds unreadable data that could not be kept aside");
         return false;
     }
-    const std::string text = Serialize(values_);
-    const std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Could not write the preference store " + temp + ": " + std::strerror(errno));
+    std::string error;
+    if (!WriteFileAtomic(path_, Serialize(values_), error)) {
+        Log::Error("Could not write the preference store " + path_ + ": " + error);
         return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-        Log::Error("Could not write the preference store " + path_ + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename is durable only once the folder itself is synced.
-    const std::string folder = std::filesystem::path(path_).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     dirty_ = false;
-    platform::PersistData();
     return true;
 }
 

@@ -4,7 +4,7 @@
 //
 // File format ("prefs.txt"): UTF-8 text, one "key=value" line per key ("\n" endings), the first line
 // "# tavrune-blocks preferences v1". Keys never contain '=', a line break or a NUL byte. A leftover
-// "<path>.tmp" is what an interrupted flush leaves; it is never read.
+// "<path>.tmp-XXXXXX" is what an interrupted flush leaves; it is never read.
 #pragma once
 
 #include <cstdint>

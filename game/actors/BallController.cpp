@@ -27,8 +27,12 @@ void BallController::Start() {
 
 void BallController::Update() {
     if (InGame) return;
+    // Nothing launches behind a panel or after the level ended: the launch control may still be held
+    // from the frame the panel came up.
+    const engine::Input& input = engine::Runtime::Get().GetInput();
+    if (!input.PlayOpen()) return;
     // The held state counts, so holding the launch input through a reset launches again at once.
-    const bool launch = engine::Runtime::Get().GetInput().GetButton(names::Jump) || PressStart->Press;
+    const bool launch = input.GetButton(names::Jump) || PressStart->Press;
     if (!launch) return;
     Post(*this, names::DeleteDupli);
     InGame = true;

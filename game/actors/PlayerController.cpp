@@ -25,7 +25,10 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     float direction = 0;
-    if (PressLeft->Press) {
+    // Behind a panel the paddle takes no steering (the clamp below still holds).
+    if (!engine::Runtime::Get().GetInput().PlayOpen()) {
+        direction = 0;
+    } else if (PressLeft->Press) {
         direction = -1;
     } else if (PressRight->Press) {
         direction = 1;

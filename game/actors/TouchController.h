@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
+
 namespace game {
 
 class TouchController : public engine::ComponentT<TouchController> {
@@ -12,8 +14,19 @@ public:
 
     bool Press = false;
 
-    void OnPointerDown() override { Press = true; }
-    void OnPointerUp() override { Press = false; }
+    void OnPointerDown() override;
+    // A release in the same frame as its press (a quick tap, a touchpad click, a scripted click) keeps
+    // Press for that one frame, so the ball and the paddle see the tap; it ends after the frame's
+    // updates.
+    void OnPointerUp() override;
+    void EndTap();
+
+    static const engine::MethodTable<TouchController> Methods;
+
+private:
+    engine::Fresh<uint64_t> pressFrame_{0};
+    engine::Fresh<uint64_t> presses_{0}; // a newer press cancels the end of an older quick tap
+    engine::Fresh<uint64_t> tapToEnd_{0};
 };
 
 } // namespace game

@@ -92,6 +92,7 @@ void GameManager::AddScore(const engine::Notification& notificacion) {
 }
 
 void GameManager::EndGame() {
+    Won = true;
     const int32_t level = NumroLevel;
     Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::Star1Level, level), Star1Select);
     Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::Star2Level, level), Star2Select);
@@ -108,9 +109,13 @@ void GameManager::EndGame() {
 }
 
 void GameManager::ResLife() {
+    // A won level cannot be lost: an item still falling onto the paddle, or a ball that was in the
+    // air, would otherwise put "Out of lives" over "Level complete!".
+    if (Won) return;
     NumroLife = WrappingAdd(NumroLife, -1);
     UpdateTextLife();
     if (NumroLife <= 0) {
+        OutOfLives = true;
         Post(*this, names::SoundGameOver);
         Post(*this, names::GameOver);
     }
@@ -164,6 +169,7 @@ void GameManager::Pause() {
 
 void GameManager::ReceiveReward() {
     NumroLife = 2;
+    OutOfLives = false;
     UpdateTextLife();
     Post(*this, names::ResetPlayer);
     Post(*this, names::ResetBall);

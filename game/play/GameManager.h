@@ -79,6 +79,9 @@ public:
     int32_t Lives() const { return NumroLife; }
     int32_t Level() const { return NumroLevel; }
     int32_t StarSelected(int star) const;
+    // True once the board is cleared, and while the lives are out (until a reward restores them): the
+    // level then takes no play input.
+    bool Ended() const { return Won.Value() || OutOfLives.Value(); }
 
     static const engine::MethodTable<GameManager> Methods;
 
@@ -88,6 +91,8 @@ private:
     // End of a won level. Deliberately not in the method table: the "EndGame" notification must never
     // reach it.
     void EndGame();
+    engine::Fresh<bool> Won{false};
+    engine::Fresh<bool> OutOfLives{false};
 };
 
 } // namespace game

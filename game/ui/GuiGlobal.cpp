@@ -2,10 +2,13 @@
 // the way home, and the configuration switches read when it starts.
 #include "game/ui/GuiGlobal.h"
 
+#include "engine/ads/AdsClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "game/ads/ADManager.h"
 #include "game/core/NotificationCenter.h"
+#include "game/play/GameManager.h"
 #include "game/play/PlayNames.h"
 #include "game/ui/Config.h"
 #include "game/ui/ScreenNames.h"
@@ -17,6 +20,10 @@ constexpr std::string_view ConfigNotRead = "GuiGlobal: the configuration was not
 
 void Show(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(true); }
 void Hide(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(false); }
+bool Showing(const engine::Ref<engine::GameObject>& panel) {
+    const engine::GameObject* object = panel.TryGet();
+    return object && object->ActiveInHierarchy();
+}
 } // namespace
 
 engine::Ref<GuiGlobal> GuiGlobal::GameState;
@@ -30,6 +37,12 @@ const engine::MethodTable<GuiGlobal> GuiGlobal::Methods{
 
 void GuiGlobal::Start() {
     GameState = engine::Ref<GuiGlobal>(*this);
+    // The gate is asked at the moment of every read, so a panel shown in the middle of a frame (a win
+    // from a contact) closes play input for the rest of that frame too.
+    engine::Runtime::Get().GetInput().SetPlayGate([self = engine::Ref<GuiGlobal>(*this)] {
+        const GuiGlobal* screen = self.TryGet();
+        return !screen || !screen->PlayCovered();
+    });
     // A broken or unwritable configuration must not leave the game screen deaf to the level flow:
     // the failure is logged and the observers are registered all the same.
     try {
@@ -42,6 +55,21 @@ void GuiGlobal::Start() {
     center.AddObserver(*this, names::EndGame);
     center.AddObserver(*this, names::GameOver);
     center.AddObserver(*this, names::PauseGame);
+}
+
+void GuiGlobal::OnDestroy() { engine::Runtime::Get().GetInput().ClearPlayGate(); }
+
+bool GuiGlobal::PlayCovered() const {
+    if (Showing(GuiPlay) || Showing(GuiWin) || Showing(GuiLose) || Showing(GuiPause) || Showing(Tutorial) ||
+        Showing(RewardPanel))
+        return true;
+    for (const engine::Ref<engine::GameObject>& panel : Covers)
+        if (Showing(panel)) return true;
+    if (engine::AdsClient* ads = engine::Runtime::Get().FindService<engine::AdsClient>())
+        if (ads->Overlay().VideoShowing()) return true;
+    if (const GameManager* play = GameManager::gamemanager.TryGet())
+        if (play->Ended() && play->gameObject().ActiveInHierarchy()) return true;
+    return false;
 }
 
 void GuiGlobal::Select_Level(const engine::Notification& data) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -31,8 +32,15 @@ public:
     engine::Ref<engine::GameObject> GuiPause;    // pause panel
     engine::Ref<engine::GameObject> Tutorial;    // tutorial panel
     engine::Ref<engine::GameObject> RewardPanel; // reward panel
+    // Further panels of the screen that cover the play field while they show (items, options).
+    std::vector<engine::Ref<engine::GameObject>> Covers;
 
     void Start() override;
+    void OnDestroy() override;
+
+    // True while a panel of this screen or an ad video is showing, or the level being played has
+    // ended: no key, drag or controller input may then reach the paddle or the ball.
+    bool PlayCovered() const;
 
     // Bus handlers.
     void Select_Level(const engine::Notification& data);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -62,7 +63,8 @@ TEST_F(PreferencesTest, OnlyAFlushReachesTheDiskDuringARun) {
     EXPECT_FALSE(store.Dirty());
     store.SetInt("Launched", 2);
     EXPECT_EQ(Reopened().GetInt("Launched"), 1);
-    EXPECT_FALSE(fs::exists(StorePath() + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(PreferencesTest, WritesWithoutAFlushAreSavedWhenTheRuntimeEnds) {
@@ -273,6 +275,63 @@ TEST_F(PreferencesTest, AProcessKilledWhileFlushingLeavesTheLastOrTheNewValues) 
         lastSeen = counter;
     }
     EXPECT_GE(lastSeen, 30) << "fewer flushes finished than rounds were run";
+}
+
+// Special files where the store should be: refused at once (no hang, no endless read), moved aside
+// like any damaged store, and the game starts from defaults.
+TEST_F(PreferencesTest, AStoreThatIsNoRegularFileIsMovedAsideWithoutBlocking) {
+    for (const std::string kind : {"fifo", "link to /dev/zero", "directory"}) {
+        SCOPED_TRACE(kind);
+        LogCapture capture;
+        const std::string folder = testing_support::MakeTempDir();
+        const std::string path = folder + "/prefs.txt";
+        if (kind == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        else if (kind == "directory") fs::create_directory(path);
+        else fs::create_symlink("/dev/zero", path);
+        Preferences store;
+        store.Open(path);
+        EXPECT_TRUE(store.All().empty());
+        EXPECT_TRUE(capture.Contains("not a regular file")) << (capture.Lines().empty() ? "" : capture.Lines()[0]);
+        EXPECT_TRUE(capture.Contains("moved to " + path + ".corrupt-1"));
+        store.SetInt("LevelWin", 2);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(Reopened().GetInt("LevelWin"), 0); // the fixture's own store is another file
+        Preferences again;
+        again.Open(path);
+        EXPECT_EQ(again.GetInt("LevelWin"), 2);
+        fs::remove_all(folder);
+    }
+}
+
+// Two copies of the game flushing one store side by side (each with its own values): every flush
+// succeeds and the file always holds one whole store of one of them.
+TEST_F(PreferencesTest, TwoProcessesFlushingOneStoreNeverFailOrTearIt) {
+    const std::string path = StorePath();
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            Log::SetEcho(false);
+            Preferences store;
+            store.Open(path);
+            for (int n = 1; n <= 150; ++n) {
+                for (int k = 0; k < 50; ++k) store.SetInt("Key_" + std::to_string(k), (c + 1) * 1000 + n);
+                if (!store.Flush()) _exit(3);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a flush failed, status " << status;
+    }
+    Preferences store = Reopened();
+    EXPECT_FALSE(log.Contains("unreadable"));
+    ASSERT_EQ(store.All().size(), 50u);
+    const int32_t first = store.GetInt("Key_0");
+    for (int k = 1; k < 50; ++k) EXPECT_EQ(store.GetInt("Key_" + std::to_string(k)), first);
 }
 
 } // namespace

@@ -119,13 +119,35 @@ TEST_F(Paddle, AMissingControlStopsTheMoveAndIsLogged) {
     EXPECT_TRUE(log.Contains("PlayerController"));
 }
 
-TEST(TouchController, PressedFromPressToRelease) {
-    game::TouchController control;
-    EXPECT_FALSE(control.Press);
-    control.OnPointerDown();
-    EXPECT_TRUE(control.Press);
-    control.OnPointerUp();
-    EXPECT_FALSE(control.Press);
+// A press held across frames ends at its release; a press released before any frame ran (a quick
+// tap, a touchpad click, a scripted click) is held through the next frame's updates and then ends.
+TEST_F(Paddle, TouchControllerIsPressedFromPressToReleaseAndAQuickTapLastsOneFrame) {
+    Frames(1);
+    EXPECT_FALSE(left->Press);
+    left->OnPointerDown();
+    EXPECT_TRUE(left->Press);
+    Frames(1);
+    left->OnPointerUp();
+    EXPECT_FALSE(left->Press) << "a held press ends at its release";
+
+    PlayerController& player = MakePaddle({0, 0, 0});
+    Frames(1);
+    right->OnPointerDown();
+    right->OnPointerUp();
+    EXPECT_TRUE(right->Press) << "released in the frame of its press";
+    Frames(1);
+    EXPECT_GT(player.gameObject().Position().x, 0.0f) << "the paddle saw the quick tap";
+    EXPECT_FALSE(right->Press) << "the tap ends after that frame";
+    const float x = player.gameObject().Position().x;
+    Frames(1);
+    EXPECT_EQ(player.gameObject().Position().x, x);
+
+    // A new press before the quick tap ended keeps the control held.
+    right->OnPointerDown();
+    right->OnPointerUp();
+    right->OnPointerDown();
+    Frames(2);
+    EXPECT_TRUE(right->Press);
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+// The running game's hold on its data folder: an exclusive flock on "tavrune-blocks.lock" inside it,
+// kept for the whole run and released by the system when the process ends, however it ends. A second
+// copy of the game on the same folder would otherwise interleave its flushes with the first one's.
+#pragma once
+
+#include "engine/core/Error.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Thrown when another process holds the folder; the message is the one line the player reads.
+class FolderInUseError : public EngineError {
+public:
+    using EngineError::EngineError;
+};
+
+class FolderLock {
+public:
+    static constexpr std::string_view FileName = "tavrune-blocks.lock";
+
+    FolderLock() = default;
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Takes the folder (creating it when missing). Already holding it is fine; holding another one
+    // lets that one go first. Throws FolderInUseError when another process holds it and EngineError
+    // when the lock file cannot be made.
+    void Acquire(const std::string& folder);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+    const std::string& Folder() const { return folder_; }
+
+private:
+    int fd_ = -1;
+    std::string folder_;
+};
+
+} // namespace engine

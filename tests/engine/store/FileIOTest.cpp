@@ -1,0 +1,185 @@
+// The atomic writer and the bounded reader of outside files, and the data folder's lock.
+#include "tests/common/TestRuntime.h"
+
+#include "engine/store/FileIO.h"
+#include "engine/store/FolderLock.h"
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIOTest : public testing_support::RuntimeTest {
+protected:
+    std::string Path(const std::string& name) const { return dataDir + "/" + name; }
+    std::string Read(const std::string& path) const {
+        std::string out, error;
+        EXPECT_TRUE(ReadRegularFile(path, MaxTextFileBytes, out, error)) << error;
+        return out;
+    }
+    // Entries of a folder whose name holds ".tmp": what a write left behind.
+    int Leftovers(const std::string& folder) const {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(FileIOTest, AWriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+    const std::string path = Path("level.txt");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(path, "a long first text\n", error)) << error;
+    ASSERT_TRUE(WriteFileAtomic(path, "short\n", error)) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(Read(path), "short\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::others_read, fs::perms::others_read);
+    EXPECT_EQ(Leftovers(dataDir), 0);
+    ASSERT_TRUE(WriteFileAtomic(path, "", error)) << error;
+    EXPECT_EQ(Read(path), "");
+}
+
+// A full disk or a quota: the write stops part way, the old text stays whole.
+TEST_F(FileIOTest, AWriteCutShortByAFileSizeLimitKeepsTheOldFile) {
+    const std::string path = Path("5.txt");
+    const std::string old(409, 'o');
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(path, old, error)) << error;
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = WriteFileAtomic(path, std::string(4096, 'n'), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(Leftovers(dataDir), 0);
+}
+
+TEST_F(FileIOTest, AWriteThatCannotReplaceItsTargetFailsAndNamesIt) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(Path("no/such/folder/x.txt"), "x", error));
+    EXPECT_NE(error.find("no/such/folder/x.txt"), std::string::npos) << error;
+
+    // A folder in the way: the rename fails, the folder and what it holds stay.
+    fs::create_directory(Path("taken"));
+    ASSERT_TRUE(WriteFileAtomic(Path("taken/inner.txt"), "kept", error)) << error;
+    EXPECT_FALSE(WriteFileAtomic(Path("taken"), "x", error));
+    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+    // A device is never swapped for a file, whoever runs the game.
+    EXPECT_FALSE(WriteFileAtomic("/dev/null", "x", error));
+    EXPECT_NE(error.find("character device"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(Read(Path("taken/inner.txt")), "kept");
+    EXPECT_EQ(Leftovers(dataDir), 0);
+
+    EXPECT_FALSE(WriteFileAtomic("", "x", error));
+    EXPECT_FALSE(error.empty());
+}
+
+struct RefusedFile {
+    const char* name;
+    const char* expected; // a fragment of the error
+};
+
+class RefusedFileTest : public FileIOTest, public ::testing::WithParamInterface<RefusedFile> {
+protected:
+    // Makes the outside file the case names and returns its path.
+    std::string Make(const std::string& name) {
+        const std::string path = Path("input");
+        if (name == "/dev/zero") return "/dev/zero";
+        if (name == "missing") return Path("missing");
+        if (name == "directory") {
+            fs::create_directory(path);
+        } else if (name == "fifo") {
+            EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+        } else if (name == "link to /dev/zero") {
+            fs::create_symlink("/dev/zero", path);
+        } else {
+            EXPECT_TRUE(WriteFileAtomic(path, std::string(MaxTextFileBytes + 1, 'x'), error));
+        }
+        return path;
+    }
+    std::string error;
+};
+
+// None of these may hang, run out of memory or read as an empty text.
+TEST_P(RefusedFileTest, IsRefusedWithAReason) {
+    const std::string path = Make(GetParam().name);
+    std::string out = "stale";
+    EXPECT_FALSE(ReadRegularFile(path, MaxTextFileBytes, out, error));
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RefusedFileTest,
+                         ::testing::Values(RefusedFile{"directory", "is a directory"},
+                                           RefusedFile{"fifo", "is a FIFO"},
+                                           RefusedFile{"/dev/zero", "is a character device"},
+                                           RefusedFile{"link to /dev/zero", "is a character device"},
+                                           RefusedFile{"missing", "No such file"},
+                                           RefusedFile{"too large", "larger than the limit"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+TEST_F(FileIOTest, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(Path("real.txt"), "old", error)) << error;
+    fs::create_symlink(Path("real.txt"), Path("link.txt"));
+    ASSERT_TRUE(WriteFileAtomic(Path("link.txt"), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
+    EXPECT_EQ(Read(Path("real.txt")), "new");
+}
+
+TEST_F(FileIOTest, AFileUpToTheLimitReadsWhole) {
+    const std::string path = Path("big");
+    std::string error, out;
+    ASSERT_TRUE(WriteFileAtomic(path, std::string(1000, 'b'), error));
+    EXPECT_TRUE(ReadRegularFile(path, 1000, out, error)) << error;
+    EXPECT_EQ(out.size(), 1000u);
+    EXPECT_FALSE(ReadRegularFile(path, 999, out, error));
+}
+
+TEST_F(FileIOTest, ASecondHolderOfTheDataFolderIsRefusedUntilTheFirstLetsGo) {
+    // The runtime of this test already holds its data folder.
+    FolderLock second;
+    try {
+        second.Acquire(dataDir);
+        ADD_FAILURE() << "a second lock on " << dataDir << " was granted";
+    } catch (const FolderInUseError& e) {
+        EXPECT_NE(std::string(e.what()).find(dataDir), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(second.Held());
+
+    const std::string other = testing_support::MakeTempDir();
+    runtime().UseDataDirectory(other); // the runtime moves: the first folder is free again
+    EXPECT_NO_THROW(second.Acquire(dataDir));
+    EXPECT_TRUE(second.Held());
+    EXPECT_THROW(runtime().UseDataDirectory(dataDir), FolderInUseError);
+    second.Release();
+    EXPECT_NO_THROW(runtime().UseDataDirectory(dataDir));
+    EXPECT_NO_THROW(runtime().UseDataDirectory(dataDir)); // holding it already is fine
+    fs::remove_all(other);
+}
+
+} // namespace
