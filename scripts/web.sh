@@ -52,8 +52,8 @@ cmake --build "$out/host" -j "$jobs" --target tavrune-icons
 "$python" scripts/web/subset_fonts.py . "$out/resources"
 
 emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRUNE_WEB_RESOURCES="$root/$out/resources" \
-  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
-  -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH >/dev/null
+  -DCMAKE_FIND_ROOT_PATH="$prefixes" -DSDL2_DIR="$(grep '/sdl2-[0-9]' "$cache/prefixes-em$emver.txt")/lib/cmake/SDL2" \
+  >/dev/null
 cmake --build "$out/wasm" -j "$jobs" --target tavrune-blocks
 
 # The site: the page, the program and its preloaded files, the manifest and icons, the service worker.

@@ -163,15 +163,23 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
 
     // Headless, a script that runs out ends the run unless a frame count was given; in a window the
     // player goes on.
-    ScriptDriver script(std::move(runner), options.scriptPath, options.headless && options.frames < 0);
-    uint64_t framesRun = 0;
-    const auto beforeFrame = [&]() -> bool {
-        if (options.frames >= 0 && framesRun >= static_cast<uint64_t>(options.frames)) return false;
-        if (runtime.QuitRequested()) return false;
-        if (!script.BeforeFrame()) return false;
-        ++framesRun;
+    // What the frames share is held by the frame callback itself, not by this call's stack: in the
+    // browser the frames go on after this call has been left (see platform::RunFrames).
+    struct LoopState {
+        ScriptDriver script;
+        uint64_t framesRun = 0;
+    };
+    auto loop = std::make_shared<LoopState>(
+        LoopState{ScriptDriver(std::move(runner), options.scriptPath, options.headless && options.frames < 0)});
+    const int64_t frameLimit = options.frames;
+    const auto beforeFrame = [loop, frameLimit]() -> bool {
+        if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
+        if (Runtime::Get().QuitRequested()) return false;
+        if (!loop->script.BeforeFrame()) return false;
+        ++loop->framesRun;
         return true;
     };
+    const ScriptDriver& script = loop->script;
 
     int code = ExitOk;
     if (options.headless) {
@@ -188,7 +196,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     }
 
     if (!runtime.Prefs().Flush()) Log::Error("The preferences could not be saved at exit");
-    Log::Info("Ran " + std::to_string(framesRun) + " frames; ended in scene \"" + runtime.CurrentScene().Name() +
+    Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" + runtime.CurrentScene().Name() +
               "\"");
     if (script.Failed()) {
         std::cerr << script.Message() << "\n";

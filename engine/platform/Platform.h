@@ -19,7 +19,8 @@ std::string DefaultDataDirectory();
 
 // Runs `frame` once per displayed frame until it returns false. On the desktop this is a loop that
 // returns when `frame` does; in the browser each frame is run from the page's animation callback,
-// and the call never returns (the browser owns the loop; the caller's locals stay alive).
+// and the call never returns: the browser owns the loop, and the caller's stack is given up, so
+// `frame` must own (or share) everything it uses, never refer to the caller's locals.
 void RunFrames(std::function<bool()> frame);
 // True when the host paces frames itself (the browser's display refresh), so the game must not sleep.
 bool HostPacesFrames();

@@ -98,8 +98,8 @@ std::string DefaultDataDirectory() { return "/data"; }
 
 void RunFrames(std::function<bool()> frame) {
     currentFrame = std::move(frame);
-    // 0: at the display's refresh rate; true: the caller's stack stays as it is while the browser
-    // runs the loop.
+    // 0: at the display's refresh rate; true: leave the caller here for good (Emscripten unwinds
+    // out of main, so nothing after this call runs and the frames live on in `currentFrame`).
     emscripten_set_main_loop(Tick, 0, true);
 }
 

@@ -13,14 +13,17 @@ namespace {
 
 // The exponent part as to_chars writes it: "e+06", "e-05", "e+38" (at least two digits).
 std::string ExponentText(int exponent) {
-    std::string digits = std::to_string(std::abs(exponent));
-    if (digits.size() < 2) digits.insert(0, 1, '0');
-    return std::string("e") + (exponent < 0 ? '-' : '+') + digits;
+    std::string text = "e";
+    text += exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) text += '0';
+    text += std::to_string(magnitude);
+    return text;
 }
 
-} // namespace
-
-void AppendShortestFloatByPrintf(std::string& out, float value) {
+// The shortest digits for a float (up to 9 significant) or a double (up to 17).
+template <typename T> void AppendShortestByPrintf(std::string& out, T value) {
+    constexpr int MaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
     if (std::isnan(value)) {
         out += std::signbit(value) ? "-nan" : "nan";
         return;
@@ -29,17 +32,21 @@ void AppendShortestFloatByPrintf(std::string& out, float value) {
         out += value < 0 ? "-inf" : "inf";
         return;
     }
-    if (value == 0.0f) {
+    if (value == 0) {
         out += std::signbit(value) ? "-0" : "0";
         return;
     }
-    // The fewest significant digits (1 to 9) that read back as the same float.
+    // The fewest significant digits that read back as the same value.
     char buffer[48];
     int precision = 1;
-    for (; precision <= 9; ++precision) {
+    for (; precision < MaxDigits; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) break;
+        const T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(buffer, nullptr))
+                                                  : static_cast<T>(std::strtod(buffer, nullptr));
+        if (back == value) break;
     }
+    if (precision == MaxDigits)
+        std::snprintf(buffer, sizeof buffer, "%.*e", MaxDigits - 1, static_cast<double>(value));
     // buffer is "[-]D.DDDDe[+-]XX": split into sign, digits and exponent.
     std::string text = buffer;
     const bool negative = text[0] == '-';
@@ -61,7 +68,7 @@ void AppendShortestFloatByPrintf(std::string& out, float value) {
         if (exponent + 1 >= count) {
             // A whole number is written with its exact digits, as to_chars does (same length as the
             // shortest digits padded with zeros, so the choice below is unchanged).
-            char whole[48];
+            char whole[320];
             std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(negative ? -value : value));
             fixed = whole;
         } else {
@@ -75,13 +82,28 @@ void AppendShortestFloatByPrintf(std::string& out, float value) {
     out += fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
+} // namespace
+
+void AppendShortestFloatByPrintf(std::string& out, float value) { AppendShortestByPrintf(out, value); }
+void AppendShortestDoubleByPrintf(std::string& out, double value) { AppendShortestByPrintf(out, value); }
+
 void AppendShortestFloat(std::string& out, float value) {
 #if defined(__cpp_lib_to_chars)
-    char buffer[32];
+    char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 #else
     AppendShortestFloatByPrintf(out, value);
+#endif
+}
+
+void AppendShortestDouble(std::string& out, double value) {
+#if defined(__cpp_lib_to_chars)
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+#else
+    AppendShortestDoubleByPrintf(out, value);
 #endif
 }
 

@@ -89,11 +89,13 @@ build_lib() { # name srcpkg binpkg -- cmake args...
   local srcdir="$cache/src/$src-$ver"
   fetch_source "$src" "$ver" "$srcdir"
   local bdir="$cache/build/$key"
+  # The other libraries are found only in their own prefixes (each a root of the WebAssembly
+  # sysroot's kind), never among the machine's own libraries; SDL2 by its folder, since the sysroot
+  # holds a stand-in package file that asks for Emscripten's own SDL2 port.
   rm -rf "$bdir" "$prefix"
   emcmake cmake -S "$srcdir" -B "$bdir" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_PREFIX_PATH="$all_prefixes" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
-    -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
+    -DCMAKE_FIND_ROOT_PATH="$all_prefixes" -DSDL2_DIR="${prefix_of[sdl2]}/lib/cmake/SDL2" \
     "$@" >"$bdir.log" 2>&1 ||
     { tail -40 "$bdir.log" >&2; exit 1; }
   cmake --build "$bdir" -j "$jobs" >>"$bdir.log" 2>&1 || { tail -40 "$bdir.log" >&2; exit 1; }

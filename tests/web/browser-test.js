@@ -174,12 +174,14 @@ async function main() {
   const browser = await launchChromium();
   let client;
   const consoleLines = [];
+  let finished = false;
   try {
     client = await CDP({ port: browser.port });
     const { Page, Runtime, Emulation, Network } = client;
     await Promise.all([Page.enable(), Runtime.enable(), Network.enable()]);
     Runtime.consoleAPICalled(({ type, args }) => consoleLines.push(type + ': ' + args.map((a) => a.value).join(' ')));
-    Runtime.exceptionThrown(({ exceptionDetails }) => consoleLines.push('exception: ' + exceptionDetails.text));
+    Runtime.exceptionThrown(({ exceptionDetails }) => consoleLines.push('exception: ' + exceptionDetails.text + ' ' +
+      (exceptionDetails.exception && exceptionDetails.exception.description || '')));
     await Emulation.setDeviceMetricsOverride(Viewport);
     await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
 
@@ -266,11 +268,20 @@ async function main() {
     console.log('  navigation to the first drawn frame: ' + Math.round(first.firstFrameMs) + ' ms');
     console.log('  frame cost during autoplay: ' + JSON.stringify(cost));
     check(br < 3 * 1024 * 1024, 'the first visit is under 3 MB compressed');
+    finished = true;
   } finally {
-    if (failed && consoleLines.length) console.log('page console:\n  ' + consoleLines.slice(-40).join('\n  '));
+    if ((failed || !finished) && consoleLines.length) console.log('page console:\n  ' + consoleLines.slice(-40).join('\n  '));
     if (client) await client.close().catch(() => {});
-    browser.child.kill();
-    fs.rmSync(browser.profile, { recursive: true, force: true });
+    await new Promise((resolve) => {
+      browser.child.once('exit', resolve);
+      browser.child.kill();
+      setTimeout(resolve, 5000);
+    });
+    try {
+      fs.rmSync(browser.profile, { recursive: true, force: true });
+    } catch (e) {
+      // Chromium may still be writing its profile; a temporary folder left behind is harmless.
+    }
     server.close();
   }
 }

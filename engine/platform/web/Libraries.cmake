@@ -4,6 +4,11 @@
 find_package(SDL2 CONFIG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
+# SDL2_image reads PNG with its own stb_image and writes it with miniz; its package file asks for
+# libpng all the same, which it does not link.
+if(NOT TARGET PNG::PNG)
+  add_library(PNG::PNG INTERFACE IMPORTED)
+endif()
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)

@@ -17,7 +17,10 @@ function(tavrune_web_app target)
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
     -sEXPORTED_FUNCTIONS=_main,_tavrune_run_script,_tavrune_dump,_tavrune_frame_cost
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS)
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
+    # SDL2's audio and event code calls these page helpers (what Emscripten's own SDL2 port adds);
+    # read from a file, since their names start with "$".
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/page-helpers.json")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/tavrune.js")
   file(GLOB_RECURSE shipped CONFIGURE_DEPENDS "${resources}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped})

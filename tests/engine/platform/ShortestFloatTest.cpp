@@ -54,6 +54,28 @@ TEST(ShortestFloat, MatchesToCharsOnRandomBitPatterns) {
     EXPECT_GT(compared, 0);
 }
 
+TEST(ShortestFloat, DoublesMatchToCharsOnRandomBitPatterns) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 100000; ++i) {
+        const uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isnan(value)) continue;
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        std::string printed;
+        engine::platform::AppendShortestDoubleByPrintf(printed, value);
+        ASSERT_EQ(printed, std::string(buffer, result.ptr)) << "bits " << bits;
+    }
+    for (double value : {0.0, 1.0, 0.1, 1e21, 1e22, 123456789012345680.0, 5e-324, 1.7976931348623157e308, 0.3}) {
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        std::string printed;
+        engine::platform::AppendShortestDoubleByPrintf(printed, value);
+        EXPECT_EQ(printed, std::string(buffer, result.ptr));
+    }
+}
+
 TEST(ShortestFloat, MatchesToCharsOnGameSizedValues) {
     // Positions and sizes as scenes hold them: hundredths over a few thousand units.
     for (int i = -300000; i <= 300000; i += 7) {
