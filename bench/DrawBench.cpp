@@ -1,5 +1,7 @@
 // Drawing costs. Google Benchmark cases on the software renderer at 720 x 1280:
-//   FullBoardFrame      a play frame: 56 blocks, walls, ball, paddle, HUD texts and controls, the ball moving
+//   FullBoardFrame      a play frame: 56 blocks, walls, ball, paddle, HUD texts and controls, the ball moving;
+//                       /1 draws only what changed (as the window does with the software renderer), /0
+//                       draws every frame whole
 //   BlockHitFrame       the same with one block changing its look every frame (the kept layer is rebuilt)
 //   IdleFrame           a frame in which nothing changed: the check that skips drawing
 //   Screenshot          a whole screenshot with a fresh drawer (pictures come from the shared cache)
@@ -95,6 +97,7 @@ void FullBoardFrame(benchmark::State& state) {
     Prepare();
     Target target;
     SceneDrawer drawer(target.renderer);
+    drawer.DrawChangesOnly(state.range(0) != 0);
     Scene& scene = Runtime::Get().CurrentScene();
     GameObject* ball = scene.Find("Ball");
     for (int i = 0; i < 5; ++i)
@@ -108,13 +111,15 @@ void FullBoardFrame(benchmark::State& state) {
     }
     state.counters["worldItems"] = drawer.LastStats().worldItems;
     state.counters["keptItems"] = drawer.LastStats().staticItems;
+    state.counters["drawnPixels"] = static_cast<double>(drawer.LastStats().changedPixels);
 }
-BENCHMARK(FullBoardFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullBoardFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BlockHitFrame(benchmark::State& state) {
     Prepare();
     Target target;
     SceneDrawer drawer(target.renderer);
+    drawer.DrawChangesOnly(true);
     Scene& scene = Runtime::Get().CurrentScene();
     Renderer* block = scene.Find("Block")->GetComponent<Renderer>();
     for (int i = 0; i < 5; ++i)

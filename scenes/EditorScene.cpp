@@ -175,6 +175,7 @@ void BuildEditorScene(Scene& scene) {
     engine::Button& home =
         MakeButton(scene, &top, "ButtonHome", {24, 30, 96, 96}, "", art::HomeIcon, Secondary);
     home.Wire(editor, &game::Level_Editor::HomeScene, "HomeScene");
+    home.cancel = true; // Escape leaves the editor for the menu
     MakeText(scene, &top, "Title", {130, 36, 566, 84}, "Level Editor", 56, Gold, true);
 
     MakeText(scene, &top, "LabelLevel", {24, 150, 100, 76}, "Level", 32, White, true);

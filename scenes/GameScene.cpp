@@ -148,8 +148,9 @@ GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     panel.GAME = play;
     MakeButton(scene, &root, "ButtonPlay", {160, top + 560, 400, 130}, "Play", art::ButtonFace, Primary)
         .Wire(panel, &game::GuiPlay::PlayGame, "PlayGame");
-    MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, Danger)
-        .Wire(panel, &game::GuiPlay::Close, "Close");
+    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, Danger);
+    close.Wire(panel, &game::GuiPlay::Close, "Close");
+    close.cancel = true;
     root.SetActive(false);
     return root;
 }
@@ -167,8 +168,9 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     panel.HigScore = MakeText(scene, &root, "HigScore", {360, top + 430, 280, 90}, "", 64, Gold, true);
     panel.MAPA = map;
     panel.GAME = play;
-    MakeButton(scene, &root, "ButtonMap", {160, top + 640, 400, 130}, "Map", art::ButtonFace, Primary)
-        .Wire(panel, &game::GuiWin::MAPGame, "MAPGame");
+    engine::Button& toMap = MakeButton(scene, &root, "ButtonMap", {160, top + 640, 400, 130}, "Map", art::ButtonFace, Primary);
+    toMap.Wire(panel, &game::GuiWin::MAPGame, "MAPGame");
+    toMap.cancel = true;
     root.SetActive(false);
     return root;
 }
@@ -186,8 +188,9 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     // A watched video restores two lives (the reward panel follows).
     MakeButton(scene, &root, "ButtonVideo", {70, top + 430, 580, 96}, "Watch video: +2 lives", art::ButtonFace, Primary)
         .Wire(ads, &game::ADManager::ShowRewardedAd, "ShowRewardedAd");
-    MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary)
-        .Wire(panel, &game::GuiLose::MAPGame, "MAPGame");
+    engine::Button& toMap = MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary);
+    toMap.Wire(panel, &game::GuiLose::MAPGame, "MAPGame");
+    toMap.cancel = true;
     root.SetActive(false);
     return root;
 }
@@ -199,8 +202,11 @@ GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Paused", 64, Ink, true);
     panel.MAPA = map;
     panel.GAME = play;
-    MakeButton(scene, &root, "ButtonContinue", {160, top + 200, 400, 130}, "Continue", art::ButtonFace, Primary)
-        .Wire(panel, &game::GuiPause::ButtonContinue, "ButtonContinue");
+    engine::Button& resume = MakeButton(scene, &root, "ButtonContinue", {160, top + 200, 400, 130}, "Continue", art::ButtonFace, Primary);
+    resume.Wire(panel, &game::GuiPause::ButtonContinue, "ButtonContinue");
+    // The keys that paused the level resume it.
+    resume.cancel = true;
+    resume.shortcuts = {"P", "GamepadStart"};
     MakeButton(scene, &root, "ButtonMap", {160, top + 370, 400, 110}, "Map", art::ButtonFace, Secondary)
         .Wire(panel, &game::GuiPause::ButtonMAp, "ButtonMAp");
     root.SetActive(false);
@@ -247,8 +253,9 @@ GameObject& BuildInfoPanel(Scene& scene) {
         MakeText(scene, &root, "Line" + n, {200, y + 10, 440, 60}, row.text, 32, Ink).align = engine::TextAlign::Left;
         y += 100;
     }
-    MakeButton(scene, &root, "ButtonClose", {210, top + 700, 300, 110}, "Close", art::ButtonFace, Primary)
-        .Wire(panel, &game::InfoGui::Close, "Close");
+    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {210, top + 700, 300, 110}, "Close", art::ButtonFace, Primary);
+    close.Wire(panel, &game::InfoGui::Close, "Close");
+    close.cancel = true;
     root.SetActive(false);
     return root;
 }
@@ -283,6 +290,7 @@ void BuildGameScene(Scene& scene) {
 
     engine::Button& home = MakeButton(scene, nullptr, std::string(game::screen_names::HomeButton), {24, 36, 100, 100}, "", art::HomeIcon, Secondary);
     home.Wire(controller, &game::GuiGlobal::HomeScene, "HomeScene");
+    home.cancel = true; // Escape leaves the map for the menu
     engine::Button& help = MakeButton(scene, nullptr, std::string(game::screen_names::HelpButton), {596, 36, 100, 100}, "", art::HelpIcon, Secondary);
     help.Wire(controller, &game::GuiGlobal::OpenTutorial, "OpenTutorial");
 

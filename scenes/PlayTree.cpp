@@ -197,6 +197,11 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     auto& pause = pauseObject.AddComponent<engine::Button>();
     pause.rect = {566, 62, 96, 64};
     pause.sprite = engine::Sprite(std::string(art::PauseIcon));
+    // P, Escape and the controller's Start pause; the focus never rests on it during play, so the
+    // arrows and Space stay the paddle's and the ball's.
+    pause.focusable = false;
+    pause.cancel = true;
+    pause.shortcuts = {"P", "GamepadStart"};
 
     // The level play controller, alone on its object: nothing that observes "EndGame" may share it.
     GameObject& managerObject = scene.CreateObject("GameManager", &gameRoot);

@@ -1,6 +1,7 @@
 // Registration of all scenes and templates, in one place so none can be dropped by the linker.
 #include "scenes/Registry.h"
 
+#include "engine/ui/Focus.h"
 #include "scenes/EditorScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
@@ -9,6 +10,8 @@
 namespace scenes {
 
 void RegisterAll(engine::Runtime& runtime) {
+    // Every screen can be played with keys and a controller.
+    runtime.Service<engine::FocusNavigator>();
     RegisterTemplates(runtime);
     RegisterMainScene(runtime);
     RegisterGameScene(runtime);

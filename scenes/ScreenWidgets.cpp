@@ -84,6 +84,7 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
     engine::Button& close =
         MakeButton(scene, &panel, "ButtonClose", {210, top + 800, 300, 100}, "Got it", art::ButtonFace, Primary);
     close.Wire(tutorial, &game::GuiTutorial::Close, "Close");
+    close.cancel = true;
     panel.SetActive(false);
     return panel;
 }

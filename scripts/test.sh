@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the warnings-as-errors build with its tests and level checks,
-# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the browser build in
-# headless Chromium.
+# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package,
+# then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -16,5 +16,9 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
+# The stripped release build, its Debian package, and the package's own check.
+bash scripts/package.sh
+
+# The browser build, and the game in headless Chromium at a phone's size.
 bash scripts/web.sh build
 bash scripts/web/browser-test.sh

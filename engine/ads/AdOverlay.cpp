@@ -110,6 +110,8 @@ void AdOverlay::BuildVideo() {
         b.sprite = Sprite("ButtonFace");
         AdOverlay* self = this;
         b.AddListener([self, op] { (self->*op)(); });
+        // Escape or the controller's east button closes the video once it may be closed.
+        b.cancel = name == CloseName;
         o.SetActive(false);
         return o.shared_from_this();
     };

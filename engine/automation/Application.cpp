@@ -48,7 +48,7 @@ public:
             Fail(e.what());
         } catch (const std::exception& e) {
             // No error of a step may end the process: it fails the script, and the exit still flushes.
-            Fail(std::string("line ") + std::to_string(runner_->CurrentLine()) + ": " + e.what());
+            Fail(ScriptError(runner_->CurrentLine(), e.what()).what());
         }
         return false;
     }
@@ -73,8 +73,12 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
-    runtime.GetResources().SetShippedDirectory(platform::ShippedResourceDirectory());
+    // An installed game reads <prefix>/share/tavrune-blocks; a build reads the source tree's resources;
+    // the browser its preloaded copy.
+    const std::string shipped = platform::ShippedResourceDirectory();
+    runtime.GetResources().SetShippedDirectory(shipped);
     runtime.UseDataDirectory(options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir);
+    Log::Info("Shipped resources: " + shipped);
 
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Random::Seed(seed);
@@ -130,6 +134,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     struct Shutdown {
         ~Shutdown() {
             Runtime::Reset();
+            Log::FlushRepeats();
             Fonts::CloseAll();
             if (TTF_WasInit()) TTF_Quit();
             SDL_Quit();

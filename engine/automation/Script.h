@@ -19,6 +19,7 @@
 
 #include "engine/core/Error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,14 +28,23 @@
 
 namespace engine {
 
-// A script line that cannot be read, or a step that failed; the message names the line.
+// A script line that cannot be read, or a step that failed; the message names the line. It quotes
+// what the line held, so it is kept short: a megabyte-long line is not echoed back whole.
 class ScriptError : public EngineError {
 public:
+    static constexpr std::size_t MaxMessageBytes = 400;
     ScriptError(int line, const std::string& message)
-        : EngineError("line " + std::to_string(line) + ": " + message), line_(line) {}
+        : EngineError("line " + std::to_string(line) + ": " + Bounded(message)), line_(line) {}
     int Line() const { return line_; }
 
 private:
+    static std::string Bounded(const std::string& message) {
+        if (message.size() <= MaxMessageBytes) return message;
+        std::size_t end = MaxMessageBytes;
+        while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80)
+            --end;
+        return message.substr(0, end) + " [cut]";
+    }
     int line_;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace engine {
@@ -9,9 +10,16 @@ namespace engine {
 namespace {
 struct LogState {
     std::FILE* file = nullptr;
+    std::string path;
+    std::size_t fileBytes = 0; // the file's size: what it held when opened and what was written since
     bool echo = true;
     bool capturing = false;
     std::vector<std::string> captured;
+    // The last line written (after cutting), and how many times it came again since.
+    LogLevel lastLevel = LogLevel::Info;
+    std::string last;
+    bool hasLast = false;
+    std::size_t repeats = 0;
 };
 
 LogState& State() {
@@ -30,27 +38,96 @@ const char* Prefix(LogLevel level) {
 }
 } // namespace
 
+namespace {
+
+// A long line keeps its head; the cut happens at a character boundary.
+std::string_view Cut(std::string_view line, bool& cut) {
+    cut = line.size() > Log::MaxLineBytes;
+    if (!cut) return line;
+    std::size_t end = Log::MaxLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return line.substr(0, end);
+}
+
+void RotateIfFull(LogState& s) {
+    if (!s.file || s.fileBytes <= Log::MaxFileBytes) return;
+    // The full file becomes the previous log (replacing an older one), and a new one begins.
+    std::fclose(s.file);
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".old", ec);
+    s.file = std::fopen(s.path.c_str(), ec ? "w" : "a");
+    s.fileBytes = 0;
+}
+
+void Emit(LogState& s, LogLevel level, std::string_view text) {
+    if (s.echo) std::cerr << Prefix(level) << text << '\n';
+    if (s.file) {
+        const int written =
+            std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        std::fflush(s.file);
+        if (written > 0) s.fileBytes += static_cast<std::size_t>(written);
+        RotateIfFull(s);
+    }
+}
+
+// Writes the count of the repeats held back, if any.
+void EmitRepeats(LogState& s) {
+    if (s.repeats == 0) return;
+    if (s.repeats == 1) Emit(s, s.lastLevel, s.last);
+    else Emit(s, s.lastLevel, "(the line above was repeated " + std::to_string(s.repeats) + " more times)");
+    s.repeats = 0;
+}
+
+} // namespace
+
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& s = State();
-    if (s.echo) {
-        std::cerr << Prefix(level) << line << '\n';
-    }
-    if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-        std::fflush(s.file);
-    }
     if (s.capturing) s.captured.emplace_back(line);
+    bool cut = false;
+    std::string text(Cut(line, cut));
+    if (cut) text += CutMark;
+    // The same line again and again (a failing step every frame, a field typed into) is written
+    // once, then counted.
+    if (s.hasLast && level == s.lastLevel && text == s.last) {
+        ++s.repeats;
+        return;
+    }
+    EmitRepeats(s);
+    Emit(s, level, text);
+    s.last = std::move(text);
+    s.lastLevel = level;
+    s.hasLast = true;
+}
+
+void Log::FlushRepeats() {
+    LogState& s = State();
+    EmitRepeats(s);
+    s.hasLast = false;
 }
 
 void Log::OpenFile(const std::string& path) {
     CloseFile();
-    State().file = std::fopen(path.c_str(), "a");
-    if (!State().file) Warning("Could not open the log file " + path);
+    LogState& s = State();
+    s.file = std::fopen(path.c_str(), "a");
+    if (!s.file) {
+        Warning("Could not open the log file " + path);
+        return;
+    }
+    s.path = path;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    s.fileBytes = ec ? 0 : static_cast<std::size_t>(size);
 }
 
 void Log::CloseFile() {
-    if (State().file) std::fclose(State().file);
-    State().file = nullptr;
+    LogState& s = State();
+    EmitRepeats(s);
+    s.hasLast = false;
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.path.clear();
+    s.fileBytes = 0;
 }
 
 void Log::SetEcho(bool echo) { State().echo = echo; }

@@ -1,7 +1,15 @@
 // The diagnostic log: info, warning and error lines to stderr and to a log file in the data directory.
 // Tests capture the lines instead of reading stderr.
+//
+// Bounded, whatever the game or its input does: a line longer than MaxLineBytes is cut there (at a
+// character boundary) and ends in CutMark; a line that comes again right after itself (same level,
+// same text once cut) is not written again but counted, and one line "(the line above was repeated N
+// more times)" follows when another line comes, at FlushRepeats or when the file is closed; past
+// MaxFileBytes the file becomes "<name>.old" (replacing an older one) and a new file begins. The
+// capture keeps every line whole.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +24,12 @@ public:
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
     static void Write(LogLevel level, std::string_view line);
+
+    static constexpr std::size_t MaxLineBytes = 1024;
+    static constexpr std::size_t MaxFileBytes = 1u << 20;
+    static constexpr std::string_view CutMark = " [cut]";
+    // Writes the count of repeats held back now (the end of a run).
+    static void FlushRepeats();
 
     // Opens (appending) the log file; until then lines go to stderr only.
     static void OpenFile(const std::string& path);

@@ -77,6 +77,8 @@ void Runtime::Reset() {
     slot = std::make_unique<Runtime>();
 }
 
+static_assert(Runtime::MaxLogBytes == Log::MaxFileBytes, "one size limit for the log file");
+
 void Runtime::UseDataDirectory(const std::string& dir) {
     if (!dir.empty()) {
         if (!lock_) lock_ = std::make_unique<FolderLock>();
@@ -426,6 +428,8 @@ void Runtime::Step(float frameSeconds) {
     }
     RunUpdates();
     RunDueInvokes();
+    // Keys pressed and released before this frame ran were held for it; now they are let go.
+    input_->FrameEnded();
     CommitRemovals();
     inFrame_ = false;
     CommitSceneLoad();

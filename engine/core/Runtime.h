@@ -7,7 +7,8 @@
 //      starting components spawn new ones)
 //   3. physics: fixed steps, each followed by delivery of its contact and trigger events (FrameHooks)
 //   4. Update of every started component of an active object
-//   5. due delayed calls, in due-time order
+//   5. due delayed calls, in due-time order; then keys tapped (pressed and released) before the
+//      frame, which counted as held for it, are released
 //   6. removals requested during the frame
 //   7. a requested scene load
 //   8. drawing (by the window loop, after Step returns)

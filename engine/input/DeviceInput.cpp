@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Pointer.h"
 
 #include <cmath>
@@ -16,9 +17,26 @@ namespace engine {
 namespace {
 
 constexpr const char* PointerSource = "pointer";
-constexpr const char* StickSource = "controller-stick";
-constexpr const char* DpadSource = "controller-dpad";
-constexpr const char* ControllerButtonSource = "controller";
+// Controller buttons by the keys they become.
+const char* ControllerKey(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "GamepadA";
+    case SDL_CONTROLLER_BUTTON_B: return "GamepadB";
+    case SDL_CONTROLLER_BUTTON_X: return "GamepadX";
+    case SDL_CONTROLLER_BUTTON_Y: return "GamepadY";
+    case SDL_CONTROLLER_BUTTON_START: return "GamepadStart";
+    case SDL_CONTROLLER_BUTTON_BACK: return "GamepadBack";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "GamepadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "GamepadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "GamepadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "GamepadRight";
+    default: return nullptr;
+    }
+}
+constexpr const char* ControllerKeys[] = {"GamepadA",    "GamepadB",     "GamepadX",    "GamepadY",
+                                          "GamepadStart", "GamepadBack", "GamepadUp",   "GamepadDown",
+                                          "GamepadLeft", "GamepadRight", "StickLeft",   "StickRight",
+                                          "StickUp",     "StickDown"};
 constexpr const char* PaddleTag = "Player";
 
 Input& In() {
@@ -48,6 +66,7 @@ void DeviceInput::SetView(const ViewLayout& layout, float pixelsPerPointX, float
 
 void DeviceInput::PointerDown(Vec2 pixel, PointerId pointer) {
     if (auto held = pointers_.find(pointer); held != pointers_.end()) PointerUp(held->second.pixel, pointer);
+    if (FocusNavigator* navigator = Navigator()) navigator->PointerUsed();
     HeldPointer& p = pointers_[pointer];
     p.pixel = pixel;
     p.order = ++pressCount_;
@@ -60,7 +79,15 @@ void DeviceInput::PointerDown(Vec2 pixel, PointerId pointer) {
 
 void DeviceInput::PointerMove(Vec2 pixel, PointerId pointer) {
     auto held = pointers_.find(pointer);
-    if (held == pointers_.end()) return;
+    if (held == pointers_.end()) {
+        // The mouse over a control lights it up.
+        if (pointer != MousePointer) return;
+        if (FocusNavigator* navigator = Navigator())
+            navigator->Hover(layout_.InsideView(pixel)
+                                 ? WidgetAt(Runtime::Get().CurrentScene(), layout_.PixelToCanvas(pixel))
+                                 : nullptr);
+        return;
+    }
     held->second.pixel = pixel;
     if (held->second.dragging) BeforeFrame();
 }
@@ -108,7 +135,6 @@ void DeviceInput::ReleaseAll() {
     pointers_.clear();
     fingers_.clear();
     In().SetAxisSource(PointerSource, std::nullopt);
-    dpadLeft_ = dpadRight_ = false;
 }
 
 void DeviceInput::Key(const SDL_KeyboardEvent& key, bool down, Outcome& out) {
@@ -122,38 +148,18 @@ void DeviceInput::Key(const SDL_KeyboardEvent& key, bool down, Outcome& out) {
     }
     if (down && sym == SDLK_BACKSPACE)
         if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) field->Backspace();
-    if (key.repeat) return;
     const char* name = SDL_GetKeyName(sym);
-    if (name && *name) In().SetKey(name, down);
-}
-
-void DeviceInput::UpdateDpad() {
-    if (dpadLeft_ == dpadRight_)
-        In().SetAxisSource(DpadSource, std::nullopt);
-    else
-        In().SetAxisSource(DpadSource, dpadRight_ ? 1.0f : -1.0f);
+    if (!name || !*name) return;
+    if (key.repeat) {
+        if (down) In().RepeatKey(name);
+        return;
+    }
+    In().SetKey(name, down);
 }
 
 void DeviceInput::ControllerButton(const SDL_ControllerButtonEvent& button, bool down) {
-    switch (button.button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        In().SetButtonSource(ControllerButtonSource, down);
-        break;
-    case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK:
-        In().SetKey("Escape", down);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        dpadLeft_ = down;
-        UpdateDpad();
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        dpadRight_ = down;
-        UpdateDpad();
-        break;
-    default:
-        break;
-    }
+    // Start and Back are keys of their own: Start pauses a level and never quits the game.
+    if (const char* key = ControllerKey(button.button)) In().SetKey(key, down);
 }
 
 DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
@@ -237,19 +243,18 @@ DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
             controllers_.erase(it);
         }
         // Nothing stays held by a controller that is gone.
-        In().SetAxisSource(StickSource, std::nullopt);
-        In().SetButtonSource(ControllerButtonSource, false);
-        dpadLeft_ = dpadRight_ = false;
-        UpdateDpad();
+        for (const char* key : ControllerKeys)
+            In().SetKey(key, false);
         break;
     }
     case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        // The left stick leaning past its dead zone holds a direction key: it steers the paddle and
+        // moves the focus on the screens.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
             const float v = e.caxis.value / 32767.0f;
-            if (std::fabs(v) < StickDeadZone)
-                In().SetAxisSource(StickSource, std::nullopt);
-            else
-                In().SetAxisSource(StickSource, v > 0 ? 1.0f : -1.0f);
+            const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            In().SetKey(x ? "StickLeft" : "StickUp", v <= -StickDeadZone);
+            In().SetKey(x ? "StickRight" : "StickDown", v >= StickDeadZone);
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:

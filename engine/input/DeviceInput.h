@@ -58,7 +58,6 @@ public:
 private:
     void Key(const SDL_KeyboardEvent& key, bool down, Outcome& out);
     void ControllerButton(const SDL_ControllerButtonEvent& button, bool down);
-    void UpdateDpad();
 
     ViewLayout layout_ = ViewLayout::Fit(720, 1280);
     float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
@@ -71,7 +70,6 @@ private:
     std::map<SDL_FingerID, PointerId> fingers_;
     uint64_t pressCount_ = 0;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-    bool dpadLeft_ = false, dpadRight_ = false;
 };
 
 } // namespace engine

@@ -18,7 +18,7 @@ bool Input::PlayOpen() const {
 
 bool Input::GetButton(std::string_view name) const {
     if (!PlayOpen()) return false;
-    if (Normalize(name) == "jump") return IsKeyDown("space") || !buttonSources_.empty();
+    if (Normalize(name) == "jump") return IsKeyDown("space") || IsKeyDown("gamepada") || !buttonSources_.empty();
     return false;
 }
 
@@ -30,8 +30,8 @@ float Input::GetAxisRaw(std::string_view name) const {
         if (value != 0.0f) return value > 0 ? 1.0f : -1.0f;
     }
     int direction = 0;
-    if (IsKeyDown("left") || IsKeyDown("a")) direction -= 1;
-    if (IsKeyDown("right") || IsKeyDown("d")) direction += 1;
+    if (IsKeyDown("left") || IsKeyDown("a") || IsKeyDown("gamepadleft") || IsKeyDown("stickleft")) direction -= 1;
+    if (IsKeyDown("right") || IsKeyDown("d") || IsKeyDown("gamepadright") || IsKeyDown("stickright")) direction += 1;
     return static_cast<float>(direction);
 }
 
@@ -40,14 +40,49 @@ bool Input::GetKey(std::string_view name) const {
 }
 
 void Input::SetKey(std::string_view sdlName, bool down) {
-    if (down)
-        keys_.insert(Normalize(sdlName));
-    else
-        keys_.erase(Normalize(sdlName));
+    std::string key = Normalize(sdlName);
+    if (down) {
+        releaseAfterFrame_.erase(key);
+        if (keys_.insert(key).second) {
+            pressedThisFrame_.insert(key);
+            presses_.push_back(std::move(key));
+        }
+    } else if (pressedThisFrame_.count(key)) {
+        if (keys_.count(key)) releaseAfterFrame_.insert(std::move(key));
+    } else {
+        suppressed_.erase(key);
+        keys_.erase(key);
+    }
 }
 
 bool Input::IsKeyDown(std::string_view sdlName) const {
-    return keys_.count(Normalize(sdlName)) > 0;
+    const std::string key = Normalize(sdlName);
+    return keys_.count(key) > 0 && suppressed_.count(key) == 0;
+}
+
+void Input::RepeatKey(std::string_view sdlName) {
+    std::string key = Normalize(sdlName);
+    if (keys_.count(key)) presses_.push_back(std::move(key));
+}
+
+std::vector<std::string> Input::TakePresses() {
+    std::vector<std::string> out;
+    out.swap(presses_);
+    return out;
+}
+
+void Input::FrameEnded() {
+    pressedThisFrame_.clear();
+    for (const std::string& key : releaseAfterFrame_) {
+        suppressed_.erase(key);
+        keys_.erase(key);
+    }
+    releaseAfterFrame_.clear();
+}
+
+void Input::Suppress(std::string_view sdlName) {
+    std::string key = Normalize(sdlName);
+    if (keys_.count(key)) suppressed_.insert(std::move(key));
 }
 
 void Input::SetAxisSource(std::string_view source, std::optional<float> value) {
@@ -66,6 +101,10 @@ void Input::SetButtonSource(std::string_view source, bool held) {
 
 void Input::ReleaseAll() {
     keys_.clear();
+    suppressed_.clear();
+    presses_.clear();
+    pressedThisFrame_.clear();
+    releaseAfterFrame_.clear();
     axisSources_.clear();
     buttonSources_.clear();
 }

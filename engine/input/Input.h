@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -31,9 +32,26 @@ public:
     bool PlayOpen() const;
 
     // --- What devices and tests feed ---
-    // A key by its SDL name ("Space", "Left", "Escape", "A", ...), case-insensitive.
+    // A key by its SDL name ("Space", "Left", "Escape", "A", ...), case-insensitive. Controller
+    // buttons arrive as keys too: "GamepadA" (south), "GamepadB" (east), "GamepadX", "GamepadY",
+    // "GamepadStart", "GamepadBack", "GamepadUp/Down/Left/Right" (the D-pad) and
+    // "StickUp/Down/Left/Right" (the left stick leaning past its dead zone).
     void SetKey(std::string_view sdlName, bool down);
     bool IsKeyDown(std::string_view sdlName) const;
+    // A held key's automatic repeat (an arrow held on a menu moves on).
+    void RepeatKey(std::string_view sdlName);
+
+    // --- Key presses, for the screens' focus navigation ---
+    // The presses (a key going down, or its repeat) since the last call, in order, by normalized name.
+    std::vector<std::string> TakePresses();
+    // A key whose press was used by the screens (it pressed a control, went back) reads as released
+    // until it is really released: the Space that pressed "Play" does not launch the ball as well, the
+    // Escape that closed "How to play" does not quit the menu.
+    void Suppress(std::string_view sdlName);
+
+    // A key pressed and released with no frame in between (a quick tap, a scripted tap) counts as
+    // held for the next frame; the runtime calls this at the end of every frame to let such keys go.
+    void FrameEnded();
     // Extra sources for the axis and the button; a set source wins over the keyboard for the axis.
     void SetAxisSource(std::string_view source, std::optional<float> value);
     void SetButtonSource(std::string_view source, bool held);
@@ -42,6 +60,10 @@ public:
 private:
     static std::string Normalize(std::string_view name);
     std::set<std::string> keys_;
+    std::set<std::string> suppressed_;
+    std::vector<std::string> presses_;
+    std::set<std::string> pressedThisFrame_;
+    std::set<std::string> releaseAfterFrame_;
     std::map<std::string, float> axisSources_;
     std::set<std::string> buttonSources_;
     std::function<bool()> playGate_;

@@ -2,12 +2,13 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/resources/Resources.h"
+#include "engine/resources/ShippedDirectory.h"
 
 #include <SDL.h>
 
 namespace engine::platform {
 
-std::string ShippedResourceDirectory() { return TAVRUNE_RESOURCE_DIR; }
+std::string ShippedResourceDirectory() { return FindShippedDirectory("tavrune-blocks", TAVRUNE_RESOURCE_DIR); }
 
 std::string DefaultDataDirectory() { return Resources::DefaultDataDirectory(); }
 

@@ -10,6 +10,7 @@
 #include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
 
 #include <SDL.h>
@@ -65,6 +66,42 @@ SDL_FRect FRect(float x, float y, float w, float h) {
     return SDL_FRect{x, y, w, h};
 }
 
+constexpr size_t MaxChangedRects = 32;
+constexpr double MaxChangedShare = 0.5; // of the view: more than this is drawn whole
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Rects that overlap become one, until none overlap.
+void MergeOverlapping(std::vector<SDL_Rect>& rects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (Overlap(rects[i], rects[j])) {
+                    rects[i] = Union(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+}
+
+
 } // namespace
 
 struct SceneDrawer::Item {
@@ -87,6 +124,12 @@ struct SceneDrawer::Frame {
     size_t settled = 0;
     uint64_t staticKey = 0;
     uint64_t widgetKey = 0;
+    // What changed since the last frame.
+    std::unordered_map<const Component*, Tracked> previous; // the last frame's world objects
+    std::vector<SDL_Rect> widgetChanges;                    // where widgets changed, were and went
+    std::vector<Blit> moving;                               // where the moving things are drawn
+    bool orderChanged = false;
+    bool whole = false; // drawn whole: nothing is taken from the last frame
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -167,6 +210,16 @@ bool CaretShown() {
     return std::fmod(Runtime::Get().GameTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
 }
 
+// Which highlight a control shows: 0 none, 1 the mouse over it, 2 the keyboard focus, 3 both.
+int Highlight(const GameObject& o) {
+    FocusNavigator* navigator = Navigator();
+    if (!navigator) return 0;
+    int state = 0;
+    if (navigator->Hovered() == &o) state |= 1;
+    if (navigator->FocusVisible() && navigator->Focused() == &o) state |= 2;
+    return state;
+}
+
 void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
     UiRect r = WidgetRect(o, w);
     h.Add(r.x);
@@ -187,12 +240,14 @@ void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
         h.Add(b->sprite.name);
         h.Add(b->interactable);
         h.Add(b->Pressed());
+        h.Add(Highlight(o));
     } else if (auto* f = dynamic_cast<const InputField*>(&w)) {
         h.Add(f->text);
         h.Add(f->placeholder);
         h.Add(f->fontSize);
         h.Add(f->caret);
         h.Add(f->Focused());
+        h.Add(Highlight(o));
         if (f->Focused()) h.Add(CaretShown());
     }
 }
@@ -225,6 +280,13 @@ std::vector<SceneDrawer::Item> SceneDrawer::CollectWorld(const Scene& scene) con
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.order < b.order; });
     return items;
+}
+
+uint64_t SceneDrawer::ObjectWidgetSignature(const GameObject& object) {
+    Hasher h;
+    for (const Widget* w : object.GetComponents<Widget>())
+        HashWidget(h, object, *w);
+    return h.h;
 }
 
 uint64_t SceneDrawer::WidgetSignature(const Scene& scene) {
@@ -334,12 +396,12 @@ void SceneDrawer::ClipToView() {
     SDL_RenderSetClipRect(renderer_, &baseClip_);
 }
 
-void SceneDrawer::Record(float x, float y, float w, float h) {
+void SceneDrawer::Record(float x, float y, float w, float h, bool stretched) {
     if (!recording_) return;
     // One pixel more on each side: edges are rounded when blitting.
     const int x0 = static_cast<int>(std::floor(x)) - 1, y0 = static_cast<int>(std::floor(y)) - 1;
     const int x1 = static_cast<int>(std::ceil(x + w)) + 1, y1 = static_cast<int>(std::ceil(y + h)) + 1;
-    recording_->push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    recording_->push_back(Blit{SDL_Rect{x0, y0, x1 - x0, y1 - y0}, stretched});
 }
 
 bool SceneDrawer::Touches(float x, float y, float w, float h) const {
@@ -360,6 +422,8 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     if (w <= 0.5f || h <= 0.5f || color.a == 0) return;
     if (name.empty() && !round) {
         // A flat rectangle needs no picture.
+        Record(x, y, w, h);
+        if (measuring_) return;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(color.r * modulate.r / 255),
                                static_cast<Uint8>(color.g * modulate.g / 255),
@@ -367,20 +431,26 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
                                static_cast<Uint8>(color.a * modulate.a / 255));
         SDL_FRect r = FRect(x, y, w, h);
         SDL_RenderFillRectF(renderer_, &r);
-        Record(x, y, w, h);
         return;
     }
     // Something far larger than the output (a huge scale) is painted at most at the output's size and
     // stretched: only a part of it can show.
     const int largest = std::max(layout_.outputWidth, layout_.outputHeight);
-    SDL_Texture* tex =
-        Art(name, std::min(QuantizeSide(w), largest), std::min(QuantizeSide(h), largest), color, round).texture;
+    const int pictureW = std::min(QuantizeSide(w), largest), pictureH = std::min(QuantizeSide(h), largest);
+    // SDL's software renderer places a picture at whole pixels (the rect's parts cut to integers);
+    // a picture of another size is stretched.
+    const bool stretched = pictureW != static_cast<int>(w) || pictureH != static_cast<int>(h);
+    if (measuring_) {
+        Record(x, y, w, h, stretched);
+        return;
+    }
+    SDL_Texture* tex = Art(name, pictureW, pictureH, color, round).texture;
     if (!tex) return;
     SDL_SetTextureColorMod(tex, modulate.r, modulate.g, modulate.b);
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(color.a * modulate.a / 255));
     SDL_FRect r = FRect(x, y, w, h);
     SDL_RenderCopyF(renderer_, tex, nullptr, &r);
-    Record(x, y, w, h);
+    Record(x, y, w, h, stretched);
 }
 
 void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize,
@@ -399,11 +469,12 @@ void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, f
     SDL_FRect dst = FRect(std::round(tx), std::round(ty), static_cast<float>(line.width),
                           static_cast<float>(line.height));
     auto copyAt = [&](float dx, float dy, Color c) {
+        SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
+        Record(d.x, d.y, d.w, d.h);
+        if (measuring_) return;
         SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(line.texture, c.a);
-        SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
         SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
-        Record(d.x, d.y, d.w, d.h);
     };
     float off = std::max(1.0f, px / 22.0f);
     if (outline) {
@@ -431,7 +502,7 @@ void SceneDrawer::DrawItem(const Item& item) {
         Vec3 s = o.WorldScale();
         float w = layout_.WorldToPixels(std::fabs(r.size.x * s.x));
         float h = layout_.WorldToPixels(std::fabs(r.size.y * s.y));
-        if (!recording_ && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;
+        if (!measuring_ && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;
         DrawArt(r.material.name, centre.x - w / 2, centre.y - h / 2, w, h, r.material.color,
                 r.shape == Shape::Circle);
     } else if (item.worldText) {
@@ -462,22 +533,37 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             }
         } else if (auto* b = dynamic_cast<const Button*>(w)) {
             Color mod{255, 255, 255, 255};
+            const int highlight = Highlight(o);
             if (!b->interactable)
                 mod = {150, 150, 160, 190};
             else if (b->Pressed())
                 mod = {205, 205, 215, 255};
+            // The mouse over a live control lifts it a little.
+            const bool hovered = (highlight & 1) && b->interactable && !b->Pressed();
             const std::string face = b->sprite.IsEmpty() ? std::string("ButtonFace") : b->sprite.name;
             // A pressed button sinks a little.
             float sink = b->Pressed() && b->interactable ? ph * 0.04f : 0.0f;
-            DrawArt(face, at.x, at.y + sink, pw, ph, b->color, false, mod);
+            const float lift = hovered ? ph * 0.03f : 0.0f;
+            DrawArt(face, at.x, at.y + sink - lift, pw, ph, b->color, false, mod);
+            if (hovered) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+                SDL_SetRenderDrawColor(renderer_, 40, 40, 40, 255);
+                const float inset = std::min(pw, ph) * 0.12f;
+                SDL_FRect glow = FRect(at.x + inset, at.y - lift + inset, pw - 2 * inset, ph - 2 * inset);
+                SDL_RenderFillRectF(renderer_, &glow);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                Record(at.x, at.y - lift, pw, ph + lift);
+            }
             if (!b->label.empty()) {
                 float px = std::min(ph * 0.42f, 46.0f * s);
                 Color labelColour{255, 255, 255, static_cast<unsigned char>(b->interactable ? 255 : 170)};
-                DrawText(b->label, at.x + pw * 0.05f, at.y + sink, pw * 0.9f, ph, px, true, 1, labelColour,
+                DrawText(b->label, at.x + pw * 0.05f, at.y + sink - lift, pw * 0.9f, ph, px, true, 1, labelColour,
                          true, false);
             }
+            if (highlight & 2) DrawFocusRing(at.x, at.y, pw, ph);
         } else if (auto* f = dynamic_cast<const InputField*>(w)) {
             DrawArt("InputField", at.x, at.y, pw, ph, f->color, false);
+            if (Highlight(o) & 2) DrawFocusRing(at.x, at.y, pw, ph);
             float pad = 14.0f * s;
             float px = f->fontSize * s;
             const bool empty = f->text.empty();
@@ -509,9 +595,34 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
     }
 }
 
+void SceneDrawer::DrawFocusRing(float x, float y, float w, float h) {
+    const float band = std::max(3.0f, 7.0f * layout_.scale);
+    const float edge = std::max(1.0f, 2.5f * layout_.scale);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    auto ring = [&](float grow, float thickness, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        const float x0 = x - grow, y0 = y - grow, w0 = w + 2 * grow, h0 = h + 2 * grow;
+        const SDL_FRect sides[4] = {FRect(x0, y0, w0, thickness), FRect(x0, y0 + h0 - thickness, w0, thickness),
+                                    FRect(x0, y0, thickness, h0), FRect(x0 + w0 - thickness, y0, thickness, h0)};
+        SDL_RenderFillRectsF(renderer_, sides, 4);
+    };
+    ring(band + edge, band + 2 * edge, 20, 16, 48);  // dark edge
+    ring(band, band, 255, 214, 64);                  // bright band
+    Record(x - band - edge, y - band - edge, w + 2 * (band + edge), h + 2 * (band + edge));
+}
+
 void SceneDrawer::DrawWidgetTree(const GameObject& object) {
     if (!object.ActiveSelf()) return;
-    DrawWidgetsOf(object);
+    if (tracks_ && recording_ && !object.GetComponents<Widget>().empty()) {
+        const size_t from = recording_->size();
+        DrawWidgetsOf(object);
+        WidgetTrack track{&object, ObjectWidgetSignature(object), SDL_Rect{0, 0, 0, 0}};
+        for (size_t i = from; i < recording_->size(); ++i)
+            track.bounds = Union(track.bounds, (*recording_)[i].bounds);
+        tracks_->push_back(track);
+    } else {
+        DrawWidgetsOf(object);
+    }
     for (const auto& child : object.Children())
         DrawWidgetTree(*child);
 }
@@ -525,18 +636,22 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 //
 // A frame is drawn in steps: see what is stable (which world objects have settled, what the kept
 // layers are made of), then either draw it straight (no target textures, or layers turned off) or
-// make the kept layer and the kept picture again where they went stale, copy the kept picture,
-// draw the moving things over it, and repair the places where a moving thing went under a widget.
+// make the kept layer and the kept picture again where they went stale, find what changed since the
+// last frame, copy the kept picture there, draw the moving things over it, and repair the places
+// where a moving thing went under a widget.
+
 
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
     BeginFrame(outputWidth, outputHeight);
     Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight);
     if (!PrepareLayers(frame)) {
         DrawStraight(frame);
+        changed_.assign(1, SDL_Rect{0, 0, outputWidth, outputHeight});
     } else {
         if (!staticValid_ || frame.staticKey != staticKey_) RebuildStatic(frame);
         if (!compositeValid_ || frame.widgetKey != compositeKey_) RebuildComposite(frame);
-        std::vector<SDL_Rect> moving = DrawMovingThings(frame);
+        FindWhatChanged(frame);
+        std::vector<Blit> moving = DrawMovingThings(frame);
         RepairUnderWidgets(frame, moving);
         stats_.worldItems = static_cast<int>(frame.items.size());
     }
@@ -560,19 +675,33 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
     frame.widgetKey = WidgetSignature(scene);
     frame.target = SDL_GetRenderTarget(renderer_);
 
-    // How long has each world object looked the same?
+    // How long has each world object looked the same? (The last frame's record stays with the frame:
+    // what changed is found from it.)
     std::unordered_map<const Component*, Tracked> tracked;
     tracked.reserve(frame.items.size());
-    for (const Item& item : frame.items) {
+    size_t lastIndex = 0;
+    bool first = true;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const Item& item = frame.items[i];
         Tracked t;
-        auto old = tracked_.find(item.Key());
         t.signature = item.signature;
-        t.stableFrames = (old != tracked_.end() && old->second.signature == item.signature)
-                             ? old->second.stableFrames + 1
-                             : 0;
+        t.index = i;
+        auto old = tracked_.find(item.Key());
+        if (old != tracked_.end()) {
+            if (old->second.signature == item.signature) {
+                t.stableFrames = old->second.stableFrames + 1;
+                t.bounds = old->second.bounds;
+                t.measured = old->second.measured;
+            }
+            // Two objects that swapped places in the drawing order change what is on top.
+            if (!first && old->second.index < lastIndex) frame.orderChanged = true;
+            lastIndex = old->second.index;
+            first = false;
+        }
         tracked[item.Key()] = t;
     }
     tracked_.swap(tracked);
+    frame.previous.swap(tracked);
 
     // The kept layer: the background and the longest run, in drawing order, of settled objects.
     while (frame.settled < frame.items.size() &&
@@ -590,7 +719,7 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
     return frame;
 }
 
-bool SceneDrawer::PrepareLayers(const Frame& frame) {
+bool SceneDrawer::PrepareLayers(Frame& frame) {
     if (!keepLayers_ || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return false;
     if (!staticLayer_ || !composite_ || staticWidth_ != frame.outputWidth || staticHeight_ != frame.outputHeight) {
         // The renderer's own format, so that copying a kept picture is a plain copy of rows.
@@ -606,6 +735,7 @@ bool SceneDrawer::PrepareLayers(const Frame& frame) {
         staticLayer_ = LayerTexture(staticLayer_);
         composite_ = LayerTexture(composite_);
         staticValid_ = compositeValid_ = false;
+        frame.whole = true;
     }
     return staticLayer_ && composite_;
 }
@@ -639,48 +769,175 @@ void SceneDrawer::RebuildStatic(const Frame& frame) {
     stats_.staticRebuilt = true;
 }
 
-void SceneDrawer::RebuildComposite(const Frame& frame) {
-    // The kept picture: the kept layer with every widget over it.
+void SceneDrawer::RebuildComposite(Frame& frame) {
+    // The kept picture: the kept layer with every widget over it. Each object's widgets are recorded
+    // with the place they drew on, so that the ones that changed can be told from the last picture.
     SDL_SetRenderTarget(renderer_, composite_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
     ClipToView();
-    widgetBounds_.clear();
-    recording_ = &widgetBounds_;
+    widgetBlits_.clear();
+    std::vector<WidgetTrack> tracks;
+    recording_ = &widgetBlits_;
+    tracks_ = &tracks;
     DrawWidgets(*frame.scene);
+    tracks_ = nullptr;
     recording_ = nullptr;
+
+    std::unordered_map<const GameObject*, size_t> old;
+    old.reserve(widgetTracks_.size());
+    for (size_t i = 0; i < widgetTracks_.size(); ++i)
+        old[widgetTracks_[i].object] = i;
+    std::vector<bool> kept(widgetTracks_.size(), false);
+    size_t lastIndex = 0;
+    bool first = true;
+    for (const WidgetTrack& t : tracks) {
+        auto it = old.find(t.object);
+        if (it != old.end()) {
+            if (!first && it->second < lastIndex) frame.orderChanged = true;
+            lastIndex = it->second;
+            first = false;
+            if (widgetTracks_[it->second].signature == t.signature) {
+                kept[it->second] = true;
+                continue;
+            }
+        }
+        frame.widgetChanges.push_back(t.bounds);
+    }
+    for (size_t i = 0; i < widgetTracks_.size(); ++i)
+        if (!kept[i]) frame.widgetChanges.push_back(widgetTracks_[i].bounds);
+    widgetTracks_.swap(tracks);
+
     compositeKey_ = frame.widgetKey;
     compositeValid_ = true;
     stats_.widgetsRebuilt = true;
 }
 
-std::vector<SDL_Rect> SceneDrawer::DrawMovingThings(const Frame& frame) {
-    // The kept picture, then the things that move over it; where they went is recorded.
+SDL_Rect SceneDrawer::Measure(const Item& item, bool& stretched) {
+    std::vector<Blit> blits;
+    std::vector<Blit>* saved = recording_;
+    recording_ = &blits;
+    measuring_ = true;
+    DrawItem(item);
+    measuring_ = false;
+    recording_ = saved;
+    SDL_Rect bounds{0, 0, 0, 0};
+    stretched = false;
+    for (const Blit& b : blits) {
+        bounds = Union(bounds, b.bounds);
+        stretched = stretched || b.stretched;
+    }
+    return bounds;
+}
+
+SDL_Rect SceneDrawer::WholeInside(SDL_Rect place, const std::vector<Blit>& blits) const {
+    // SDL's software renderer samples a stretched picture from where the clip cuts it, so a stretched
+    // picture cut by a place is not the same as the picture whole: the place grows to hold it whole.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Blit& b : blits)
+            if (b.stretched && Overlap(b.bounds, place) && !Inside(b.bounds, place)) {
+                place = Union(place, b.bounds);
+                grew = true;
+            }
+    }
+    return place;
+}
+
+void SceneDrawer::FindWhatChanged(Frame& frame) {
+    // The moving things are measured every frame (they are drawn every frame); of the settled ones,
+    // only those that changed, appeared or went.
+    std::vector<SDL_Rect> changed = frame.widgetChanges;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const Item& item = frame.items[i];
+        Tracked& t = tracked_[item.Key()];
+        if (!t.measured || i >= frame.settled) {
+            bool stretched = false;
+            t.bounds = Measure(item, stretched);
+            t.measured = true;
+            if (i >= frame.settled) frame.moving.push_back(Blit{t.bounds, stretched});
+        }
+        if (t.stableFrames == 0) {
+            changed.push_back(t.bounds);
+            auto old = frame.previous.find(item.Key());
+            if (old != frame.previous.end() && old->second.measured) changed.push_back(old->second.bounds);
+        }
+    }
+    for (const auto& [key, old] : frame.previous)
+        if (old.measured && tracked_.find(key) == tracked_.end()) changed.push_back(old.bounds);
+
+    const SDL_Rect whole{0, 0, frame.outputWidth, frame.outputHeight};
+    frame.whole = frame.whole || !changesOnly_ || invalidated_ || frame.orderChanged ||
+                  frame.scene != lastScene_ || frame.target != lastTarget_ || frame.outputWidth != lastWidth_ ||
+                  frame.outputHeight != lastHeight_;
+    changed_.clear();
+    if (!frame.whole) {
+        for (const SDL_Rect& r : changed) {
+            SDL_Rect inView;
+            if (SDL_IntersectRect(&r, &view_, &inView)) changed_.push_back(inView);
+        }
+        MergeOverlapping(changed_);
+        for (SDL_Rect& r : changed_) {
+            SDL_Rect grown = WholeInside(r, frame.moving);
+            if (!SDL_IntersectRect(&grown, &view_, &r)) r = SDL_Rect{0, 0, 0, 0};
+        }
+        MergeOverlapping(changed_);
+        double area = 0;
+        for (const SDL_Rect& r : changed_)
+            area += static_cast<double>(r.w) * r.h;
+        if (changed_.size() > MaxChangedRects || area > MaxChangedShare * view_.w * view_.h) frame.whole = true;
+    }
+    if (frame.whole) changed_.assign(1, whole);
+    stats_.wholeFrame = frame.whole;
+    for (const SDL_Rect& r : changed_)
+        stats_.changedPixels += r.w * r.h;
+}
+
+std::vector<SceneDrawer::Blit> SceneDrawer::DrawMovingThings(const Frame& frame) {
+    // The kept picture where the frame changed, then the things that move over it there; where they
+    // went is recorded.
     SDL_SetRenderTarget(renderer_, frame.target);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
     stats_.staticItems = static_cast<int>(frame.settled);
-    ClipToView();
-    std::vector<SDL_Rect> moving;
-    recording_ = &moving;
-    for (size_t i = frame.settled; i < frame.items.size(); ++i)
-        DrawItem(frame.items[i]);
-    recording_ = nullptr;
+    std::vector<Blit> moving;
+    for (const SDL_Rect& region : changed_) {
+        if (frame.whole) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, composite_, nullptr, nullptr);
+            baseClip_ = view_;
+        } else {
+            SDL_RenderSetClipRect(renderer_, &region);
+            SDL_RenderCopy(renderer_, composite_, &region, &region);
+            baseClip_ = region;
+        }
+        ClipToView();
+        recording_ = &moving;
+        for (size_t i = frame.settled; i < frame.items.size(); ++i)
+            DrawItem(frame.items[i]);
+        recording_ = nullptr;
+    }
+    baseClip_ = view_;
     return moving;
 }
 
-void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<SDL_Rect>& moving) {
+void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>& moving) {
     // Where a moving thing went under a widget, that place is drawn again in the right order: the
     // kept layer, the moving things, the widgets, all clipped to it.
-    for (const SDL_Rect& m : moving) {
+    std::vector<Blit> stretchable = frame.moving;
+    stretchable.insert(stretchable.end(), widgetBlits_.begin(), widgetBlits_.end());
+    std::vector<SDL_Rect> places;
+    for (const Blit& m : moving) {
         bool underWidget = false;
-        for (const SDL_Rect& w : widgetBounds_)
-            if (SDL_HasIntersection(&m, &w)) {
+        for (const Blit& w : widgetBlits_)
+            if (SDL_HasIntersection(&m.bounds, &w.bounds)) {
                 underWidget = true;
                 break;
             }
         SDL_Rect place;
-        if (!underWidget || !SDL_IntersectRect(&m, &view_, &place)) continue;
+        if (!underWidget || !SDL_IntersectRect(&m.bounds, &view_, &place)) continue;
+        SDL_Rect grown = WholeInside(place, stretchable);
+        if (SDL_IntersectRect(&grown, &view_, &place)) places.push_back(place);
+    }
+    for (const SDL_Rect& place : places) {
         ++stats_.repairs;
         baseClip_ = place;
         SDL_RenderSetClipRect(renderer_, &place);
@@ -688,6 +945,8 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<SDL_R
         for (size_t i = frame.settled; i < frame.items.size(); ++i)
             DrawItem(frame.items[i]);
         DrawWidgets(*frame.scene);
+        // A place grown to hold a whole picture may reach past what changed: it is shown too.
+        if (!frame.whole) changed_.push_back(place);
     }
     baseClip_ = view_;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -696,6 +955,10 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<SDL_R
 void SceneDrawer::EndFrame(const Frame& frame) {
     lastSignature_ = FrameSignature(frame.items, frame.widgetKey, *frame.scene, frame.outputWidth,
                                     frame.outputHeight);
+    lastScene_ = frame.scene;
+    lastTarget_ = frame.target;
+    lastWidth_ = frame.outputWidth;
+    lastHeight_ = frame.outputHeight;
     invalidated_ = false;
 }
 

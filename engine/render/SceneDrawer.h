@@ -38,6 +38,8 @@ struct DrawStats {
     int widgets = 0;             // widget components drawn (into the kept picture or over moving things)
     int repairs = 0;             // places where moving things under widgets were drawn again
     int texturesMade = 0;        // pictures and text lines that had to be made this frame
+    bool wholeFrame = true;      // the whole output was drawn, not only where something changed
+    long changedPixels = 0;      // pixels of the output drawn again
 };
 
 class SceneDrawer {
@@ -64,6 +66,16 @@ public:
         staticWidth_ = 0; // made again at the next frame
     }
 
+    // With true, the target keeps what was drawn into it from one frame to the next (SDL's software
+    // renderer on a window surface or any surface does): a frame then draws only where something
+    // changed, and ChangedRects() says where, for presenting only those.
+    void DrawChangesOnly(bool on) {
+        changesOnly_ = on;
+        invalidated_ = true;
+    }
+    // The rects of the output drawn in the last frame (the whole output when it was drawn whole).
+    const std::vector<SDL_Rect>& ChangedRects() const { return changed_; }
+
     const ViewLayout& Layout() const { return layout_; }
     const DrawStats& LastStats() const { return stats_; }
 
@@ -73,6 +85,19 @@ private:
     struct Tracked {
         uint64_t signature = 0;
         int stableFrames = 0;
+        size_t index = 0;         // in the drawing order
+        SDL_Rect bounds{0, 0, 0, 0}; // where it is drawn, once measured
+        bool measured = false;
+    };
+    // A place something was drawn on; a stretched picture is sampled differently when it is cut.
+    struct Blit {
+        SDL_Rect bounds;
+        bool stretched = false;
+    };
+    struct WidgetTrack {
+        const GameObject* object = nullptr;
+        uint64_t signature = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
     };
     struct TextLine {
         SDL_Texture* texture = nullptr;
@@ -86,26 +111,34 @@ private:
     // The steps of a frame, in order.
     void BeginFrame(int outputWidth, int outputHeight);
     Frame SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight);
-    bool PrepareLayers(const Frame& frame);
+    bool PrepareLayers(Frame& frame);
     void DrawStraight(const Frame& frame);
     void RebuildStatic(const Frame& frame);
-    void RebuildComposite(const Frame& frame);
-    std::vector<SDL_Rect> DrawMovingThings(const Frame& frame);
-    void RepairUnderWidgets(const Frame& frame, const std::vector<SDL_Rect>& moving);
+    void RebuildComposite(Frame& frame);
+    void FindWhatChanged(Frame& frame);
+    std::vector<Blit> DrawMovingThings(const Frame& frame);
+    void RepairUnderWidgets(const Frame& frame, const std::vector<Blit>& moving);
     void EndFrame(const Frame& frame);
+
+    SDL_Rect Measure(const Item& item, bool& stretched);
+    SDL_Rect WholeInside(SDL_Rect place, const std::vector<Blit>& blits) const;
 
     std::vector<Item> CollectWorld(const Scene& scene) const;
     static uint64_t WidgetSignature(const Scene& scene);
+    static uint64_t ObjectWidgetSignature(const GameObject& object);
     static uint64_t FrameSignature(const std::vector<Item>& items, uint64_t widgetKey, const Scene& scene,
                                    int outputWidth, int outputHeight);
     SDL_Texture* LayerTexture(SDL_Texture* existing);
-    void Record(float x, float y, float w, float h);
+    void Record(float x, float y, float w, float h, bool stretched = false);
     bool Touches(float x, float y, float w, float h) const;
     void ClearToLetterbox();
     void DrawItem(const Item& item);
     void DrawWidgets(const Scene& scene);
     void DrawWidgetTree(const GameObject& object);
     void DrawWidgetsOf(const GameObject& object);
+    // The keyboard focus ring around a control: a bright band with a dark edge, seen on light cards
+    // and dark screens alike.
+    void DrawFocusRing(float x, float y, float w, float h);
     void DrawBackground();
     ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
@@ -139,8 +172,18 @@ private:
     uint32_t layerFormat_ = 0;
     uint32_t preferredFormat_ = 0;
     // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
-    std::vector<SDL_Rect> widgetBounds_;
-    std::vector<SDL_Rect>* recording_ = nullptr;
+    std::vector<Blit> widgetBlits_;
+    std::vector<WidgetTrack> widgetTracks_; // each object with widgets, in drawing order
+    std::vector<Blit>* recording_ = nullptr;
+    std::vector<WidgetTrack>* tracks_ = nullptr;
+    bool measuring_ = false; // places are recorded, nothing is drawn
+
+    // Drawing only what changed: what the target held after the last frame.
+    bool changesOnly_ = false;
+    std::vector<SDL_Rect> changed_;
+    const Scene* lastScene_ = nullptr;
+    SDL_Texture* lastTarget_ = nullptr;
+    int lastWidth_ = 0, lastHeight_ = 0;
     SDL_Rect view_{0, 0, 0, 0};     // the view's pixel rect in this frame
     SDL_Rect baseClip_{0, 0, 0, 0}; // what is drawn now is clipped to this
 };

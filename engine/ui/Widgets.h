@@ -70,6 +70,11 @@ public:
     bool interactable = true;
     std::string label; // drawn centred on the button when not empty
     Sprite sprite;     // the button's face
+    // Keyboard and controller: whether the focus can rest on it; whether "back" (Escape, the
+    // controller's east button) presses it; and keys that press it wherever the focus is ("P").
+    bool focusable = true;
+    bool cancel = false;
+    std::vector<std::string> shortcuts;
 
     void AddListener(std::function<void()> onClick) { listeners_.push_back(std::move(onClick)); }
     // Wires a tap to a component's operation, through a weak reference: "Play calls GuiPlay::PlayGame".
@@ -121,6 +126,7 @@ public:
     }
     bool Focused() const { return focused_; }
     void SetFocused(bool focused) { focused_ = focused; }
+    bool focusable = true; // the keyboard focus can reach it
     void OnPointerDown() override { focused_ = true; }
 
     std::string_view TypeName() const override { return ClassName; }

@@ -149,7 +149,12 @@ Window::~Window() {
 void Window::SetUpDrawer() {
     // SDL's software renderer draws into the window's own surface: kept layers in its format are
     // copied onto it row by row, without converting each pixel.
-    if (rendererName_ == "software") drawer_->SetLayerFormat(SDL_GetWindowPixelFormat(window_));
+    // The window surface also keeps its pixels from one frame to the next, so only what changed is
+    // drawn and shown.
+    if (rendererName_ == "software") {
+        drawer_->SetLayerFormat(SDL_GetWindowPixelFormat(window_));
+        drawer_->DrawChangesOnly(true);
+    }
 }
 
 void Window::UpdateView() {
@@ -228,7 +233,16 @@ void Window::Present() {
         const uint64_t start = SDL_GetPerformanceCounter();
         SDL_SetRenderTarget(renderer_, nullptr);
         drawer_->Draw(scene, outputWidth_, outputHeight_);
-        SDL_RenderPresent(renderer_);
+        if (rendererName_ == "software" && !drawer_->LastStats().wholeFrame) {
+            // The software renderer's present shows the whole surface; the changed rects suffice.
+            const std::vector<SDL_Rect>& rects = drawer_->ChangedRects();
+            SDL_RenderFlush(renderer_);
+            if (!rects.empty() &&
+                SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+                SDL_RenderPresent(renderer_);
+        } else {
+            SDL_RenderPresent(renderer_);
+        }
         lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - start) * 1000.0;
         if (framesDrawn_++ == 0)
             Log::Info(

@@ -102,6 +102,13 @@ void NotificationCenter::NameTable::Erase(std::string_view name) {
     --used_;
 }
 
+NotificationCenter::ListHandle* NotificationCenter::NameTable::Next(size_t& cursor) {
+    if (slots_.empty()) return nullptr;
+    cursor = (cursor + 1) & (slots_.size() - 1);
+    Slot& slot = slots_[cursor];
+    return slot.state == Slot::State::Used ? &slot.list : nullptr;
+}
+
 void NotificationCenter::NameTable::Grow() {
     std::vector<Slot> old = std::move(slots_);
     size_t capacity = 16;
@@ -139,15 +146,37 @@ NotificationCenter::ObserverList& NotificationCenter::Writable(ListHandle& entry
     return *entry;
 }
 
+bool NotificationCenter::PruneDead(ListHandle& entry) {
+    const auto& observers = entry->observers;
+    const auto firstDead =
+        std::find_if(observers.begin(), observers.end(), [](const Observer& o) { return !IsLive(o.weak, o.raw); });
+    if (firstDead == observers.end()) return false;
+    // The survivors keep their order; a post walking the list keeps walking its own copy.
+    auto& list = Writable(entry).observers;
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const Observer& o) { return !IsLive(o.weak, o.raw); }),
+        list.end());
+    return true;
+}
+
 void NotificationCenter::AddObserver(Component& observer, std::string_view name) {
     if (name.empty()) {
         Log::Warning(NullNameOnAdd);
         return;
     }
     ListHandle& entry = notifications.FindOrAdd(name);
+    // Observers of removed components go first: their weak references would keep the components'
+    // memory, and every later registration would scan them again. The entry itself stays.
+    PruneDead(entry);
+    bool present = false;
     for (const Observer& o : entry->observers)
-        if (o.raw == &observer && !o.weak.expired()) return;
-    Writable(entry).observers.push_back({observer.weak_from_this(), &observer, {}});
+        if (o.raw == &observer) present = true;
+    if (!present) Writable(entry).observers.push_back({observer.weak_from_this(), &observer, {}});
+    // A name no new component registers for (a screen never shown again) would keep its dead
+    // observers until its next post: a few other lists are swept at each registration instead, so
+    // that every list is swept while screens come and go.
+    for (int n = 0; n < SweptPerRegistration; ++n)
+        if (ListHandle* other = notifications.Next(sweepCursor_)) PruneDead(*other);
 }
 
 void NotificationCenter::AddObserver(Component& observer, std::string_view name, const void* sender) {
@@ -263,11 +292,14 @@ void NotificationCenter::PostNotification(const Notification& aNotification) {
     if (!sawDead) return;
     // Handlers may have changed the table meanwhile: look the entry up again. It stays, even if empty.
     ListHandle* again = notifications.Find(name);
-    if (!again) return;
-    auto& list = Writable(*again).observers;
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [](const Observer& o) { return !IsLive(o.weak, o.raw); }),
-        list.end());
+    if (again) PruneDead(*again);
+}
+
+size_t NotificationCenter::NameTable::Entries() const {
+    size_t total = 0;
+    for (const Slot& slot : slots_)
+        if (slot.state == Slot::State::Used) total += slot.list->observers.size();
+    return total;
 }
 
 int NotificationCenter::ObserverCount(std::string_view name) const {

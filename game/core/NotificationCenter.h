@@ -49,9 +49,13 @@ public:
     void PostNotification(engine::Component& aSender, std::string_view aName, int32_t aData);
     void PostNotification(const Notification& aNotification);
 
-    // For tests and tools: the observers registered under a name (dead ones included); -1 when the
-    // name has no entry.
+    // For tests and tools: the observers registered under a name (dead ones not yet dropped included);
+    // -1 when the name has no entry. Dead observers are dropped by a post of their name, by a
+    // registration under it and by the sweep every registration makes over a few other names.
     int ObserverCount(std::string_view name) const;
+    // For soak runs: the observer entries of every name together (dead ones included), and the names.
+    size_t EntryCount() const { return notifications.Entries(); }
+    size_t NameCount() const { return notifications.Names(); }
 
     static constexpr std::string_view NullNameOnAdd = "Null name specified for notification in AddObserver.";
     static constexpr std::string_view NullNameOnPost = "Null name sent to PostNotification.";
@@ -111,6 +115,10 @@ private:
         const ListHandle* Find(std::string_view name) const;
         ListHandle& FindOrAdd(std::string_view name);
         void Erase(std::string_view name);
+        // Steps `cursor` to the next slot round the table; that slot's list, or null when it is free.
+        ListHandle* Next(size_t& cursor);
+        size_t Entries() const;
+        size_t Names() const { return used_; }
 
     private:
         struct Slot {
@@ -130,10 +138,14 @@ private:
 
     // The list of an entry, made private to the table first when a post is walking it.
     static ObserverList& Writable(ListHandle& entry);
+    // Drops the observers of removed components from the entry's list; true when there were any.
+    static bool PruneDead(ListHandle& entry);
+    static constexpr int SweptPerRegistration = 2;
     static void Resolve(const Observer& observer, std::string_view name);
     static void DeliverToAll(const Observer& observer, const Notification& aNotification);
 
     NameTable notifications;
+    size_t sweepCursor_ = 0; // the slot of the table the sweep looked at last
 };
 
 } // namespace game

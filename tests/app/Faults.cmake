@@ -63,3 +63,22 @@ if(NOT prefs STREQUAL "# tavrune-blocks preferences v1\nLevelWin=4\n" OR EXISTS 
 endif()
 # Once the first copy has gone, the folder is free again.
 run_game(0 "" "${GAME}" --headless --frames 5 --data-dir "${busy}")
+
+# A megabyte-long bad line is named, not echoed back whole (once when read, once in the log).
+string(REPEAT "a" 1000000 long)
+file(WRITE "${WORK}/long-parse.txt" "wait 1\njump${long}\n")
+run_game(2 "line 2: unknown command" "${GAME}" --headless --script "${WORK}/long-parse.txt" --data-dir "${data}")
+string(LENGTH "${last_err}" length)
+if(length GREATER 4000)
+  message(FATAL_ERROR "a bad long line wrote ${length} bytes to standard error")
+endif()
+file(WRITE "${WORK}/long-step.txt" "wait 1\nclick GUI/${long}\n")
+run_game(3 "line 2: no object" "${GAME}" --headless --script "${WORK}/long-step.txt" --data-dir "${data}")
+string(LENGTH "${last_err}" length)
+if(length GREATER 4000)
+  message(FATAL_ERROR "a failing long step wrote ${length} bytes to standard error")
+endif()
+file(SIZE "${data}/tavrune-blocks.log" log_size)
+if(log_size GREATER 100000)
+  message(FATAL_ERROR "the log grew to ${log_size} bytes")
+endif()

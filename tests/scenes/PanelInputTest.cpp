@@ -2,6 +2,7 @@
 // (fed as the devices deliver them) reach neither the paddle nor the ball; a level that has ended
 // takes no play input; and a quick tap on the launch control launches.
 #include "engine/ads/AdsClient.h"
+#include "tests/common/CaseName.h"
 #include "engine/input/DeviceInput.h"
 #include "game/actors/TouchController.h"
 #include "game/play/GameManager.h"
@@ -68,8 +69,8 @@ protected:
         EXPECT_NEAR(after.paddle.x, before.paddle.x, 1e-4) << what;
     }
 
-    // Every play input a keyboard and a controller have, each held for a while: launch held from
-    // before (the key that was down when the panel came up), then steering both ways.
+    // Every steering input a keyboard and a controller have, each held for a while. (Space and the
+    // south button press the panel's focused control instead: the focus scenarios cover them.)
     void PressEverythingFor(int frames) {
         Key(SDLK_RIGHT, true);
         Key(SDLK_d, true);
@@ -93,9 +94,14 @@ protected:
         Frames(frames);
         Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     }
+    // The on-screen launch control held down as the panel comes up (a finger still on it).
     void HoldLaunch(bool down) {
-        Key(SDLK_SPACE, down);
-        Pad(SDL_CONTROLLER_BUTTON_A, down);
+        engine::GameObject* launch = ui_test::FindPath("Controls/PressStart");
+        ASSERT_TRUE(launch);
+        if (down)
+            engine::PointerPress(*launch);
+        else
+            engine::PointerRelease(std::nullopt);
     }
 };
 
@@ -111,7 +117,6 @@ class PanelCovers : public PanelInputTest, public testing::WithParamInterface<Co
 TEST_P(PanelCovers, KeysAndControllerReachNeitherPaddleNorBall) {
     StartLevel(1);
     Frames(40); // the rewarded video loads meanwhile
-    HoldLaunch(true); // held as the panel comes up
     if (GetParam().panel) {
         engine::GameObject* panel = ui_test::FindPath(GetParam().panel);
         ASSERT_TRUE(panel);
@@ -123,6 +128,7 @@ TEST_P(PanelCovers, KeysAndControllerReachNeitherPaddleNorBall) {
         Frames(1);
         ASSERT_TRUE(ads.Overlay().VideoShowing());
     }
+    HoldLaunch(true); // held as the panel comes up
     Frames(1);
     const Snapshot before = Take();
     ASSERT_TRUE(before.resting);
@@ -136,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCover, PanelCovers,
                                          CoverCase{"tutorial", "Tutorial"}, CoverCase{"reward", "RewardPanel"},
                                          CoverCase{"items", "InfoGui"}, CoverCase{"win", "GuiWin"},
                                          CoverCase{"loss", "GuiLose"}, CoverCase{"video", nullptr}),
-                         [](const testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(PanelInputTest, TheOpenLevelStillTakesKeysAndController) {
     StartLevel(1);
@@ -186,14 +192,16 @@ TEST_F(PanelInputTest, ALostLevelTakesNoPlayInput) {
         return text;
     }());
     StartLevel(1);
-    HoldLaunch(true);
+    LaunchAndLetGo();
     ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    HoldLaunch(true);
     Frames(1);
     const Snapshot before = Take();
     EXPECT_EQ(before.lives, 0);
     PressEverythingFor(30);
     HoldLaunch(false);
     ExpectSame(before, Take(), "behind the loss panel");
+    StopSteering();
 }
 
 TEST_F(PanelInputTest, AQuickTapOnTheLaunchControlLaunches) {

@@ -100,10 +100,10 @@ protected:
 
     // Runs the script to its end like the application does: the runner, then a frame.
     int Run(const std::string& text, int maxFrames = 1000) {
-        ScriptRunner runner(ParseScript(text), host);
+        ScriptRunner script(ParseScript(text), host);
         int frames = 0;
         while (frames < maxFrames) {
-            const ScriptRunner::State state = runner.BeforeFrame();
+            const ScriptRunner::State state = script.BeforeFrame();
             if (state != ScriptRunner::State::Running) break;
             runner_frame_hook();
             runtime().Step(1.0f / 60.0f);
@@ -191,8 +191,8 @@ TEST_F(ScriptRun, AutoplayAndScreenshotGoToTheHostAndFailWithoutOne) {
 }
 
 TEST_F(ScriptRun, QuitStopsBeforeTheRest) {
-    ScriptRunner runner(ParseScript("quit\nclick ButtonPlay\n"), host);
-    EXPECT_EQ(runner.BeforeFrame(), ScriptRunner::State::Quit);
+    ScriptRunner script(ParseScript("quit\nclick ButtonPlay\n"), host);
+    EXPECT_EQ(script.BeforeFrame(), ScriptRunner::State::Quit);
     EXPECT_EQ(clicks, 0);
 }
 

@@ -117,6 +117,7 @@ TEST_F(DeviceInputTest, KeysFeedTheGameNamesAndFullscreenKeysDoNot) {
     devices.Handle(KeyEvent(SDLK_LEFT, true));
     EXPECT_TRUE(input().GetButton("Jump"));
     EXPECT_EQ(input().GetAxisRaw("Horizontal"), -1.0f);
+    Frames(1); // a release before any frame ran would count as held for the next one
     devices.Handle(KeyEvent(SDLK_LEFT, false));
     devices.Handle(KeyEvent(SDLK_SPACE, false));
     EXPECT_FALSE(input().GetButton("Jump"));
@@ -210,23 +211,35 @@ TEST_F(DeviceInputTest, EachFingerIsAPointerOfItsOwn) {
     EXPECT_FALSE(devices.Dragging());
 }
 
-TEST_F(DeviceInputTest, ControllerFeedsAxisJumpAndEscape) {
+TEST_F(DeviceInputTest, ControllerFeedsAxisJumpAndItsOwnKeys) {
     devices.Handle(StickX(30000));
+    Frames(1);
     EXPECT_EQ(input().GetAxisRaw("Horizontal"), 1.0f);
     devices.Handle(StickX(3000)); // inside the dead zone
+    Frames(1);
     EXPECT_EQ(input().GetAxisRaw("Horizontal"), 0.0f);
     devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+    Frames(1);
     EXPECT_EQ(input().GetAxisRaw("Horizontal"), -1.0f);
     devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false));
     EXPECT_EQ(input().GetAxisRaw("Horizontal"), 0.0f);
     devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_A, true));
+    Frames(1);
     EXPECT_TRUE(input().GetButton("Jump"));
     devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_A, false));
     EXPECT_FALSE(input().GetButton("Jump"));
+    // Start and Back are keys of their own: Start pauses a level and must never quit the menu.
     devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_START, true));
-    EXPECT_TRUE(input().GetKey("escape"));
-    devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_START, false));
+    Frames(1);
     EXPECT_FALSE(input().GetKey("escape"));
+    EXPECT_TRUE(input().GetKey("GamepadStart"));
+    devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_START, false));
+    devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_BACK, true));
+    Frames(1);
+    EXPECT_FALSE(input().GetKey("escape"));
+    EXPECT_TRUE(input().GetKey("GamepadBack"));
+    devices.Handle(ControllerButtonEvent(SDL_CONTROLLER_BUTTON_BACK, false));
+    EXPECT_FALSE(input().GetKey("GamepadBack"));
 }
 
 TEST_F(DeviceInputTest, TypingGoesIntoTheFocusedFieldOnly) {
@@ -257,6 +270,33 @@ TEST_F(DeviceInputTest, FocusLossPausesAndLetsGoOfEverything) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_TRUE(devices.Handle(quit).quit);
+}
+
+} // namespace
+
+namespace {
+
+// A key pressed and released before a frame ran (a quick tap) is held for that frame and released
+// after it; a key held across a frame is released at once.
+struct JumpProbe : ComponentT<JumpProbe> {
+    static constexpr std::string_view ClassName = "JumpProbe";
+    std::vector<bool> seen;
+    void Update() override { seen.push_back(Runtime::Get().GetInput().GetButton("Jump")); }
+};
+
+TEST_F(DeviceInputTest, AKeyTappedBetweenFramesIsHeldForOneFrame) {
+    using Probe = JumpProbe;
+    Probe& probe = runtime().CurrentScene().CreateObject("Probe").AddComponent<Probe>();
+    Frames(1);
+    probe.seen.clear();
+    devices.Handle(KeyEvent(SDLK_SPACE, true));
+    devices.Handle(KeyEvent(SDLK_SPACE, false));
+    Frames(2);
+    devices.Handle(KeyEvent(SDLK_SPACE, true));
+    Frames(1);
+    devices.Handle(KeyEvent(SDLK_SPACE, false));
+    Frames(1);
+    EXPECT_EQ(probe.seen, (std::vector<bool>{true, false, true, false}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The physics world: forces, contact and trigger delivery, kinematic following, removal during a
 // frame, continuous collision, the ball filter and repeatability.
 #include "tests/common/TestRuntime.h"
+#include "tests/common/CaseName.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 #include "engine/core/Random.h"
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TriggerCase{"DynamicBallIntoStaticFloor", false, true, false, false},
                     TriggerCase{"KinematicItemIntoStaticDestroyer", false, true, true, true},
                     TriggerCase{"DynamicItemIntoStaticDestroyer", false, true, false, true}),
-    [](const testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(PhysicsWorldTest, TwoBallsEnteringTheFloorInOneStepAreTwoEntries) {
     LoadScene("S", [](Scene& scene) {

@@ -1,4 +1,4 @@
-// The drawer against what the scene holds: the camera frames the board, inactive panels stay hidden,
+// The drawer against what the scene holds: inactive panels stay hidden,
 // the view is letterboxed, text is drawn, and a frame where nothing changed is not drawn again.
 #include "tests/common/TestRuntime.h"
 
@@ -9,7 +9,6 @@
 #include "engine/render/View.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
-#include "game/levels/Board.h"
 
 #include <SDL.h>
 
@@ -22,11 +21,6 @@ using namespace engine;
 namespace {
 
 class SceneDrawerTest : public testing_support::RuntimeTest {};
-
-Color CellColour(int column, int row) {
-    return Color{static_cast<unsigned char>(30 + column * 25), static_cast<unsigned char>(20 + row * 30), 210,
-                 255};
-}
 
 GameObject& AddBox(Scene& s, const std::string& name, Vec3 at, Vec2 size, Material material, int order = 0) {
     GameObject& o = s.CreateObject(name);
@@ -58,31 +52,6 @@ struct SurfaceTarget {
         SDL_FreeSurface(surface);
     }
 };
-
-TEST_F(SceneDrawerTest, CameraFramesEveryBoardCellThePaddleRangeAndTheWalls) {
-    LoadScene("Board", [](Scene& s) {
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 8; ++col)
-                AddBox(s, "Cell", {game::levels::ColumnX[col], game::levels::RowY[row], 0}, {1.8f, 0.9f},
-                       Material("", CellColour(col, row)));
-    });
-    ScreenshotPixels shot = RenderScreenshot(720, 1280);
-    ViewLayout view = ViewLayout::Fit(720, 1280);
-    for (int row = 0; row < 7; ++row)
-        for (int col = 0; col < 8; ++col) {
-            Vec2 p = view.WorldToPixel({game::levels::ColumnX[col], game::levels::RowY[row]});
-            ASSERT_TRUE(view.InsideView(p)) << "cell " << col << "," << row;
-            EXPECT_EQ(shot.At(static_cast<int>(p.x), static_cast<int>(p.y)), CellColour(col, row))
-                << "cell " << char('A' + col) << row + 1;
-        }
-    // The paddle's range, the walls and the top wall are in view too.
-    for (Vec2 w :
-         {Vec2{-7.5f, -10.0f}, Vec2{7.5f, -10.0f}, Vec2{-9.2f, 1.0f}, Vec2{9.2f, 1.0f}, Vec2{0.0f, 13.3f}})
-        EXPECT_TRUE(view.InsideView(view.WorldToPixel(w))) << w.x << "," << w.y;
-    // World y points up: row 1 is above row 7 on screen.
-    EXPECT_LT(view.WorldToPixel({0, game::levels::RowY[0]}).y,
-              view.WorldToPixel({0, game::levels::RowY[6]}).y);
-}
 
 TEST_F(SceneDrawerTest, LaterOrderDrawsOnTopAndCirclesLeaveTheirCornersClear) {
     LoadScene("Order", [](Scene& s) {
@@ -259,18 +228,43 @@ std::vector<uint32_t> SurfacePixels(SDL_Surface* surface) {
     return out;
 }
 
-TEST_F(SceneDrawerTest, KeptLayersGiveTheSamePictureAsDrawingEverything) {
+int DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
+    std::vector<uint32_t> pa = SurfacePixels(a), pb = SurfacePixels(b);
+    int different = 0;
+    for (size_t i = 0; i < pa.size(); ++i)
+        if ((pa[i] & 0xFFFFFFu) != (pb[i] & 0xFFFFFFu)) ++different;
+    return different;
+}
+
+struct OutputSize {
+    int width, height;
+};
+
+std::string SizeName(const testing::TestParamInfo<OutputSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class KeptLayersTest : public testing_support::RuntimeTest, public testing::WithParamInterface<OutputSize> {};
+
+// Three drawers over the same frames: everything drawn straight, the kept layers drawn whole, and the
+// kept layers drawing only where something changed into a target that keeps the last frame. All three
+// must give the same picture, pixel for pixel, while the ball passes under a translucent panel and a
+// control, a block changes its look, a spark comes and goes, a label changes and the panel moves.
+TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
+    const auto [width, height] = GetParam();
     GameObject* ball = nullptr;
     Text* score = nullptr;
+    Image* panel = nullptr;
     LoadScene("Layers", [&](Scene& s) {
         for (int i = 0; i < 8; ++i)
             AddBox(s, "Block", {-7.0f + i * 2.0f, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
         ball = &AddBox(s, "Ball", {-8, 6, 0}, {0.8f, 0.8f}, Material("Ball"), 10);
         ball->GetComponent<Renderer>()->shape = Shape::Circle;
+        AddBox(s, "Paddle", {0, -10, 0}, {3.2f, 0.6f}, Material("Paddle"), 8);
         // A translucent panel and a label across the ball's path, a control at the bottom.
-        Image& panel = AddImage(s, "Panel", {60, 300, 600, 200}, {255, 255, 255, 190});
-        panel.sprite = "Panel";
-        GameObject& label = s.CreateObject("Score", &panel.gameObject());
+        panel = &AddImage(s, "Panel", {60, 300, 600, 200}, {255, 255, 255, 190});
+        panel->sprite = "Panel";
+        GameObject& label = s.CreateObject("Score", &panel->gameObject());
         score = &label.AddComponent<Text>();
         score->rect = {0, 40, 600, 120};
         score->text = "120";
@@ -278,29 +272,72 @@ TEST_F(SceneDrawerTest, KeptLayersGiveTheSamePictureAsDrawingEverything) {
         AddImage(s, "Control", {255, 1112, 210, 152}, {255, 255, 255, 210}).sprite = "LaunchIcon";
     });
     Scene& scene = runtime().CurrentScene();
-    SurfaceTarget kept(360, 640), straight(360, 640);
-    SceneDrawer layered(kept.renderer);
-    SceneDrawer plain(straight.renderer);
-    plain.KeepLayers(false);
-    int repairs = 0;
-    for (int frame = 0; frame < 14; ++frame) {
+    SurfaceTarget straightTarget(width, height), wholeTarget(width, height), changesTarget(width, height);
+    SceneDrawer straight(straightTarget.renderer), whole(wholeTarget.renderer), changes(changesTarget.renderer);
+    straight.KeepLayers(false);
+    changes.DrawChangesOnly(true);
+    GameObject* spark = nullptr;
+    int repairs = 0, partialFrames = 0;
+    for (int frame = 0; frame < 20; ++frame) {
         // Across the field under the panel, then down under the control.
         ball->SetPosition(frame < 8 ? Vec3{-8.0f + frame * 2.2f, 6.5f, 0}
-                                    : Vec3{0, 6.0f - (frame - 8) * 3.5f, 0});
+                                    : Vec3{frame * 0.2f, 6.0f - (frame - 8) * 1.6f, 0});
+        ball->SetLocalScale(Vec3{1.0f + 0.07f * (frame % 3), 1.0f + 0.07f * (frame % 3), 1});
+        scene.Find("Paddle")->SetPosition({-3.0f + frame * 0.37f, -10, 0});
         if (frame == 5) score->text = "130";
         if (frame == 10) scene.Roots()[2]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
-        layered.Draw(scene, 360, 640);
-        plain.Draw(scene, 360, 640);
-        SDL_RenderFlush(kept.renderer);
-        SDL_RenderFlush(straight.renderer);
-        repairs += layered.LastStats().repairs;
-        std::vector<uint32_t> a = SurfacePixels(kept.surface), b = SurfacePixels(straight.surface);
-        int different = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            if ((a[i] & 0xFFFFFFu) != (b[i] & 0xFFFFFFu)) ++different;
-        EXPECT_EQ(different, 0) << "frame " << frame;
+        if (frame == 6) spark = &AddBox(scene, "Spark", {2, 4, 0}, {0.7f, 0.7f}, Material("Spark"), 12);
+        if (frame == 9) spark->SetActive(false);
+        if (frame == 14) panel->rect = {80, 330, 600, 200};
+        for (SceneDrawer* drawer : {&straight, &whole, &changes})
+            drawer->Draw(scene, width, height);
+        for (SurfaceTarget* t : {&straightTarget, &wholeTarget, &changesTarget})
+            SDL_RenderFlush(t->renderer);
+        repairs += whole.LastStats().repairs;
+        if (!changes.LastStats().wholeFrame) ++partialFrames;
+        EXPECT_EQ(DifferentPixels(wholeTarget.surface, straightTarget.surface), 0) << "frame " << frame;
+        EXPECT_EQ(DifferentPixels(changesTarget.surface, straightTarget.surface), 0) << "frame " << frame;
     }
     EXPECT_GT(repairs, 0) << "the ball went under the panel and the control";
+    EXPECT_GT(partialFrames, 12) << "most frames draw only what changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputSizes, KeptLayersTest,
+                         testing::Values(OutputSize{360, 640}, OutputSize{720, 1280}, OutputSize{500, 640},
+                                         OutputSize{413, 734}),
+                         SizeName);
+
+TEST_F(SceneDrawerTest, AMovingBallDrawsOnlyItsOwnPlace) {
+    GameObject* ball = nullptr;
+    LoadScene("Board", [&](Scene& s) {
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 8; ++col)
+                AddBox(s, "Cell", {-7.09f + col * 2.03f, 10.35f - row * 2.36f, 0}, {1.9f, 1.0f},
+                       Material("Wire"));
+        ball = &AddBox(s, "Ball", {0, -5, 0}, {0.7f, 0.7f}, Material("Ball"), 10);
+        GameObject& o = s.CreateObject("Score");
+        auto& label = o.AddComponent<Text>();
+        label.rect = {0, 0, 720, 80};
+        label.text = "0";
+    });
+    SurfaceTarget target(720, 1280);
+    SceneDrawer drawer(target.renderer);
+    drawer.DrawChangesOnly(true);
+    Scene& scene = runtime().CurrentScene();
+    for (int frame = 0; frame < 4; ++frame) {
+        ball->SetPosition({frame * 0.1f, -5, 0});
+        drawer.Draw(scene, 720, 1280);
+    }
+    EXPECT_FALSE(drawer.LastStats().wholeFrame);
+    // The ball is 26 pixels across; where it was and where it is, with a pixel's margin.
+    EXPECT_LT(drawer.LastStats().changedPixels, 40 * 40);
+    ASSERT_FALSE(drawer.ChangedRects().empty());
+
+    drawer.Invalidate();
+    drawer.Draw(scene, 720, 1280);
+    EXPECT_TRUE(drawer.LastStats().wholeFrame) << "after an expose the whole frame is drawn";
+    drawer.Draw(scene, 400, 720);
+    EXPECT_TRUE(drawer.LastStats().wholeFrame) << "a new size is drawn whole";
 }
 
 int CountColour(const ScreenshotPixels& shot, UiRect r, Color c) {

@@ -1,4 +1,5 @@
 // The atomic writer and the bounded reader of outside files, and the data folder's lock.
+#include "tests/common/CaseName.h"
 #include "tests/common/TestRuntime.h"
 
 #include "engine/store/FileIO.h"
@@ -134,12 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, RefusedFileTest,
                                            RefusedFile{"link to /dev/zero", "is a character device"},
                                            RefusedFile{"missing", "No such file"},
                                            RefusedFile{"too large", "larger than the limit"}),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name;
-                         });
+                         testing_support::CaseName());
 
 TEST_F(FileIOTest, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
     std::string error;

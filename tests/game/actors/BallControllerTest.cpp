@@ -1,6 +1,7 @@
 // The ball: launch by held input or the on-screen control, the continuous launch force, reset onto the
 // paddle, the boost rule's strict limits, and extra balls.
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/common/CaseName.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, BallBoost,
                                          BoostCase{"SpeedJustBelow", true, 399.5f, 40, true},
                                          BoostCase{"AmountAtTheLimit", true, 20, 400, false},
                                          BoostCase{"AmountJustBelow", true, 20, 399, true}),
-                         [](const testing::TestParamInfo<BoostCase>& info) { return info.param.name; });
+                         testing_support::CaseName());
 
 TEST_F(Ball, ABoostWithoutAnAmountIsLoggedAndPlayGoesOn) {
     HoldJump(true);

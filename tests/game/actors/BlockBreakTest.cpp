@@ -2,6 +2,7 @@
 // effects and posts in order, the board container already without the block at "AddScore", and the
 // walls' splash and tap.
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/common/CaseName.h"
 
 #include "engine/render/Renderer.h"
 #include "game/actors/BallController.h"
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "3Coin",
                  3,
                  "SoundBlockWireDestroy"}),
-    [](const testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 TEST_F(Blocks, TheFloatingTextGoesByKindNotByScore) {
     GameObject& block = PlaceBlock(*board, scenes::layout::BlockUndes, {0, 0, 0});

@@ -1,6 +1,7 @@
 // The item generator: drops on a chain of delayed calls in game time, stops with the game and starts
 // a new chain on every continue.
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/common/CaseName.h"
 
 #include "game/actors/GeneratorItems.h"
 
@@ -128,6 +129,6 @@ TEST_P(GeneratorBadEntry, IsLoggedAndEndsTheChainUntilContinue) {
 INSTANTIATE_TEST_SUITE_P(Entries, GeneratorBadEntry,
                          testing::Values(BadEntryCase{"Empty", Prefab(), "empty template entry"},
                                          BadEntryCase{"Unknown", Prefab("Test/Nowhere"), "Test/Nowhere"}),
-                         [](const testing::TestParamInfo<BadEntryCase>& info) { return info.param.name; });
+                         testing_support::CaseName());
 
 } // namespace

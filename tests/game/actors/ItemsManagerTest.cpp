@@ -1,6 +1,7 @@
 // Falling items and the other field pieces they meet: the catch by code with its effects in order,
 // items that do nothing, "Destroyer" zones, the paddle's kill zone, star blocks and the floor.
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/common/CaseName.h"
 
 #include "engine/core/Time.h"
 #include "game/actors/Floor.h"
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CatchCase{"ExtraBall", 3, {"DupliBallPlayer", "SoundItemsCollect:2"}, {"NewBall"}},
                     CatchCase{"Coin", 4, {"AddScore:1", "SoundItemsCollect:2"}, {"1Coin"}},
                     CatchCase{"Speed", 5, {"AddBallForce:350", "SoundItemsCollect:2"}, {"Speed"}}),
-    [](const testing::TestParamInfo<CatchCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 TEST_F(Items, FallStraightDownAtTheirSpeed) {
     ItemsManager& item = MakeItem(4, {2, 5, 0});

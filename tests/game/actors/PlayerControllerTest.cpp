@@ -1,6 +1,7 @@
 // The paddle: which input steers it, the clamp, reset, surplus-ball removal, the contact boost; and
 // the on-screen controls' press flag.
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/common/CaseName.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PaddleSteer,
                                          SteerCase{"LeftBeatsTheKeys", true, false, 1, -1},
                                          SteerCase{"KeysAlone", false, false, 1, 1},
                                          SteerCase{"Nothing", false, false, 0, 0}),
-                         [](const testing::TestParamInfo<SteerCase>& info) { return info.param.name; });
+                         testing_support::CaseName());
 
 TEST_F(Paddle, StaysWithinTheField) {
     PlayerController& held = MakePaddle({7.5f, -10, 0});

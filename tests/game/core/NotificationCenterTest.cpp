@@ -267,6 +267,47 @@ TEST_F(NotificationCenterTest, DeadObserversAreSkippedAndPrunedAfterASceneLoad) 
     EXPECT_EQ(TraceNow(), (Lines{"fresh:Ping"}));
 }
 
+// Screens come and go without their names being posted: the lists hold the live observers only, so
+// neither memory nor the time to register grows with the screens visited.
+TEST_F(NotificationCenterTest, ObserversOfRemovedScreensAreDroppedWithoutAPost) {
+    runtime().RegisterScene("Screen", [this](engine::Scene& scene) {
+        Listener& l = scene.CreateObject("screen").AddComponent<Listener>();
+        center().AddObserver(l, "Ping");
+        center().AddObserver(l, "OnlyHere");
+    });
+    runtime().RegisterScene("Menu", [this](engine::Scene& scene) {
+        for (int i = 0; i < 4; ++i) center().AddObserver(scene.CreateObject("menu").AddComponent<Listener>(), "Menu");
+    });
+    for (int visit = 0; visit < 50; ++visit) {
+        runtime().LoadSceneNow("Screen");
+        runtime().LoadSceneNow("Menu");
+    }
+    EXPECT_LE(center().ObserverCount("Ping"), 1);
+    EXPECT_LE(center().ObserverCount("Menu"), 8);
+    // The screen's own name is registered only by the screen; the sweep drops all but the last one.
+    EXPECT_LE(center().ObserverCount("OnlyHere"), 1);
+    center().PostNotification(Make("poster"), "OnlyHere");
+    EXPECT_EQ(center().ObserverCount("OnlyHere"), 0) << "its entry stays, empty";
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST_F(NotificationCenterTest, DroppingDeadObserversKeepsTheOrderOfTheLiveOnes) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    Listener& c = Make("c");
+    center().AddObserver(a, "Ping");
+    center().AddObserver(b, "Ping");
+    center().AddObserver(c, "Ping");
+    b.gameObject().Destroy();
+    Frames(1);
+    Listener& d = Make("d");
+    center().AddObserver(d, "Ping");
+    EXPECT_EQ(center().ObserverCount("Ping"), 3);
+    center().AddObserver(a, "Ping"); // still one entry, still first
+    center().PostNotification(a, "Ping");
+    EXPECT_EQ(TraceNow(), (Lines{"a:Ping", "c:Ping", "d:Ping"}));
+}
+
 TEST_F(NotificationCenterTest, NestedPostPrunesWhileTheOuterOneStillWalksTheList) {
     runtime().RegisterScene("Reloaded", [](engine::Scene&) {});
     Listener& old = Make("old");

@@ -1,5 +1,6 @@
 // Board generation: where each cell's block lands, in which order, and where a bad code stops it.
 #include "game/levels/Board.h"
+#include "tests/common/CaseName.h"
 #include "game/levels/LevelText.h"
 
 #include "engine/core/GameObject.h"
@@ -166,6 +167,6 @@ INSTANTIATE_TEST_SUITE_P(Board, BoardStops,
                                          StopCase{"HugeCode", 1, 2147483647, false, false},
                                          StopCase{"EmptyEntry", 5, 3, true, false},
                                          StopCase{"TemplateNotRegistered", 56, 6, false, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         testing_support::CaseWhat());
 
 } // namespace

@@ -1,5 +1,6 @@
 // The level reader and writer: layout tolerance, strict values, the stop at a bad value, exact bytes.
 #include "game/levels/LevelText.h"
+#include "tests/common/CaseName.h"
 
 #include "engine/core/Component.h"
 #include "game/levels/LevelFields.h"
@@ -92,12 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a byte-order mark from a text editor is tolerated",
                  "\xEF\xBB\xBFLevel 4\r\nLife 2\r\n",
                  {{Level, 4}, {Life, 2}}}),
-    [](const testing::TestParamInfo<ReadCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    testing_support::CaseWhat());
 
 struct BadCase {
     const char* what;
@@ -135,12 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"decimal point", "A_1 1.0", 1, {}}, BadCase{"digits of another script", "A_1 \u0663", 1, {}},
         BadCase{"zero-width space is not white space", "A_1 5\u200b", 1, {}},
         BadCase{"blank lines count as lines", "\n\r\nLevel 1\r\n\r\nA_1 q\r\nA_2 1", 5, {{Level, 1}}}),
-    [](const testing::TestParamInfo<BadCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    testing_support::CaseWhat());
 
 std::array<int32_t, 56> Cells(int32_t value) {
     std::array<int32_t, 56> cells;

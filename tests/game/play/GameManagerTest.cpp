@@ -1,6 +1,7 @@
 // The level play controller: start-up and board, score and the win test, the stored progress of a won
 // level and its order, lives and the loss test, stars, pause and the reward's life grant.
 #include "tests/common/TestRuntime.h"
+#include "tests/common/CaseName.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 #include "engine/store/Preferences.h"
@@ -78,8 +79,8 @@ protected:
     }
 
     Preferences& Store() { return runtime().Prefs(); }
-    int32_t Stored(std::string_view prefix, int32_t level) {
-        return Store().GetInt(ProgressKeys::ForLevel(prefix, level));
+    int32_t Stored(std::string_view prefix, int32_t levelNumber) {
+        return Store().GetInt(ProgressKeys::ForLevel(prefix, levelNumber));
     }
 
     game::GuiGlobal* state = nullptr;
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Wins, GameManagerUnlock,
                                          UnlockCase{"FirstWinOfAnEarlierLevel", 2, 4, 0, 5},
                                          UnlockCase{"WonBefore", 4, 5, 2, 5},
                                          UnlockCase{"OddMarkCountsAsNotWon", 3, 3, 1, 4}),
-                         [](const testing::TestParamInfo<UnlockCase>& info) { return info.param.name; });
+                         testing_support::CaseName());
 
 TEST_F(GameManagerTest, ASecondEndOfThePlayDoesNotUnlockAgain) {
     play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}}));

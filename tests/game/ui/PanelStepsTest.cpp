@@ -73,7 +73,7 @@ TEST_P(BackToTheMap, SoundsFirstThenSwapsTreesHidesAndReloadsLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, BackToTheMap, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return BackCases[info.param].panel; });
+                         [](const ::testing::TestParamInfo<int>& tested) { return BackCases[tested.param].panel; });
 
 class PanelControls : public PanelFixture {};
 

@@ -1,0 +1,223 @@
+// The road of a level with no pointer at all: menu -> map -> level 1 -> pause -> continue -> win ->
+// map, once with the keyboard (key events as SDL delivers them) and once with a game controller driven
+// through SDL's virtual joystick. The autoplay only steers the paddle and holds the launch while the
+// level runs.
+#include "engine/input/DeviceInput.h"
+#include "engine/ui/Focus.h"
+#include "game/play/GameManager.h"
+#include "tests/scenes/ScreensDriver.h"
+
+#include <SDL.h>
+
+namespace {
+
+using screens_test::ScreensTest;
+
+enum class Action { Press, Pause, Back, Down, Right };
+
+// One way of playing: a keyboard, or a controller.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual void Tap(Action action) = 0;
+};
+
+class Keyboard : public Device {
+public:
+    explicit Keyboard(engine::DeviceInput& devices) : devices_(devices) {}
+    void Tap(Action action) override {
+        const SDL_Keycode key = action == Action::Press   ? SDLK_RETURN
+                                : action == Action::Pause ? SDLK_p
+                                : action == Action::Back  ? SDLK_ESCAPE
+                                : action == Action::Down  ? SDLK_DOWN
+                                                          : SDLK_RIGHT;
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = key;
+            devices_.Handle(e);
+        }
+    }
+
+private:
+    engine::DeviceInput& devices_;
+};
+
+// A virtual game controller: SDL reports it like a plugged-in pad, and its button changes arrive as
+// controller events that the test hands to the device layer, as the window does.
+class VirtualPad : public Device {
+public:
+    explicit VirtualPad(engine::DeviceInput& devices) : devices_(devices) {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!ok_) return;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Tavrune test pad";
+        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        ok_ = device_ >= 0;
+        if (!ok_) return;
+        joystick_ = SDL_JoystickOpen(device_);
+        ok_ = joystick_ != nullptr && SDL_IsGameController(device_);
+        Pump();
+    }
+    ~VirtualPad() override {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+        Pump();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool Ok() const { return ok_; }
+    void Tap(Action action) override {
+        const SDL_GameControllerButton button = action == Action::Press   ? SDL_CONTROLLER_BUTTON_A
+                                                : action == Action::Pause ? SDL_CONTROLLER_BUTTON_START
+                                                : action == Action::Back  ? SDL_CONTROLLER_BUTTON_B
+                                                : action == Action::Down  ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+                                                                          : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        for (Uint8 state : {Uint8{1}, Uint8{0}}) {
+            SDL_JoystickSetVirtualButton(joystick_, button, state);
+            Pump();
+        }
+    }
+    int Seen() const { return seen_; }
+
+private:
+    void Pump() {
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) ++seen_;
+            devices_.Handle(e);
+        }
+    }
+    engine::DeviceInput& devices_;
+    bool ok_ = false;
+    int device_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+    int seen_ = 0;
+};
+
+class KeyRoadTest : public ScreensTest, public testing::WithParamInterface<const char*> {
+protected:
+    engine::DeviceInput devices;
+
+    std::string Focused() {
+        engine::GameObject* o = runtime().Service<engine::FocusNavigator>().Focused();
+        return o ? engine::FullObjectPath(*o) : "<none>";
+    }
+    // A tap, then the frame that acts on it.
+    void Do(Device& device, Action action) {
+        device.Tap(action);
+        Frames(1);
+    }
+
+    void DriveTheRoad(Device& device) {
+        runtime().LoadSceneNow("Main");
+        Frames(2);
+        EXPECT_EQ(Focused(), "GUI/ButtonPlay");
+        Do(device, Action::Press);
+        Frames(1);
+        ASSERT_TRUE(Shown("MAPA")) << "Play took the menu to the map";
+        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level1/ButtonPlay");
+        Do(device, Action::Press);
+        ASSERT_TRUE(Shown("GuiPlay"));
+        EXPECT_EQ(Focused(), "GuiPlay/ButtonPlay");
+        Do(device, Action::Press);
+        ASSERT_TRUE(Shown("GAME"));
+        EXPECT_FALSE(Shown("GuiPlay"));
+        EXPECT_EQ(Focused(), "<none>") << "nothing holds the focus while the level runs";
+        engine::GameObject* ball = ui_test::FindPath("Ball");
+        ASSERT_TRUE(ball);
+        EXPECT_EQ(ball->Parent()->Name(), "Paddle") << "the key that pressed Play launched nothing";
+
+        Frames(30);
+        Do(device, Action::Pause);
+        ASSERT_TRUE(Shown("GuiPause"));
+        EXPECT_EQ(Focused(), "GuiPause/ButtonContinue") << "the pause panel takes the focus";
+        Do(device, Action::Press);
+        EXPECT_FALSE(Shown("GuiPause"));
+
+        ASSERT_TRUE(PlayUntil([&] { return Shown("GuiWin") || Shown("GuiLose"); }, 60 * 600));
+        StopSteering();
+        ASSERT_TRUE(Shown("GuiWin"));
+        Frames(1);
+        EXPECT_EQ(Focused(), "GuiWin/ButtonMap");
+        Do(device, Action::Press);
+        Frames(1);
+        ASSERT_TRUE(Shown("MAPA"));
+        EXPECT_FALSE(Shown("GAME"));
+        EXPECT_TRUE(Shown("Level2/ButtonPlay")) << "the win opened level 2";
+        // The map's grid moves in two dimensions; back leaves the map for the menu.
+        Do(device, Action::Right);
+        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level2/ButtonPlay");
+        Do(device, Action::Back);
+        Frames(1);
+        EXPECT_TRUE(Shown("GUI/ButtonPlay")) << "back from the map is the menu";
+        EXPECT_FALSE(runtime().QuitRequested());
+    }
+};
+
+TEST_F(KeyRoadTest, TheKeyboardPlaysTheWholeRoad) {
+    Keyboard keyboard(devices);
+    DriveTheRoad(keyboard);
+}
+
+TEST_F(KeyRoadTest, AControllerPlaysTheWholeRoad) {
+    VirtualPad pad(devices);
+    if (!pad.Ok()) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    DriveTheRoad(pad);
+    EXPECT_GE(pad.Seen(), 8) << "every press came through SDL as a controller event";
+    // Start on the menu never quits.
+    Do(pad, Action::Pause);
+    Frames(2);
+    EXPECT_FALSE(runtime().QuitRequested());
+}
+
+TEST_F(KeyRoadTest, EscapeClosesWhatIsOpenBeforeItQuits) {
+    Keyboard keyboard(devices);
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    Do(keyboard, Action::Down);
+    Do(keyboard, Action::Down);
+    EXPECT_EQ(Focused(), "GUI/ButtonTutorial");
+    Do(keyboard, Action::Press);
+    ASSERT_TRUE(Shown("Tutorial"));
+    Do(keyboard, Action::Back);
+    EXPECT_FALSE(Shown("Tutorial"));
+    Frames(2);
+    EXPECT_FALSE(runtime().QuitRequested()) << "the Escape that closed How to play does not quit";
+    EXPECT_EQ(Focused(), "GUI/ButtonTutorial") << "the focus is back where the panel was opened";
+    Do(keyboard, Action::Back);
+    EXPECT_TRUE(runtime().QuitRequested()) << "Escape with nothing open quits";
+}
+
+TEST_F(KeyRoadTest, EscapeClosesTheIntroAndTheItemsPanel) {
+    Keyboard keyboard(devices);
+    runtime().LoadSceneNow("Game");
+    Frames(2);
+    Do(keyboard, Action::Press);
+    ASSERT_TRUE(Shown("GuiPlay"));
+    Do(keyboard, Action::Back);
+    EXPECT_FALSE(Shown("GuiPlay"));
+    EXPECT_TRUE(Shown("MAPA"));
+    ui_test::FindPath("InfoGui")->SetActive(true);
+    Frames(1);
+    Do(keyboard, Action::Back);
+    EXPECT_FALSE(Shown("InfoGui"));
+    EXPECT_TRUE(Shown("MAPA")) << "still on the map";
+}
+
+TEST_F(KeyRoadTest, EscapeLeavesTheEditorForTheMenu) {
+    Keyboard keyboard(devices);
+    runtime().LoadSceneNow("LevelCreator");
+    Frames(2);
+    Do(keyboard, Action::Back);
+    Frames(1);
+    EXPECT_TRUE(Shown("GUI/ButtonPlay"));
+}
+
+} // namespace
