@@ -186,14 +186,14 @@ TEST_F(DeviceInputTest, EachFingerIsAPointerOfItsOwn) {
     // One finger holds the button while a second one steers on the play field and lifts: the hold
     // goes on, and the button's tap comes when its own finger lifts.
     ViewLayout view = ViewLayout::Fit(720, 1280);
-    const Vec2 field = view.WorldToPixel({5, -8});
+    const Vec2 onField = view.WorldToPixel({5, -8});
     devices.Handle(Finger(SDL_FINGERDOWN, 11, 650.0f / 720, 50.0f / 1280));
     EXPECT_TRUE(button->Pressed());
-    devices.Handle(Finger(SDL_FINGERDOWN, 12, field.x / 720, field.y / 1280));
+    devices.Handle(Finger(SDL_FINGERDOWN, 12, onField.x / 720, onField.y / 1280));
     EXPECT_TRUE(devices.Dragging());
     EXPECT_EQ(input().GetAxisRaw("Horizontal"), 1.0f);
     EXPECT_TRUE(button->Pressed()) << "a second finger does not end the first one's press";
-    devices.Handle(Finger(SDL_FINGERUP, 12, field.x / 720, field.y / 1280));
+    devices.Handle(Finger(SDL_FINGERUP, 12, onField.x / 720, onField.y / 1280));
     EXPECT_FALSE(devices.Dragging());
     EXPECT_EQ(input().GetAxisRaw("Horizontal"), 0.0f);
     EXPECT_TRUE(button->Pressed());
@@ -202,7 +202,7 @@ TEST_F(DeviceInputTest, EachFingerIsAPointerOfItsOwn) {
     EXPECT_FALSE(button->Pressed());
     EXPECT_EQ(clicks, 1);
     // A mouse press alongside a finger's is a third pointer.
-    devices.Handle(Finger(SDL_FINGERDOWN, 13, field.x / 720, field.y / 1280));
+    devices.Handle(Finger(SDL_FINGERDOWN, 13, onField.x / 720, onField.y / 1280));
     devices.Handle(MouseButton(650, 50, true));
     devices.Handle(MouseButton(650, 50, false));
     EXPECT_EQ(clicks, 2);
