@@ -255,16 +255,20 @@ async function main() {
     check(ballAfter > ballBefore + 0.5, 'the tap on launch sent the ball off (y ' + ballBefore + ' -> ' + ballAfter + ')');
 
     // Figures.
-    const bytes = firstVisit.reduce((sum, f) => sum + f.bytes, 0);
+    // Each file once: the service worker's copy is a second request for the same files, which an
+    // ordinary server answers from the browser's cache (304) or compressed.
+    const unique = [...new Map(firstVisit.map((f) => [f.rel, f])).values()];
+    const bytes = unique.reduce((sum, f) => sum + f.bytes, 0);
     let gz = 0;
     let br = 0;
-    for (const f of firstVisit) {
+    for (const f of unique) {
       const c = compressedSize(fs.readFileSync(path.join(siteDir, f.rel)));
       gz += c.gzip;
       br += c.brotli;
     }
     console.log('figures:');
-    console.log('  first visit: ' + firstVisit.length + ' requests, ' + bytes + ' bytes, gzip ' + gz + ', brotli ' + br);
+    console.log('  first visit: ' + unique.length + ' files (' + firstVisit.length + ' requests with the service worker\'s), ' +
+      bytes + ' bytes, gzip ' + gz + ', brotli ' + br);
     console.log('  navigation to the first drawn frame: ' + Math.round(first.firstFrameMs) + ' ms');
     console.log('  frame cost during autoplay: ' + JSON.stringify(cost));
     check(br < 3 * 1024 * 1024, 'the first visit is under 3 MB compressed');
