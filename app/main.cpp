@@ -5,7 +5,13 @@
 #include "engine/window/Window.h"
 #include "scenes/Registry.h"
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
+    // The window's class (X11) and app id (Wayland) name the desktop entry, so docks and task bars
+    // show the game's own icon and name for its window. A value the player set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", "org.tavrune.Blocks", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.tavrune.Blocks", 0);
     engine::ApplicationHooks hooks;
     hooks.registerContent = scenes::RegisterAll;
     hooks.setAutoplay = [](bool on) { engine::Runtime::Get().Service<engine::Autoplay>().Enable(on); };

@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Widgets.h"
 #include "engine/window/Window.h"
+#include "scenes/Art.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -79,6 +80,7 @@ void BuildPlayScreen(Scene& s) {
 
 void Prepare() {
     Runtime::Reset();
+    scenes::RegisterArt();
     Runtime::Get().GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
     Runtime::Get().RegisterScene("Play", BuildPlayScreen);
     Runtime::Get().LoadSceneNow("Play");

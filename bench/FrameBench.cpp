@@ -1,5 +1,6 @@
 // Headless frames of the real play tree (ball, paddle, blocks, items, HUD, bus, physics) on a full
-// board of 56 four-hit blocks, with 1 and with 64 balls kept in flight.
+// board of 56 four-hit blocks, with 1, 64, 256 and 1,024 balls kept in flight. The cost of a frame
+// should grow no faster than the number of balls.
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
@@ -73,17 +75,33 @@ void BuildField(int doublings, const std::string& dataDir) {
 void BM_PlayFrame(benchmark::State& state) {
     const std::string dir = (std::filesystem::temp_directory_path() / "tavrune-frame-bench").string();
     std::filesystem::remove_all(dir);
-    BuildField(static_cast<int>(state.range(0)), dir);
+    // The extra-ball item doubles the balls: n balls are log2(n) doublings of the main ball.
+    int doublings = 0;
+    while ((int64_t{1} << doublings) < state.range(0)) ++doublings;
+    BuildField(doublings, dir);
     state.counters["balls"] = CountBalls();
     HeadlessRunner run;
-    for (auto _ : state) run.Frame();
+    // Splashes come and go with the contacts: the object count is sampled every 16th frame, untimed.
+    double objects = 0;
+    int samples = 0;
+    unsigned frame = 0;
+    for (auto _ : state) {
+        run.Frame();
+        if ((++frame & 15) == 0) {
+            state.PauseTiming();
+            objects += static_cast<double>(Runtime::Get().CurrentScene().ObjectCount());
+            ++samples;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects"] = samples ? objects / samples : 0;
     state.counters["blocks_left"] = static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Runtime::Reset();
     std::filesystem::remove_all(dir);
 }
-// 0 doublings: the one main ball; 6 doublings: 64 balls.
-BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+// Ball counts, not doublings. A fixed number of frames, so every count plays the same stretch of game.
+BENCHMARK(BM_PlayFrame)->ArgName("balls")->Arg(1)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 } // namespace
 

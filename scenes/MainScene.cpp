@@ -7,6 +7,7 @@
 #include "game/ui/MainGui.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
+#include "scenes/Identity.h"
 #include "scenes/ScreenWidgets.h"
 #include "scenes/Sounds.h"
 
@@ -23,7 +24,7 @@ void BuildMainScene(engine::Scene& scene) {
 
     engine::GameObject& gui = Group(scene, nullptr, std::string(game::screen_names::MenuRoot));
     MakeImage(scene, &gui, "Logo", {185, 150, 350, 260}, art::Logo);
-    MakeText(scene, &gui, "Title", {20, 440, 680, 110}, "Tavrune Blocks", 68, Gold, true);
+    MakeText(scene, &gui, "Title", {20, 440, 680, 110}, std::string(GameTitle), 68, Gold, true);
     MakeText(scene, &gui, "Subtitle", {40, 550, 640, 50}, "Break them all!", 36, White);
 
     engine::Button& play = MakeButton(scene, &gui, "ButtonPlay", {160, 630, 400, 130}, "Play", art::ButtonFace, Primary);

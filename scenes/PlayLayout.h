@@ -8,6 +8,12 @@
 
 namespace scenes::layout {
 
+// The camera looks at (0, CameraCenterY) and shows CameraViewHeight world units top to bottom: that
+// frames the board (rows from y 10.35 down to -3.83), the paddle at y -10 with its range, and the
+// walls at x +-WallInnerX and y TopInnerY.
+inline constexpr float CameraCenterY = 1.0f;
+inline constexpr float CameraViewHeight = 34.2f;
+
 // Walls: the inner faces stand at x = -WallInnerX, +WallInnerX and y = TopInnerY.
 inline constexpr float WallInnerX = 9.2f;
 inline constexpr float TopInnerY = 13.3f;

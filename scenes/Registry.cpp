@@ -2,14 +2,18 @@
 #include "scenes/Registry.h"
 
 #include "engine/ui/Focus.h"
+#include "scenes/Art.h"
 #include "scenes/EditorScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/Identity.h"
 #include "scenes/MainScene.h"
 #include "scenes/Templates.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Runtime& runtime) {
+    RegisterArt();
+    GiveEngineTheGame();
     // Every screen can be played with keys and a controller.
     runtime.Service<engine::FocusNavigator>();
     RegisterTemplates(runtime);

@@ -5,7 +5,9 @@
 
 namespace scenes {
 
-// Registers every scene ("Main", "Game", "LevelCreator") and every template with the runtime.
+// Registers the game's looks with the engine's painter, gives the engine the game's identity and
+// camera (scenes/Identity.h), and registers every scene ("Main", "Game",
+// "LevelCreator") and every template with the runtime.
 void RegisterAll(engine::Runtime& runtime);
 
 } // namespace scenes

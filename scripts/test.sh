@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the warnings-as-errors build with its tests and level checks,
-# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package,
-# then the browser build in headless Chromium.
+# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
+# minute each, then the Debian package, then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,6 +15,9 @@ cmake --preset sanitize -G Ninja >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Every fuzz target for 60 s, two at a time (clang's libFuzzer; the build-fuzz tree).
+bash scripts/fuzz.sh 60 2
 
 # The stripped release build, its Debian package, and the package's own check.
 bash scripts/package.sh

@@ -4,7 +4,7 @@
 //   - no ball outside the walls;
 //   - the live objects and the bus's observer entries stay within bounds (no growth from round to round);
 //   - no log line other than the ones the game's rules write (the bus's three, the ad manager's);
-//   - resident memory flat after warm-up (growth under 1 MB).
+//   - resident memory flat after warm-up (growth under 1 MB); warm-up is the first round of all levels.
 // It prints the figures and exits 1 when a check fails.
 //
 //   soak_bench [--frames N] [--seed N] [--warmup N] [--editor-visits N]
@@ -99,7 +99,8 @@ struct Figures {
     size_t maxObjects = 0, maxEntries = 0, maxNames = 0, maxInvokes = 0;
     size_t warmMaxObjects = 0, warmMaxEntries = 0;
     int levelsWon = 0, levelsLost = 0, editorVisits = 0, rounds = 0;
-    std::map<std::string, int> logLines;
+    uint64_t warmFrames = 0;
+    std::map<std::string, int> startLines, logLines;
     std::vector<std::string> failures;
 };
 
@@ -244,7 +245,7 @@ private:
 
 struct Settings {
     uint64_t frames = 1'000'000;
-    uint64_t warmup = 0; // 0: a tenth of the frames
+    uint64_t warmup = 0; // 0: the first round of every level
     uint64_t seed = 1;
     int editorVisits = 0;
     int editorEvery = 5; // levels played between two editor visits
@@ -294,10 +295,18 @@ int Run(const Settings& s) {
     Figures f;
     Player player(s.editorEvery);
     player.OnlyEditor = s.editorVisits > 0;
-    const uint64_t warmup = s.warmup ? s.warmup : s.frames / 10;
+    // Warm-up: one round of every packaged level (with its editor visits), so that everything the game
+    // keeps has been made once; or a fixed number of frames.
+    bool warm = false;
+    auto warmedUp = [&] { return s.warmup ? f.frames >= s.warmup : f.rounds >= 1; };
     f.rssStart = ResidentKb();
     f.rssMax = f.rssStart;
     const auto began = Clock::now();
+    // What start-up logged (the seed, the folders) is listed but not judged: the rules speak of play.
+    for (const std::string& line : capture.Lines())
+        ++f.startLines[line];
+    engine::Log::StopCapture();
+    engine::Log::StartCapture();
     size_t seenLines = 0;
     for (;;) {
         if (s.editorVisits > 0 ? f.editorVisits > s.editorVisits && Scene().Name() == "Main"
@@ -314,13 +323,15 @@ int Run(const Settings& s) {
             f.maxEntries = std::max(f.maxEntries, bus.EntryCount());
             f.maxNames = std::max(f.maxNames, bus.NameCount());
             f.maxInvokes = std::max(f.maxInvokes, runtime.PendingInvokes());
-            if (f.frames <= warmup) {
+            if (!warm) {
                 f.warmMaxObjects = f.maxObjects;
                 f.warmMaxEntries = f.maxEntries;
             }
             f.rssMax = std::max(f.rssMax, ResidentKb());
         }
-        if (f.frames == warmup) {
+        if (!warm && warmedUp()) {
+            warm = true;
+            f.warmFrames = f.frames;
             f.rssWarm = ResidentKb();
             f.heapWarm = HeapKb();
         }
@@ -340,15 +351,17 @@ int Run(const Settings& s) {
     f.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     f.rssEnd = ResidentKb();
     f.heapEnd = HeapKb();
-    if (f.rssWarm == 0) {
-        f.rssWarm = f.rssStart;
+    if (!warm) {
+        f.rssWarm = f.rssEnd;
         f.heapWarm = f.heapEnd;
+        if (s.editorVisits == 0) f.failures.push_back("the run ended before its warm-up did");
     }
 
     std::printf("frames %llu in %.1f s (%.0f frames/s); levels won %d, lost %d, rounds of all %d levels %d, "
                 "editor visits %d\n",
                 static_cast<unsigned long long>(f.frames), f.seconds, f.frames / std::max(f.seconds, 1e-9),
                 f.levelsWon, f.levelsLost, PackagedLevels, f.rounds, f.editorVisits);
+    std::printf("warm-up: %llu frames\n", static_cast<unsigned long long>(f.warmFrames));
     std::printf("resident memory: start %.1f MB, after warm-up %.1f MB, end %.1f MB, peak %.1f MB; "
                 "heap in use after warm-up %.1f MB, end %.1f MB\n",
                 f.rssStart / 1024.0, f.rssWarm / 1024.0, f.rssEnd / 1024.0, f.rssMax / 1024.0,
@@ -357,14 +370,16 @@ int Run(const Settings& s) {
         "max live objects %zu (%zu in warm-up), max bus entries %zu (%zu in warm-up) under %zu names, "
         "max pending delayed calls %zu\n",
         f.maxObjects, f.warmMaxObjects, f.maxEntries, f.warmMaxEntries, f.maxNames, f.maxInvokes);
+    for (const auto& [line, count] : f.startLines)
+        std::printf("start-up log: %s\n", line.c_str());
     for (const auto& [line, count] : f.logLines) {
-        std::printf("log %6d x %s\n", count, line.c_str());
+        std::printf("log during play %6d x %s\n", count, line.c_str());
         if (!Ordered(line)) f.failures.push_back("a log line no rule orders: " + line);
     }
 
     if (s.editorVisits == 0) {
         if (f.levelsWon + f.levelsLost == 0) f.failures.push_back("no level was finished");
-        if (f.editorVisits == 0 && f.frames > 200000) f.failures.push_back("the editor was never visited");
+        if (f.editorVisits == 0) f.failures.push_back("the editor was never visited");
         // After warm-up nothing may keep growing: memory, objects, bus entries.
         if (f.rssEnd - f.rssWarm >= 1024)
             f.failures.push_back("resident memory grew by " + std::to_string(f.rssEnd - f.rssWarm) +

@@ -28,12 +28,25 @@ Text& AddText(Scene& scene, GameObject& parent, std::string name, UiRect rect, s
     return t;
 }
 
+AdOverlay::HouseAd& HouseAdCopy() {
+    static AdOverlay::HouseAd ad;
+    return ad;
+}
+
 bool Alive(const std::weak_ptr<GameObject>& o) {
     auto p = o.lock();
     return p && !p->IsDestroyPending();
 }
 
 } // namespace
+
+void AdOverlay::SetHouseAd(HouseAd ad) {
+    HouseAdCopy() = std::move(ad);
+}
+
+const AdOverlay::HouseAd& AdOverlay::CurrentHouseAd() {
+    return HouseAdCopy();
+}
 
 void AdOverlay::KeepOnTop(GameObject& root) {
     const auto& roots = root.OwnerScene().Roots();
@@ -62,9 +75,10 @@ void AdOverlay::BuildBanner() {
     Image& strip = root.AddComponent<Image>();
     strip.rect = bannerBottom_ ? BannerBottomRect : BannerTopRect;
     strip.sprite = Sprite(std::string(BannerArt));
-    AddText(scene, root, "AdLabel", {8, 6, 60, 30}, "Ad", 22, Pale, true);
-    AddText(scene, root, "AdHeadline", {70, 8, 580, 56}, "Tavrune Blocks", 44, Gold, true);
-    AddText(scene, root, "AdLine", {70, 62, 580, 40}, "Break every block. Earn every star.", 28, White, false);
+    const HouseAd& ad = CurrentHouseAd();
+    AddText(scene, root, "AdLabel", {8, 6, 60, 30}, ad.mark, 22, Pale, true);
+    AddText(scene, root, "AdHeadline", {70, 8, 580, 56}, ad.headline, 44, Gold, true);
+    AddText(scene, root, "AdLine", {70, 62, 580, 40}, ad.bannerLine, 28, White, false);
     banner_ = root.shared_from_this();
     bannerAtBottomBuilt_ = bannerBottom_;
 }
@@ -89,25 +103,29 @@ void AdOverlay::BuildVideo() {
     back.sprite = Sprite(std::string(VideoArt));
     back.raycastTarget = true; // nothing under the video takes a tap
 
-    AddText(scene, root, "AdLabel", {30, 40, 200, 50}, "Ad", 34, Pale, true);
-    GameObject& logo = scene.CreateObject("AdLogo", &root);
-    Image& logoImage = logo.AddComponent<Image>();
-    logoImage.rect = {110, 300, 500, 300};
-    logoImage.sprite = Sprite("Logo");
-    logoImage.raycastTarget = false;
-    AddText(scene, root, "AdHeadline", {40, 640, 640, 90}, "Tavrune Blocks", 72, Gold, true);
-    AddText(scene, root, "AdLine", {40, 750, 640, 60}, "56 cells. 3 stars. One paddle.", 38, White, false);
-    AddText(scene, root, "AdLine2", {40, 820, 640, 60}, "How far can you go?", 38, White, false);
+    const HouseAd& ad = CurrentHouseAd();
+    AddText(scene, root, "AdLabel", {30, 40, 200, 50}, ad.mark, 34, Pale, true);
+    if (!ad.logoLook.empty()) {
+        GameObject& logo = scene.CreateObject("AdLogo", &root);
+        Image& logoImage = logo.AddComponent<Image>();
+        logoImage.rect = {110, 300, 500, 300};
+        logoImage.sprite = Sprite(ad.logoLook);
+        logoImage.raycastTarget = false;
+    }
+    AddText(scene, root, "AdHeadline", {40, 640, 640, 90}, ad.headline, 72, Gold, true);
+    AddText(scene, root, "AdLine", {40, 750, 640, 60}, ad.videoLine, 38, White, false);
+    AddText(scene, root, "AdLine2", {40, 820, 640, 60}, ad.videoLine2, 38, White, false);
     countdown_ = AddText(scene, root, std::string(CountdownName), {460, 40, 230, 60}, "", 36, White, true)
                      .gameObject()
                      .shared_from_this();
 
-    auto makeButton = [&](std::string_view name, UiRect rect, const char* label, void (AdOverlay::*op)()) {
+    auto makeButton = [&](std::string_view name, UiRect rect, const std::string& label,
+                          void (AdOverlay::*op)()) {
         GameObject& o = scene.CreateObject(std::string(name), &root);
         Button& b = o.AddComponent<Button>();
         b.rect = rect;
         b.label = label;
-        b.sprite = Sprite("ButtonFace");
+        b.sprite = Sprite(ad.buttonLook);
         AdOverlay* self = this;
         b.AddListener([self, op] { (self->*op)(); });
         // Escape or the controller's east button closes the video once it may be closed.
@@ -115,8 +133,8 @@ void AdOverlay::BuildVideo() {
         o.SetActive(false);
         return o.shared_from_this();
     };
-    closeButton_ = makeButton(CloseName, {210, 1020, 300, 120}, "Close", &AdOverlay::CloseTap);
-    skipButton_ = makeButton(SkipName, {470, 1140, 220, 90}, "Skip", &AdOverlay::SkipTap);
+    closeButton_ = makeButton(CloseName, {210, 1020, 300, 120}, ad.close, &AdOverlay::CloseTap);
+    skipButton_ = makeButton(SkipName, {470, 1140, 220, 90}, ad.skip, &AdOverlay::SkipTap);
     videoRoot_ = root.shared_from_this();
     UpdateVideoWidgets();
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -27,6 +28,22 @@ public:
     // The 320 x 50 point banner across the 720-unit canvas width: 2.25 canvas units a point.
     static constexpr UiRect BannerBottomRect{0, 1280 - 112.5f, 720, 112.5f};
     static constexpr UiRect BannerTopRect{0, 0, 720, 112.5f};
+
+    // The house ad's words and pictures: the game gives its own at start-up (SetHouseAd). The
+    // platform's words (the "Ad" mark, "Close", "Skip") have defaults.
+    struct HouseAd {
+        std::string headline;   // the game's name, large
+        std::string bannerLine; // one line under it on the banner
+        std::string videoLine;  // two lines under it on the video
+        std::string videoLine2;
+        std::string logoLook;   // the picture on the video ("" none)
+        std::string buttonLook; // the face of the close and skip controls
+        std::string mark = "Ad";
+        std::string close = "Close";
+        std::string skip = "Skip";
+    };
+    static void SetHouseAd(HouseAd ad);
+    static const HouseAd& CurrentHouseAd();
 
     enum class End { Watched, Skipped };
     struct Video {

@@ -16,9 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view PaddleTag = "Player";
-constexpr std::string_view BallTag = "Ball";
-
 float BallRadius(const GameObject& ball) {
     const CircleCollider* circle = ball.GetComponent<CircleCollider>();
     if (!circle) return 0.0f;
@@ -44,9 +41,18 @@ float Fold(float x, float half) {
     return u <= 2 * half ? u - half : 3 * half - u;
 }
 
+Autoplay::Field& GameField() {
+    static Autoplay::Field field;
+    return field;
+}
+
 } // namespace
 
-Autoplay::Autoplay() { Runtime::Get().AddHook(this); }
+void Autoplay::SetGameField(Field gameField) {
+    GameField() = std::move(gameField);
+}
+
+Autoplay::Autoplay() : field(GameField()) { Runtime::Get().AddHook(this); }
 
 void Autoplay::Enable(bool on) {
     enabled_ = on;
@@ -75,8 +81,8 @@ std::optional<Autoplay::Landing> Autoplay::Trace(Vec2 p, Vec2 v, float radius, f
     const float speed = v.Length();
     if (speed < 1e-3f) return std::nullopt;
     const PhysicsWorld* world = Runtime::Get().FindService<PhysicsWorld>();
-    const float half = wallX - radius;
-    const float ceiling = topY - radius;
+    const float half = field.wallX - radius;
+    const float ceiling = field.topY - radius;
     float travelled = 0;
     for (int bounce = 0; bounce <= MaxBounces; ++bounce) {
         if (p.y < hitY && v.y <= 0) return std::nullopt; // below the paddle already
@@ -109,11 +115,12 @@ void Autoplay::BeforeFrame() {
 
     GameObject* paddle = nullptr;
     std::vector<GameObject*> balls;
-    runtime.CurrentScene().ForEachObject([&](GameObject& o) {
-        if (!o.ActiveInHierarchy() || o.IsDestroyPending()) return;
-        if (!paddle && o.Tag() == PaddleTag) paddle = &o;
-        if (o.Tag() == BallTag) balls.push_back(&o);
-    });
+    if (!field.paddleTag.empty())
+        runtime.CurrentScene().ForEachObject([&](GameObject& o) {
+            if (!o.ActiveInHierarchy() || o.IsDestroyPending()) return;
+            if (!paddle && o.Tag() == field.paddleTag) paddle = &o;
+            if (o.Tag() == field.ballTag) balls.push_back(&o);
+        });
     if (!paddle) {
         Release();
         return;
@@ -147,7 +154,7 @@ void Autoplay::BeforeFrame() {
 
     if (chosen) {
         targetBall_ = chosen->weak_from_this();
-        targetX_ = std::clamp(chosenX, -paddleLimit, paddleLimit);
+        targetX_ = std::clamp(chosenX, -field.paddleLimit, field.paddleLimit);
         const float gap = targetX_ - paddleX;
         if (std::fabs(gap) > deadZone)
             input.SetAxisSource(InputSource, gap > 0 ? 1.0f : -1.0f);

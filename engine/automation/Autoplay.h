@@ -1,5 +1,5 @@
 // The autoplay driver: plays the paddle through the input, for tests, soak runs and the demo.
-// Each frame (in the input phase) it finds the paddle (tag "Player") and the balls (tag "Ball"),
+// Each frame (in the input phase) it finds the paddle and the balls by the tags the game gives it,
 // picks the ball that will come down to the paddle's height first, and steers the "Horizontal" axis
 // toward where that ball will cross it. The path is traced with rays through the physics world,
 // bouncing off walls and blocks; where the field has no wall bodies it folds at wallX and topY. A ball resting on the
@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -22,10 +23,18 @@ public:
     // The name under which the driver feeds the input's axis and button.
     static constexpr std::string_view InputSource = "Autoplay";
 
-    // Field geometry, world units.
-    float wallX = 9.2f;        // inner faces of the side walls at +-wallX
-    float topY = 13.3f;        // inner face of the top wall
-    float paddleLimit = 7.5f;  // the paddle's centre stays within +-paddleLimit
+    // What the driver plays on: the game's tags and the measures of its field (world units). Each
+    // driver starts with the field the game gave at start-up (SetGameField); with no tags it finds
+    // nothing and stays still.
+    struct Field {
+        std::string paddleTag;   // the one paddle
+        std::string ballTag;     // every ball
+        float wallX = 0;         // inner faces of the side walls at +-wallX
+        float topY = 0;          // inner face of the top wall
+        float paddleLimit = 0;   // the paddle's centre stays within +-paddleLimit
+    };
+    Field field;
+    static void SetGameField(Field gameField);
     // Within this distance (world units) of its target the paddle stands still. The paddle moves
     // about 0.42 units per frame at 25 units/s, so a dead zone above half of that cannot jitter.
     float deadZone = 0.35f;

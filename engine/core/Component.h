@@ -83,8 +83,9 @@ public:
     // Started: once in the component's life, at the beginning of the first frame in which its object
     // is active. Every component of a scene load is created before the first of them starts.
     virtual void Start() {}
-    // Once per frame after physics, for started components of active objects.
-    virtual void Update() {}
+    // Once per frame after physics, for started components of active objects. A class without one
+    // lands here once and is then left out of the frame's updates.
+    virtual void Update() { noUpdate_ = true; }
     // After a physics step in which a contact with `other` began (never from inside the solver).
     virtual void OnCollisionEnter(GameObject& other) { (void)other; }
     // After a physics step in which `other` entered this object's trigger volume.
@@ -132,6 +133,7 @@ private:
     GameObject* owner_ = nullptr;
     bool awake_ = false;
     bool started_ = false;
+    bool noUpdate_ = false; // the class has no Update of its own (found on its first frame)
 };
 
 // CRTP helper that gives a component class its name, its copy and its method table:

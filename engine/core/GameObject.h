@@ -120,6 +120,8 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool destroyed_ = false; // its components have been told OnDestroy
+    bool removing_ = false;  // being taken out of the scene by the end-of-frame removals
     bool surviveLoads_ = false;
     bool live_ = false; // the scene has finished building this object; attaching creates at once
     Vec3 localPosition_;

@@ -6,11 +6,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
+#include "engine/store/FileIO.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/Preferences.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <limits>
 
@@ -98,7 +100,10 @@ void Runtime::UseDataDirectory(const std::string& dir) {
     const auto size = std::filesystem::file_size(logPath, ec);
     if (!ec && size > MaxLogBytes) std::filesystem::rename(logPath, logPath + ".old", ec);
     Log::OpenFile(logPath);
-    prefs_->Open(dir + "/" + std::string(PreferencesFileName));
+    const std::string prefsPath = dir + "/" + std::string(PreferencesFileName);
+    // A copy of the game killed during a flush leaves its temporary file; only the holder may clear it.
+    if (lock_ && lock_->Held()) RemoveStaleTemporaries(prefsPath);
+    prefs_->Open(prefsPath);
 }
 
 // ---------------------------------------------------------------- guard
@@ -258,11 +263,18 @@ void Runtime::Destroy(GameObject& object) {
 }
 
 void Runtime::DestroyTree(GameObject& object) {
-    // Copies: an OnDestroy may re-parent a child or add a component while the walk goes on.
-    const auto children = object.children_;
-    for (const auto& child : children) DestroyTree(*child);
-    const auto components = object.components_;
-    for (const auto& component : components) {
+    // Once per object: a child removed in the same frame as its parent is not told twice.
+    if (object.destroyed_) return;
+    object.destroyed_ = true;
+    // A copy of the children: an OnDestroy may re-parent a child while the walk goes on. Components
+    // are only ever added, so the ones there now are the first `count` (no copy for each object).
+    if (!object.children_.empty()) {
+        const auto children = object.children_;
+        for (const auto& child : children) DestroyTree(*child);
+    }
+    const size_t count = object.components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<Component> component = object.components_[i];
         try {
             component->OnDestroy();
         } catch (const std::exception& e) {
@@ -274,24 +286,45 @@ void Runtime::DestroyTree(GameObject& object) {
 }
 
 void Runtime::CommitRemovals() {
-    // A removal may request others (OnDestroy); keep going until the list is empty.
+    // A removal may request others (OnDestroy); keep going until the list is empty. Each round takes
+    // its objects out of the scene with one pass over each list they sit in, so a frame that removes
+    // a thousand objects walks the root list once, not once per object.
+    std::vector<std::shared_ptr<GameObject>> doomed;
+    std::vector<GameObject*> parents;
     while (!removals_.empty()) {
         auto batch = std::move(removals_);
         removals_.clear();
+        doomed.clear();
         for (auto& weak : batch) {
             auto object = weak.lock();
-            if (!object) continue;
+            if (!object || object->destroyed_) continue;
             DestroyTree(*object);
-            std::shared_ptr<GameObject> keep;
-            if (GameObject* parent = object->parent_) {
-                auto& siblings = parent->children_;
-                siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
-                object->parent_ = nullptr;
-            } else {
-                keep = scene_->DetachRoot(*object);
-            }
-            GameObject::NoteChange();
+            object->removing_ = true;
+            doomed.push_back(std::move(object));
         }
+        if (doomed.empty()) continue;
+        // Where each one sits now: an OnDestroy above may have moved objects about.
+        bool fromRoots = false;
+        parents.clear();
+        for (const auto& object : doomed) {
+            if (object->parent_) parents.push_back(object->parent_);
+            else fromRoots = true;
+        }
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        const auto marked = [](const std::shared_ptr<GameObject>& o) { return o->removing_; };
+        for (GameObject* parent : parents) {
+            auto& children = parent->children_;
+            children.erase(std::remove_if(children.begin(), children.end(), marked), children.end());
+        }
+        if (fromRoots) {
+            auto& roots = scene_->roots_;
+            roots.erase(std::remove_if(roots.begin(), roots.end(), marked), roots.end());
+        }
+        for (const auto& object : doomed) object->parent_ = nullptr;
+        GameObject::NoteChange();
+        // The objects themselves go here, after every one of the round is out of the scene.
+        doomed.clear();
     }
 }
 
@@ -306,6 +339,7 @@ void Runtime::ComponentAwake(Component& component) {
 }
 
 void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
+    ++activationChanges_;
     // Depth-first over the subtree; children that are themselves inactive stay as they were.
     // The object itself is always visited (when it was just deactivated its own flag is already off).
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
@@ -347,23 +381,31 @@ void Runtime::StartPending() {
     }
 }
 
+void Runtime::CollectUpdates(GameObject& object) {
+    if (!object.activeSelf_) return;
+    for (const auto& c : object.components_)
+        if (c->started_ && !c->noUpdate_) updateList_.push_back(c.get());
+    for (const auto& child : object.children_) CollectUpdates(*child);
+}
+
 void Runtime::RunUpdates() {
     // The list is kept between frames so a frame allocates nothing once it has reached its size.
     // The pointers live for this phase only: nothing is freed before the removals of step 6.
     std::vector<Component*>& active = updateList_;
     active.clear();
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        if (!o.activeSelf_) return;
-        for (auto& c : o.components_)
-            if (c->started_) active.push_back(c.get());
-        for (auto& child : o.children_) collect(*child);
-    };
-    for (auto& root : scene_->roots_) collect(*root);
+    for (const auto& root : scene_->roots_) CollectUpdates(*root);
+    const uint64_t activationAtCollect = activationChanges_;
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i];
-        // Something earlier in this frame may have deactivated it.
-        if (!c->owner_->ActiveInHierarchy()) continue;
-        Guarded(c, "Update", [c] { c->Update(); });
+        // Something earlier in this frame may have deactivated it; only then is the walk up needed.
+        if (activationChanges_ != activationAtCollect && !c->owner_->ActiveInHierarchy()) continue;
+        try {
+            c->Update();
+        } catch (...) {
+            // The guard writes the failure in its usual form; the next component still updates.
+            const std::exception_ptr failure = std::current_exception();
+            Guarded(c, "Update", [&] { std::rethrow_exception(failure); });
+        }
     }
     active.clear();
 }

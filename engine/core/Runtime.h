@@ -178,6 +178,7 @@ private:
     void Teardown();
     void StartPending();
     void RunUpdates();
+    void CollectUpdates(GameObject& object);
     void RunDueInvokes();
     void CommitRemovals();
     void CommitSceneLoad();
@@ -199,6 +200,7 @@ private:
     std::vector<FrameHook*> hooks_;
     std::vector<FrameHook*> hookList_;   // the hooks of the running phase (reused every frame)
     std::vector<Component*> updateList_; // the components updated this frame (reused every frame)
+    uint64_t activationChanges_ = 0;     // bumped whenever an object turns active or inactive
 
     float deltaTime_ = 1.0f / 60.0f;
     double gameTime_ = 0;

@@ -1,29 +1,31 @@
-// The game's own art, painted in code: every look (a block, the ball, an item, a panel, an icon) is
-// made from shapes with soft edges and shading at the pixel size it is shown, so nothing is scaled up
-// and nothing is downloaded. The engine knows the looks by name only; an unknown name gets a clean
-// generic look in the given colour and one warning in the log.
+// The looks by name. The game paints its own looks in code (shapes with soft edges and shading at the
+// pixel size they are shown, so nothing is scaled up and nothing is downloaded) and registers each by
+// name at start-up; the engine paints whatever name the scene asks for. An unknown name gets a clean
+// plain look in the given colour and one warning in the log; an empty name is a flat shape.
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Raster.h"
 
-#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
-// Straight (not premultiplied) ARGB pixels, row by row: the layout of SDL_PIXELFORMAT_ARGB8888.
-struct ArtImage {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    Color At(int x, int y) const;
-};
+// Paints a look into a raster of the size asked for. `base` is the look's own colour or the tint
+// that replaces it; `round` asks for a disc where the look has no shape of its own.
+using LookPainter = std::function<void(paint::Raster&, paint::C4 base, bool round)>;
 
 class ArtPainter {
 public:
+    // Adds (or replaces) the look `name`, shown in `palette` unless tinted. Register looks before the
+    // first frame is drawn: the drawer keeps what it painted.
+    static void Register(std::string name, Color palette, LookPainter paint);
+
     // Paints the look `name` at width x height pixels. White as `tint` shows the look in its own
     // colours; any other colour recolours it (a red "Wire" block is a red wire-mesh block). `round`
-    // asks for a disc where the look has no shape of its own (generic and flat looks). An empty name
+    // asks for a disc where the look has no shape of its own (plain and flat looks). An empty name
     // is a flat shape in the tint. The tint's alpha is not painted: the drawer applies it.
     static ArtImage Paint(std::string_view name, int width, int height, Color tint, bool round = false);
     // True when the name has a look of its own.

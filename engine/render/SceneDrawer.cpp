@@ -30,6 +30,7 @@ constexpr int SettleFrames = 2;
 constexpr size_t MaxArtTextures = 600;
 constexpr size_t MaxTextLines = 500;
 constexpr int MaxTextureSide = 4096;
+constexpr uint64_t DropUnusedAfterFrames = 30;
 
 // FNV-1a over the bytes of what is hashed.
 struct Hasher {
@@ -129,6 +130,7 @@ struct SceneDrawer::Frame {
     std::vector<SDL_Rect> widgetChanges;                    // where widgets changed, were and went
     std::vector<Blit> moving;                               // where the moving things are drawn
     bool orderChanged = false;
+    bool backgroundHidden = false; // under an opaque picture that covers the whole view
     bool whole = false; // drawn whole: nothing is taken from the last frame
 };
 
@@ -324,7 +326,10 @@ SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int h
     height = std::clamp(height, 1, MaxTextureSide);
     std::string key = PaintedCache::Key(name, width, height, tint, round);
     auto it = art_.find(key);
-    if (it != art_.end()) return it->second;
+    if (it != art_.end()) {
+        it->second.lastUsed = frameNumber_;
+        return it->second;
+    }
     bool made = false;
     auto picture = PaintedCache::Shared().Get(name, width, height, tint, round, made);
     const ArtImage& image = picture->image;
@@ -339,7 +344,7 @@ SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int h
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.texturesMade;
-    ArtTexture art{tex, picture->opaque};
+    ArtTexture art{tex, picture->opaque, frameNumber_};
     art_[key] = art;
     return art;
 }
@@ -349,8 +354,12 @@ SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, 
     std::string key = text + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "r") +
                       std::to_string(wrapWidth) + '|' + std::to_string(align);
     auto it = text_.find(key);
-    if (it != text_.end()) return it->second;
+    if (it != text_.end()) {
+        it->second.lastUsed = frameNumber_;
+        return it->second;
+    }
     TextLine line;
+    line.lastUsed = frameNumber_;
     TTF_Font* font = Fonts::Get(pixelSize, bold);
     if (font) {
         SDL_Color white{255, 255, 255, 255};
@@ -377,7 +386,30 @@ SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, 
     return line;
 }
 
+void SceneDrawer::DropUnusedSince(uint64_t frame) {
+    for (auto it = art_.begin(); it != art_.end();)
+        if (it->second.lastUsed < frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = art_.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto it = text_.begin(); it != text_.end();)
+        if (it->second.lastUsed < frame) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = text_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
 void SceneDrawer::TrimCaches() {
+    // A while after a scene was loaded, the pictures and lines the old scene used and the new one has
+    // not are let go: the menu's background is not kept through play.
+    if (frameNumber_ == sceneFrame_ + DropUnusedAfterFrames) DropUnusedSince(sceneFrame_);
+    // Too many (sparks of every size): first those not drawn for a while, then all.
+    if ((art_.size() > MaxArtTextures || text_.size() > MaxTextLines) && frameNumber_ > DropUnusedAfterFrames)
+        DropUnusedSince(frameNumber_ - DropUnusedAfterFrames);
     if (art_.size() > MaxArtTextures) {
         for (auto& [key, art] : art_)
             SDL_DestroyTexture(art.texture);
@@ -435,8 +467,7 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     }
     // Something far larger than the output (a huge scale) is painted at most at the output's size and
     // stretched: only a part of it can show.
-    const int largest = std::max(layout_.outputWidth, layout_.outputHeight);
-    const int pictureW = std::min(QuantizeSide(w), largest), pictureH = std::min(QuantizeSide(h), largest);
+    const auto [pictureW, pictureH] = PictureSize(w, h);
     // SDL's software renderer places a picture at whole pixels (the rect's parts cut to integers);
     // a picture of another size is stretched.
     const bool stretched = pictureW != static_cast<int>(w) || pictureH != static_cast<int>(h);
@@ -487,7 +518,52 @@ void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, f
     copyAt(0, 0, color);
 }
 
-void SceneDrawer::DrawBackground() {
+std::pair<int, int> SceneDrawer::PictureSize(float w, float h) const {
+    // Something far larger than the output (a huge scale) is painted at most at the output's size and
+    // stretched: only a part of it can show.
+    const int largest = std::max(layout_.outputWidth, layout_.outputHeight);
+    return {std::min(QuantizeSide(w), largest), std::min(QuantizeSide(h), largest)};
+}
+
+bool SceneDrawer::Covers(float x, float y, float w, float h) const {
+    // Both as placed by SDL's software renderer (each part cut to an integer) and as the float rect.
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+    const int right = view_.x + view_.w, bottom = view_.y + view_.h;
+    return x <= view_.x && y <= view_.y && x + w >= right && y + h >= bottom && ix <= view_.x && iy <= view_.y &&
+           ix + iw >= right && iy + ih >= bottom;
+}
+
+bool SceneDrawer::ViewCoveredByWidget(const Scene& scene) {
+    // A screen with its own opaque full-screen picture (the menu's, the map's) hides the background
+    // under it: it need not be painted or drawn.
+    bool covered = false;
+    const float s = layout_.scale;
+    for (const auto& root : scene.Roots()) {
+        WalkActive(*root, [&](const GameObject& o) {
+            if (covered) return;
+            for (const Image* i : o.GetComponents<Image>()) {
+                if (i->color.a != 255 || HeldImage(o, *i)) continue;
+                UiRect cr = WidgetRect(o, *i);
+                Vec2 at = layout_.CanvasToPixel({cr.x, cr.y});
+                const float pw = cr.w * s, ph = cr.h * s;
+                if (!Covers(at.x, at.y, pw, ph)) continue;
+                if (i->sprite.name.empty()) {
+                    covered = true;
+                } else {
+                    const auto [pictureW, pictureH] = PictureSize(pw, ph);
+                    covered = Art(i->sprite.name, pictureW, pictureH, i->color, false).opaque;
+                }
+                if (covered) return;
+            }
+        });
+        if (covered) break;
+    }
+    return covered;
+}
+
+void SceneDrawer::DrawBackground(const Frame& frame) {
+    if (frame.backgroundHidden) return;
     DrawArt("Background", static_cast<float>(layout_.x), static_cast<float>(layout_.y),
             static_cast<float>(layout_.w), static_cast<float>(layout_.h), Color{255, 255, 255, 255}, false);
 }
@@ -642,7 +718,7 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 
 
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
-    BeginFrame(outputWidth, outputHeight);
+    BeginFrame(scene, outputWidth, outputHeight);
     Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight);
     if (!PrepareLayers(frame)) {
         DrawStraight(frame);
@@ -658,8 +734,10 @@ void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
     EndFrame(frame);
 }
 
-void SceneDrawer::BeginFrame(int outputWidth, int outputHeight) {
+void SceneDrawer::BeginFrame(const Scene& scene, int outputWidth, int outputHeight) {
     stats_ = DrawStats{};
+    ++frameNumber_;
+    if (&scene != lastScene_) sceneFrame_ = frameNumber_;
     layout_ = ViewLayout::Fit(outputWidth, outputHeight);
     view_ = SDL_Rect{layout_.x, layout_.y, layout_.w, layout_.h};
     baseClip_ = view_;
@@ -715,6 +793,18 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
         key.Add(frame.items[i].Key());
         key.Add(frame.items[i].signature);
     }
+    // Whether a widget hides the background changes only with the widgets or the size.
+    Hasher cover;
+    cover.Add(frame.widgetKey);
+    cover.Add(outputWidth);
+    cover.Add(outputHeight);
+    if (cover.h != coverKey_) {
+        coverKey_ = cover.h;
+        backgroundHidden_ = ViewCoveredByWidget(scene);
+    }
+    frame.backgroundHidden = backgroundHidden_;
+    stats_.backgroundHidden = backgroundHidden_;
+    key.Add(frame.backgroundHidden);
     frame.staticKey = key.h;
     return frame;
 }
@@ -749,7 +839,7 @@ void SceneDrawer::ClearToLetterbox() {
 
 void SceneDrawer::DrawStraight(const Frame& frame) {
     ClearToLetterbox();
-    DrawBackground();
+    DrawBackground(frame);
     for (const Item& item : frame.items)
         DrawItem(item);
     DrawWidgets(*frame.scene);
@@ -759,7 +849,7 @@ void SceneDrawer::DrawStraight(const Frame& frame) {
 void SceneDrawer::RebuildStatic(const Frame& frame) {
     SDL_SetRenderTarget(renderer_, staticLayer_);
     ClearToLetterbox();
-    DrawBackground();
+    DrawBackground(frame);
     for (size_t i = 0; i < frame.settled; ++i)
         DrawItem(frame.items[i]);
     stats_.worldItems = 0;
@@ -868,6 +958,7 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
 
     const SDL_Rect whole{0, 0, frame.outputWidth, frame.outputHeight};
     frame.whole = frame.whole || !changesOnly_ || invalidated_ || frame.orderChanged ||
+                  frame.backgroundHidden != lastBackgroundHidden_ ||
                   frame.scene != lastScene_ || frame.target != lastTarget_ || frame.outputWidth != lastWidth_ ||
                   frame.outputHeight != lastHeight_;
     changed_.clear();
@@ -956,6 +1047,7 @@ void SceneDrawer::EndFrame(const Frame& frame) {
     lastSignature_ = FrameSignature(frame.items, frame.widgetKey, *frame.scene, frame.outputWidth,
                                     frame.outputHeight);
     lastScene_ = frame.scene;
+    lastBackgroundHidden_ = frame.backgroundHidden;
     lastTarget_ = frame.target;
     lastWidth_ = frame.outputWidth;
     lastHeight_ = frame.outputHeight;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL_rect.h>
@@ -40,6 +41,7 @@ struct DrawStats {
     int texturesMade = 0;        // pictures and text lines that had to be made this frame
     bool wholeFrame = true;      // the whole output was drawn, not only where something changed
     long changedPixels = 0;      // pixels of the output drawn again
+    bool backgroundHidden = false; // an opaque widget covers the view: no background under it
 };
 
 class SceneDrawer {
@@ -102,14 +104,16 @@ private:
     struct TextLine {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        uint64_t lastUsed = 0; // frame number
     };
     struct ArtTexture {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        uint64_t lastUsed = 0; // frame number
     };
 
     // The steps of a frame, in order.
-    void BeginFrame(int outputWidth, int outputHeight);
+    void BeginFrame(const Scene& scene, int outputWidth, int outputHeight);
     Frame SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight);
     bool PrepareLayers(Frame& frame);
     void DrawStraight(const Frame& frame);
@@ -139,7 +143,10 @@ private:
     // The keyboard focus ring around a control: a bright band with a dark edge, seen on light cards
     // and dark screens alike.
     void DrawFocusRing(float x, float y, float w, float h);
-    void DrawBackground();
+    void DrawBackground(const Frame& frame);
+    bool ViewCoveredByWidget(const Scene& scene);
+    bool Covers(float x, float y, float w, float h) const;
+    std::pair<int, int> PictureSize(float w, float h) const;
     ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
     void DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
@@ -148,6 +155,7 @@ private:
                  Color modulate = {255, 255, 255, 255});
     void ClipToView();
     void TrimCaches();
+    void DropUnusedSince(uint64_t frame);
 
     SDL_Renderer* renderer_;
     ViewLayout layout_;
@@ -184,6 +192,11 @@ private:
     const Scene* lastScene_ = nullptr;
     SDL_Texture* lastTarget_ = nullptr;
     int lastWidth_ = 0, lastHeight_ = 0;
+    bool lastBackgroundHidden_ = false;
+    uint64_t coverKey_ = 0;
+    bool backgroundHidden_ = false;
+    uint64_t frameNumber_ = 0;
+    uint64_t sceneFrame_ = 0; // the frame the current scene was first drawn in
     SDL_Rect view_{0, 0, 0, 0};     // the view's pixel rect in this frame
     SDL_Rect baseClip_{0, 0, 0, 0}; // what is drawn now is clipped to this
 };

@@ -1,10 +1,44 @@
 // Letterbox fitting of the portrait view.
 #include "engine/render/View.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+struct Framed {
+    CameraFraming framing;
+    float canvasPerWorld = ViewCanvasHeight / CameraFraming{}.viewHeight;
+};
+
+Framed& Current() {
+    static Framed framed;
+    return framed;
+}
+
+} // namespace
+
+void SetCameraFraming(CameraFraming framing) {
+    if (!(framing.viewHeight > 0)) {
+        Log::Warning("camera framing ignored: the view height must be above 0");
+        return;
+    }
+    Framed& current = Current();
+    current.framing = framing;
+    current.canvasPerWorld = ViewCanvasHeight / framing.viewHeight;
+}
+
+const CameraFraming& Camera() {
+    return Current().framing;
+}
+
+float CanvasPerWorld() {
+    return Current().canvasPerWorld;
+}
 
 ViewLayout ViewLayout::Fit(int outputWidth, int outputHeight) {
     ViewLayout v;

@@ -91,7 +91,7 @@ std::optional<std::string> Resources::Locate(std::string_view resourcePath) cons
     return candidates.front();
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view resourcePath) const {
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::string* from) const {
     // The user's copy wins; when it cannot be read or is no text, the shipped one still serves.
     for (const std::string& file : Candidates(resourcePath)) {
         std::string error;
@@ -104,6 +104,7 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath) co
             Log::Warning("The resource file " + file + " is not a UTF-8 text");
             continue;
         }
+        if (from) *from = file;
         return text;
     }
     return std::nullopt;

@@ -173,4 +173,22 @@ bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, st
     return true;
 }
 
+int RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Exactly the writer's pattern: the prefix and six characters from mkostemp.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec))
+            stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const auto& file : stale)
+        if (std::filesystem::remove(file, ec)) ++removed;
+    return removed;
+}
+
 } // namespace engine

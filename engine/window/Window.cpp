@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtPainter.h"
+#include "engine/render/PaintedCache.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Pointer.h"
@@ -22,7 +23,15 @@ namespace engine {
 
 namespace {
 
-constexpr const char* Title = "Tavrune Blocks";
+// The game's name and the look painted as the window's icon, given by the game (SetIdentity).
+std::string& TitleText() {
+    static std::string title;
+    return title;
+}
+std::string& IconLook() {
+    static std::string look;
+    return look;
+}
 
 // The GL_RENDERER string of an OpenGL renderer ("" for other renderers).
 std::string GlRendererString(SDL_Renderer* renderer) {
@@ -50,6 +59,11 @@ double Seconds(uint64_t ticks) {
 }
 
 } // namespace
+
+void Window::SetIdentity(std::string title, std::string iconLook) {
+    TitleText() = std::move(title);
+    IconLook() = std::move(iconLook);
+}
 
 std::unique_ptr<Window> Window::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -79,16 +93,16 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     const int width = height * 9 / 16;
 
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    w->window_ = SDL_CreateWindow(TitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("no window could be opened: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 180, 320);
-    // The window's icon is painted like the rest of the art: the ball.
-    {
-        ArtImage icon = ArtPainter::Paint("Ball", 64, 64, Color{255, 255, 255, 255}, true);
+    // The window's icon is painted like the rest of the art, from the look the game names.
+    if (!IconLook().empty()) {
+        ArtImage icon = ArtPainter::Paint(IconLook(), 64, 64, Color{255, 255, 255, 255}, true);
         if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
                 icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
             SDL_SetWindowIcon(w->window_, surface);
@@ -130,6 +144,8 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
               " (video driver " + driverName + ")");
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
+    // The window's drawer keeps every picture as its texture: no second copy in the painted cache.
+    PaintedCache::Shared().SetKeptBytes(0);
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
     w->SetUpDrawer();
     w->UpdateView();

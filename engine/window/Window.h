@@ -25,6 +25,10 @@ public:
     // Frames per second the loop is held to when vsync does not hold it.
     static constexpr int FrameCap = 60;
 
+    // The title of windows opened from now on, and the look painted as their icon ("" none). The
+    // game gives both at start-up.
+    static void SetIdentity(std::string title, std::string iconLook);
+
     // Opens the window, or returns null with a one-line reason (no display, no renderer).
     static std::unique_ptr<Window> Open(std::string& error);
     ~Window();

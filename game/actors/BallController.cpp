@@ -22,7 +22,9 @@ void BallController::Start() {
     Observe(*this, names::ActiEfectSplash);
     Observe(*this, names::DupliBallPlayer);
     Rig = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
-    StartPosition = gameObject().Position();
+    // A copy is given the spawn point when it is made: made during a physics step, it has already
+    // moved by the time it starts.
+    if (!StartPositionGiven) StartPosition = gameObject().Position();
 }
 
 void BallController::Update() {
@@ -69,6 +71,10 @@ void BallController::ActiEfectSplash() {
 
 void BallController::DupliBallPlayer() {
     engine::GameObject& copy = engine::Runtime::Get().SpawnCopy(gameObject(), StartPosition);
+    if (auto* controller = copy.GetComponent<BallController>()) {
+        controller->StartPosition = StartPosition.Value();
+        controller->StartPositionGiven = true;
+    }
     copy.SetLocalScale({CopyScale, CopyScale, CopyScale});
     copy.RequireComponent<engine::Rigidbody>().AddForce({CopyForce, CopyForce, 0});
 }

@@ -36,6 +36,7 @@ public:
 
 private:
     engine::Fresh<engine::Vec3> StartPosition; // world position when the ball started
+    engine::Fresh<bool> StartPositionGiven{false}; // a copy: StartPosition is its spawn point
 
 public:
     engine::Ref<engine::GameObject> Bar;     // the paddle; the resting ball is its child

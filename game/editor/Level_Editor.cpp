@@ -90,14 +90,16 @@ void Level_Editor::LoadArchive() {
     Post(*this, names::SoundButton);
     const engine::Resources& resources = engine::Runtime::Get().GetResources();
     const std::string path = std::string(names::LevelsFolder) + std::to_string(NumroLevel.Value());
-    std::optional<std::string> text = resources.LoadText(path);
+    std::string file;
+    std::optional<std::string> text = resources.LoadText(path, &file);
     if (!text) {
         // An absent level starts empty and is written at once under its number.
         ClearData();
-        text = resources.LoadText(path);
+        text = resources.LoadText(path, &file);
         if (!WriteArchive()) return;
         if (!text) return;
     }
+    levels::WarnIfKeysMissing(*text, file, "Level_Editor");
     ProcessGameDataFromString(*text);
 }
 

@@ -1,6 +1,8 @@
 // The level reader and writer.
 #include "game/levels/LevelText.h"
 
+#include "engine/core/Log.h"
+
 #include <limits>
 
 namespace game::levels {
@@ -197,6 +199,46 @@ ReadResult ReadLevelText(std::string_view text, const std::array<int32_t*, 58>& 
     ReadResult done;
     done.assigned = assigned;
     return done;
+}
+
+std::vector<std::string_view> MissingKeys(std::string_view text) {
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
+    std::array<bool, 58> found{};
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t to = text.find('\n', from);
+        if (to == std::string_view::npos) to = text.size();
+        const std::string_view piece = text.substr(from, to - from);
+        from = to + 1;
+        if (piece.empty()) continue;
+        if (const int k = MatchKey(piece); k >= 0) found[static_cast<size_t>(k)] = true;
+    }
+    std::vector<std::string_view> missing;
+    for (size_t k = 0; k < Keys.size(); ++k)
+        if (!found[k]) missing.push_back(Keys[k].substr(0, Keys[k].size() - 1));
+    return missing;
+}
+
+std::string DescribeMissingKeys(const std::vector<std::string_view>& missing) {
+    if (missing.size() == Keys.size()) return "every key (Level, Life, A_1 to H_7)";
+    constexpr size_t Named = 12;
+    std::string out;
+    for (size_t n = 0; n < missing.size() && n < Named; ++n) {
+        if (n) out += ", ";
+        out += missing[n];
+    }
+    if (missing.size() > Named) out += " and " + std::to_string(missing.size() - Named) + " more";
+    return out;
+}
+
+bool WarnIfKeysMissing(std::string_view text, std::string_view file, std::string_view owner) {
+    const std::vector<std::string_view> missing = MissingKeys(text);
+    if (missing.empty()) return false;
+    engine::Log::Warning(std::string(owner) + ": the level text " + std::string(file) +
+                         (text.find_first_not_of(" \t\r\n") == std::string_view::npos ? " is empty" : " is incomplete") +
+                         "; it lacks " + DescribeMissingKeys(missing) + " (" + std::to_string(missing.size()) +
+                         " of 58 keys), and those fields keep their values");
+    return true;
 }
 
 std::string WriteLevelText(int32_t NumroLevel, int32_t NumroLife, const std::array<int32_t, 56>& cells) {

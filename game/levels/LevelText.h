@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game::levels {
 
@@ -33,6 +34,14 @@ struct ReadResult {
 // value stops the read: fields assigned before it keep their new values. The owner's after-read
 // steps are not run here; the owner runs them when the result is ok and logs result.error otherwise.
 ReadResult ReadLevelText(std::string_view text, const std::array<int32_t*, 58>& fields);
+
+// The names of the keys ("Level", "Life", "A_1", ...) no line of the text holds, in key order. An
+// empty or truncated text reads without error (its absent keys assign nothing), so the owners say so.
+std::vector<std::string_view> MissingKeys(std::string_view text);
+// "Life, A_1, B_1" (at most twelve names, then "and N more"), or "every key (...)".
+std::string DescribeMissingKeys(const std::vector<std::string_view>& missing);
+// Logs one warning, from `owner`, naming `file` and the keys it lacks; true when some were missing.
+bool WarnIfKeysMissing(std::string_view text, std::string_view file, std::string_view owner);
 
 // The text of a level, byte for byte as the editor saves it (409 bytes when every value has one digit).
 std::string WriteLevelText(int32_t NumroLevel, int32_t NumroLife, const std::array<int32_t, 56>& cells);

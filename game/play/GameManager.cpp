@@ -48,11 +48,13 @@ void GameManager::Start() {
 void GameManager::LoadArchive() {
     Post(*this, names::SoundButton);
     const std::string path = std::string(names::LevelsFolder) + std::to_string(NumroLevel.Value());
-    const std::optional<std::string> text = engine::Runtime::Get().GetResources().LoadText(path);
+    std::string file;
+    const std::optional<std::string> text = engine::Runtime::Get().GetResources().LoadText(path, &file);
     if (!text) {
         engine::Log::Error("GameManager: no level text at \"" + path + "\"; the board stays empty");
         return;
     }
+    levels::WarnIfKeysMissing(*text, file, "GameManager");
     ProcessGameDataFromString(*text);
 }
 

@@ -15,6 +15,9 @@
 // With --two-copies a second copy is started on the same folder while the first runs: exactly one of
 // them must refuse with a single line on standard error and exit 1, the other plays on and is killed.
 //
+// The game that starts on the folder afterwards must also have cleared the temporary files that
+// killed flushes left.
+//
 //   crash_inject --game build/app/tavrune-blocks --kills 100 [--seed N] [--two-copies] [--work DIR]
 #include "engine/store/Preferences.h"
 
@@ -201,7 +204,7 @@ struct Stats {
     int flushesSeen = 0;
     int endedBeforeKill = 0;
     int refusedCopies = 0;
-    int leftoverTemps = 0; // temporary files of interrupted flushes left in the folder
+    int leftoverTemps = 0; // temporary files that killed flushes left for the next start
 };
 
 void CheckFolder(const fs::path& dir, const std::string& when) {
@@ -227,6 +230,7 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
               double secondDelay, Stats& stats) {
     const std::string when = "kill " + std::to_string(round);
     const fs::path prefs = dataDir / "prefs.txt";
+    stats.leftoverTemps += CountTemps(dataDir); // what the kill before left; this start must clear it
     const std::optional<std::string> startBytes = Slurp(prefs);
     const Values start = startBytes ? ParseOrFail(*startBytes, when + " (before the run)") : Values{};
 
@@ -314,7 +318,6 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
     if (flushes > 0) ++stats.killsWithFlushes;
     if (renamesSinceRead > 0) ++stats.killsRightAfterFlush;
     if (ended) ++stats.endedBeforeKill;
-    stats.leftoverTemps = CountTemps(dataDir);
 }
 
 // An unkilled run from a fresh folder: how long the scripted play takes and when its flushes come.
@@ -375,10 +378,14 @@ int Run(const Settings& s) {
     if (said.find("preference") != std::string::npos || said.find("prefs.txt") != std::string::npos)
         throw Failure("the game complained about the store after the kills: " + said);
     CheckFolder(dataDir, "after the kills");
+    // The copy that holds the folder clears what killed flushes left behind.
+    if (const int left = CountTemps(dataDir); left > 0)
+        throw Failure("the game left " + std::to_string(left) +
+                      " temporary files of killed flushes in the folder");
 
     std::printf("kills: %d (%s), runs with completed flushes: %d, kills with a flush still queued: %d, "
                 "flushes seen: %d, runs that ended before their kill: %d, refused second copies: %d, "
-                "temporary files left by interrupted flushes: %d\n",
+                "temporary files left by killed flushes (cleared by the next start): %d\n",
                 stats.kills, s.twoCopies ? "two copies" : "one copy", stats.killsWithFlushes,
                 stats.killsRightAfterFlush, stats.flushesSeen, stats.endedBeforeKill, stats.refusedCopies,
                 stats.leftoverTemps);

@@ -3,6 +3,7 @@
 // Waits are shortened and files go to one scratch folder so that an input runs in a moment.
 #include "engine/automation/Autoplay.h"
 #include "engine/automation/HeadlessRunner.h"
+#include "engine/automation/PathMatch.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
@@ -48,12 +49,18 @@ void BuildSmallScene(engine::Scene& scene) {
     auto& field = scene.CreateObject("InputLevel", &gui);
     auto& input = field.AddComponent<engine::InputField>();
     input.text = "1";
-    // A field whose own listener removes it part way through typing.
-    input.AddListener([&runtime, &field](const std::string& text) {
-        if (text.size() > 3) runtime.Destroy(field);
+    // A field whose own listener removes it part way through typing, and a button that removes it. Both
+    // find the field by its path, as game code holds its references weakly: it may be gone already.
+    const auto removeField = [&runtime] {
+        if (engine::GameObject* live =
+                engine::FindObjectByPath(runtime.CurrentScene(), "GUI/InputLevel", engine::PathSearch::Any))
+            runtime.Destroy(*live);
+    };
+    input.AddListener([removeField](const std::string& text) {
+        if (text.size() > 3) removeField();
     });
     auto& remove = scene.CreateObject("ButtonRemove", &gui);
-    remove.AddComponent<engine::Button>().AddListener([&runtime, &field] { runtime.Destroy(field); });
+    remove.AddComponent<engine::Button>().AddListener(removeField);
     scene.CreateObject("Label", &gui).AddComponent<engine::Text>().text = "Small";
 }
 

@@ -16,6 +16,7 @@
 #include "game/actors/TouchController.h"
 #include "game/play/GameManager.h"
 #include "game/play/ProgressKeys.h"
+#include "scenes/Identity.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/PlayTree.h"
 #include "scenes/Templates.h"
@@ -38,6 +39,7 @@ protected:
     // Builds the play tree for the chosen level and lets it start (the board is then built).
     void Open(int32_t level) {
         scenes::RegisterTemplates(runtime());
+        scenes::GiveEngineTheGame();
         LoadScene("PlayField", [this, level](Scene& scene) {
             play_testing::MakeGameState(scene, level);
             recorder = &play_testing::MakeRecorder(scene);

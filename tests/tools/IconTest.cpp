@@ -99,7 +99,9 @@ TEST_F(IconFiles, UnwritablePathIsReportedNotIgnored) {
 
 TEST_F(IconFiles, SvgDrawsTheSameArrangement) {
     const std::string svg = tools::IconSvg();
-    Surface drawn = Argb(IMG_LoadSVG_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))));
+    // The typed loader closes the memory stream it is given.
+    Surface drawn =
+        Argb(IMG_LoadTyped_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), 1, "SVG"));
     ASSERT_TRUE(drawn) << IMG_GetError();
     ASSERT_EQ(drawn->w, 512);
     ASSERT_EQ(drawn->h, 512);

@@ -1,6 +1,8 @@
 // Paints the icon from the game's looks, and describes the same arrangement as SVG.
 #include "tools/icons/Icon.h"
 
+#include "scenes/Art.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -177,6 +179,19 @@ IconTile IconTileFor(int size) {
     return {"Background", size <= 24 ? 0.0f : 1.0f / 32.0f, 0.18f};
 }
 
+namespace {
+
+// The icon is made of the game's own looks: they are registered once, before the first is painted.
+void LooksRegistered() {
+    static const bool registered = [] {
+        scenes::RegisterArt();
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
 std::vector<IconPart> IconPartsFor(int size) {
     if (size <= 24)
         return {{"Ball", 0.30f, 0.12f, 0.40f, 0.40f, true}, {"Paddle", 0.12f, 0.64f, 0.76f, 0.22f, false}};
@@ -192,6 +207,7 @@ std::vector<IconPart> IconPartsFor(int size) {
 }
 
 engine::ArtImage PaintIcon(int size) {
+    LooksRegistered();
     Canvas canvas(size);
     const IconTile tile = IconTileFor(size);
     const float inset = tile.inset * size, half = size / 2.0f - inset, corner = tile.cornerShare * size;
@@ -209,6 +225,7 @@ engine::ArtImage PaintIcon(int size) {
 }
 
 std::string IconSvg() {
+    LooksRegistered();
     // The large arrangement, in a 512-unit square; gradients come from looks painted at a middling size.
     constexpr int Side = 512;
     constexpr int SampleSide = 96;

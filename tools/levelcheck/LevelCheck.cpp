@@ -1,6 +1,7 @@
 // levelcheck's checks of one file and of a list of files.
 #include "tools/levelcheck/LevelCheck.h"
 
+#include "engine/store/FileIO.h"
 #include "game/levels/LevelText.h"
 
 #include <algorithm>
@@ -17,25 +18,9 @@ namespace tools {
 
 namespace {
 
+// The game's own bounded reader: a FIFO or a device named by mistake is refused, not read for ever.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = "it is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
+    return engine::ReadRegularFile(path, engine::MaxTextFileBytes, text, why);
 }
 
 // True when the whole text is well-formed UTF-8.
@@ -68,7 +53,7 @@ int CheckLevelFile(const std::string& path, std::ostream& out, std::ostream& err
     std::string text;
     std::string why;
     if (!ReadWholeFile(path, text, why)) {
-        err << "levelcheck: cannot read " << path << ": " << why << "\n";
+        err << "levelcheck: cannot read " << path << " (" << why << ")\n";
         return ExitUnreadable;
     }
     // The game reads the text as it is; these notes only help a designer spot a file saved oddly.

@@ -217,6 +217,48 @@ TEST_F(LifecycleTest, RemovingAParentAndItsChildInOneFrameRemovesEachOnce) {
     EXPECT_EQ(scene().ObjectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, ManyRemovalsInOneFrameKeepTheRestInOrder) {
+    LoadScene("S", [](Scene& scene) {
+        GameObject& holder = scene.CreateObject("holder");
+        for (int i = 0; i < 6; ++i) {
+            AddProbe(scene.CreateObject("r" + std::to_string(i)), "r" + std::to_string(i));
+            AddProbe(scene.CreateObject("c" + std::to_string(i), &holder), "c" + std::to_string(i));
+        }
+    });
+    Frames(1);
+    g_events.clear();
+    // Roots and children, in no particular order, one of them twice.
+    GameObject& c1 = *scene().Find("c1");
+    for (const char* name : {"r4", "c1", "r0", "c4", "r2"}) scene().Find(name)->Destroy();
+    c1.Destroy();
+    scene().Find("c5")->Destroy();
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"destroy r4", "destroy c1", "destroy r0", "destroy c4", "destroy r2", "destroy c5"}));
+    std::vector<std::string> roots, children;
+    for (const auto& r : scene().Roots()) roots.push_back(r->Name());
+    for (const auto& c : scene().Find("holder")->Children()) children.push_back(c->Name());
+    EXPECT_EQ(roots, (Events{"holder", "r1", "r3", "r5"}));
+    EXPECT_EQ(children, (Events{"c0", "c2", "c3"}));
+    EXPECT_EQ(scene().ObjectCount(), 7u);
+}
+
+TEST_F(LifecycleTest, AnObjectHiddenByAnEarlierUpdateIsNotUpdatedThatFrame) {
+    LoadScene("S", [](Scene& scene) {
+        scene.CreateObject("hider").AddComponent<Act>();
+        GameObject& panel = scene.CreateObject("panel");
+        AddProbe(scene.CreateObject("inner", &panel), "inner");
+    });
+    Frames(1);
+    Probe& inner = *scene().Find("inner")->GetComponent<Probe>();
+    const int before = inner.updates;
+    scene().Find("hider")->GetComponent<Act>()->action = [this] { scene().Find("panel")->SetActive(false); };
+    Frames(1);
+    EXPECT_EQ(inner.updates, before);
+    scene().FindAny("panel")->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(inner.updates, before + 1);
+}
+
 TEST_F(LifecycleTest, RemovalCopesWithAnOnDestroyThatChangesTheTree) {
     LoadScene("S", [](Scene& scene) {
         GameObject& crate = scene.CreateObject("crate");

@@ -50,11 +50,17 @@ struct RestingBall : ComponentT<RestingBall> {
     }
 };
 
+// The field below: tags of its own, walls' inner faces at x +-9.2 and y 13.3, the paddle within +-7.5.
+Autoplay::Field TestField() {
+    return {"Player", "Ball", 9.2f, 13.3f, 7.5f};
+}
+
 class AutoplayTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         autoplay = &runtime().Service<Autoplay>();
+        autoplay->field = TestField();
         autoplay->Enable(true);
     }
     // Walls, a floor trigger below a kinematic paddle (tag "Player") and a few fixed blocks.
@@ -138,6 +144,7 @@ TEST_F(AutoplayTest, LaunchesARestingBallAfterAPauseAndLetsGoWhenTurnedOff) {
 TEST_F(AutoplayTest, KeepsTheBallInPlayCatchAfterCatch) {
     for (float start : {-5.0f, 0.5f, 6.0f}) {
         Runtime::Reset();
+        runtime().Service<Autoplay>().field = TestField();
         runtime().Service<Autoplay>().Enable(true);
         runtime().RegisterScene("S", [start](Scene& scene) {
             GameObject& paddle = Field(scene);

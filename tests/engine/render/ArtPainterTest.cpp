@@ -1,11 +1,10 @@
-// The painted looks: every damage stage looks different from the one before, tints recolour, and an
-// unknown name is drawn plainly with one warning.
+// The registry of looks: a registered look is painted in its own colours or recoloured by a tint, an
+// empty name is flat, and an unknown name is drawn plainly with one warning.
 #include "tests/common/TestRuntime.h"
 
 #include "engine/render/ArtPainter.h"
 
 #include <string>
-#include <vector>
 
 using namespace engine;
 
@@ -13,52 +12,27 @@ namespace {
 
 class ArtPainterTest : public testing_support::RuntimeTest {};
 
-int DifferentPixels(const ArtImage& a, const ArtImage& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        if (a.pixels[i] != b.pixels[i]) ++n;
-    return n;
-}
-
 const Color White{255, 255, 255, 255};
 
-TEST_F(ArtPainterTest, EachDamageStageHasItsOwnLook) {
-    const std::vector<std::vector<std::string>> kinds = {
-        {"Choco", "Choco2"}, {"Solid", "Solid2", "Solid3"}, {"Undes", "Undes2", "Undes3", "Undes4"}};
-    for (const auto& stages : kinds)
-        for (size_t i = 1; i < stages.size(); ++i) {
-            ArtImage before = ArtPainter::Paint(stages[i - 1], 76, 38, White);
-            ArtImage after = ArtPainter::Paint(stages[i], 76, 38, White);
-            EXPECT_GT(DifferentPixels(before, after), 40) << stages[i - 1] << " -> " << stages[i];
-        }
-}
-
-TEST_F(ArtPainterTest, KnownLooksAreOpaqueInTheMiddleAndNeedNoWarning) {
-    for (const char* name : {"Wire", "Choco", "Solid", "Undes", "StarBlock1", "Ball", "Paddle", "ItemCoin",
-                             "ItemLife", "ItemLoseLife", "ItemSpeed", "ItemBall", "Panel", "ButtonFace",
-                             "Lock", "StarEarned1", "StarEmpty", "Background"}) {
-        EXPECT_TRUE(ArtPainter::Knows(name)) << name;
-        ArtImage img = ArtPainter::Paint(name, 64, 64, White);
-        EXPECT_GT(img.At(32, 32).a, 100) << name;
-    }
+TEST_F(ArtPainterTest, ARegisteredLookIsPaintedInItsPaletteOrTheTint) {
+    EXPECT_FALSE(ArtPainter::Knows("TestStripes"));
+    // Left half in the base colour, right half dark: enough to tell palette, tint and size apart.
+    ArtPainter::Register("TestStripes", {20, 40, 220, 255}, [](paint::Raster& r, paint::C4 base, bool round) {
+        r.Each([&](paint::P p) { return p.x < r.w / 2.0f ? base : paint::Rgb(0, 0, round ? 90 : 10); });
+    });
+    ASSERT_TRUE(ArtPainter::Knows("TestStripes"));
+    ArtImage own = ArtPainter::Paint("TestStripes", 8, 4, White);
+    ASSERT_EQ(own.width, 8);
+    ASSERT_EQ(own.height, 4);
+    EXPECT_EQ(own.At(1, 1), (Color{20, 40, 220, 255}));
+    EXPECT_EQ(own.At(6, 1), (Color{0, 0, 10, 255}));
+    ArtImage red = ArtPainter::Paint("TestStripes", 8, 4, {220, 30, 30, 255});
+    EXPECT_EQ(red.At(1, 1), (Color{220, 30, 30, 255}));
+    EXPECT_EQ(ArtPainter::Paint("TestStripes", 8, 4, White, true).At(6, 1), (Color{0, 0, 90, 255}));
     EXPECT_FALSE(log.Contains("no art for the look"));
 }
 
-TEST_F(ArtPainterTest, ItemsThatDoDifferentThingsLookDifferent) {
-    const std::vector<std::string> items = {"ItemCoin", "ItemLife", "ItemLoseLife", "ItemSpeed", "ItemBall"};
-    for (size_t i = 0; i < items.size(); ++i)
-        for (size_t j = i + 1; j < items.size(); ++j)
-            EXPECT_GT(DifferentPixels(ArtPainter::Paint(items[i], 48, 48, White),
-                                      ArtPainter::Paint(items[j], 48, 48, White)),
-                      300)
-                << items[i] << " vs " << items[j];
-}
-
-TEST_F(ArtPainterTest, TintRecoloursAndEmptyNameIsFlat) {
-    ArtImage own = ArtPainter::Paint("Wire", 60, 30, White);
-    ArtImage red = ArtPainter::Paint("Wire", 60, 30, {220, 30, 30, 255});
-    EXPECT_GT(red.At(30, 15).r, red.At(30, 15).b);
-    EXPECT_GT(own.At(30, 15).b, own.At(30, 15).r);
+TEST_F(ArtPainterTest, EmptyNameIsFlat) {
     ArtImage flat = ArtPainter::Paint("", 10, 10, {1, 2, 3, 255});
     EXPECT_EQ(flat.At(0, 0), (Color{1, 2, 3, 255}));
     EXPECT_EQ(flat.At(9, 9), (Color{1, 2, 3, 255}));

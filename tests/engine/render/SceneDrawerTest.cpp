@@ -3,6 +3,7 @@
 #include "tests/common/TestRuntime.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/ArtPainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
@@ -339,6 +340,46 @@ TEST_F(SceneDrawerTest, AMovingBallDrawsOnlyItsOwnPlace) {
     drawer.Draw(scene, 400, 720);
     EXPECT_TRUE(drawer.LastStats().wholeFrame) << "a new size is drawn whole";
 }
+
+struct CoverCase {
+    const char* name;
+    const char* sprite;
+    UiRect rect;
+    unsigned char alpha;
+    bool hidesBackground;
+};
+
+class BackgroundCoverTest : public testing_support::RuntimeTest, public testing::WithParamInterface<CoverCase> {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        // A full-picture look, as a game's backdrop is: every pixel opaque.
+        ArtPainter::Register("TestBackdrop", {30, 110, 150, 255}, [](paint::Raster& r, paint::C4 base, bool) {
+            r.Each([&](paint::P) { return base; });
+        });
+    }
+};
+
+// The background is left out only under a widget that hides every pixel of it: not under one that is
+// translucent, has clear corners or falls short of the view's edge by a pixel.
+TEST_P(BackgroundCoverTest, BackgroundIsLeftOutOnlyWhereNothingOfItShows) {
+    const CoverCase c = GetParam();
+    LoadScene("Cover", [&](Scene& s) { AddImage(s, "Cover", c.rect, {255, 255, 255, c.alpha}).sprite = c.sprite; });
+    SurfaceTarget target(360, 640);
+    SceneDrawer drawer(target.renderer);
+    drawer.KeepLayers(false);
+    drawer.Draw(runtime().CurrentScene(), 360, 640);
+    EXPECT_EQ(drawer.LastStats().backgroundHidden, c.hidesBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, BackgroundCoverTest,
+    testing::Values(CoverCase{"OpaquePicture", "TestBackdrop", {0, 0, 720, 1280}, 255, true},
+                    CoverCase{"FlatColour", "", {0, 0, 720, 1280}, 255, true},
+                    CoverCase{"Translucent", "TestBackdrop", {0, 0, 720, 1280}, 200, false},
+                    CoverCase{"RoundedCorners", "Panel", {0, 0, 720, 1280}, 255, false},
+                    CoverCase{"ShortOfTheBottom", "MenuBackground", {0, 0, 720, 1278}, 255, false}),
+    [](const testing::TestParamInfo<CoverCase>& param) { return std::string(param.param.name); });
 
 int CountColour(const ScreenshotPixels& shot, UiRect r, Color c) {
     int n = 0;

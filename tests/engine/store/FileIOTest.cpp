@@ -26,6 +26,10 @@ protected:
         EXPECT_TRUE(ReadRegularFile(path, MaxTextFileBytes, out, error)) << error;
         return out;
     }
+    static void WriteFileAtomicOrFail(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(path, "x\n", error)) << error;
+    }
     // Entries of a folder whose name holds ".tmp": what a write left behind.
     int Leftovers(const std::string& folder) const {
         int n = 0;
@@ -153,6 +157,23 @@ TEST_F(FileIOTest, AFileUpToTheLimitReadsWhole) {
     EXPECT_TRUE(ReadRegularFile(path, 1000, out, error)) << error;
     EXPECT_EQ(out.size(), 1000u);
     EXPECT_FALSE(ReadRegularFile(path, 999, out, error));
+}
+
+TEST_F(FileIOTest, TheHolderOfTheDataFolderClearsTheTemporariesOfFlushesThatWereKilled) {
+    const std::string other = testing_support::MakeTempDir();
+    const auto put = [&](const std::string& name) { WriteFileAtomicOrFail(other + "/" + name); };
+    put("prefs.txt.tmp-Ab12Cd"); // a flush killed before its rename
+    put("prefs.txt.tmp-9zZ9zZ");
+    put("prefs.txt.tmp-notmine"); // not the writer's pattern: kept
+    put("notes.txt.tmp-Ab12Cd");  // another file's: kept
+    put("prefs.txt.corrupt-1");   // a damaged store kept aside: kept
+    runtime().UseDataDirectory(other);
+    EXPECT_FALSE(fs::exists(other + "/prefs.txt.tmp-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(other + "/prefs.txt.tmp-9zZ9zZ"));
+    for (const char* kept : {"prefs.txt.tmp-notmine", "notes.txt.tmp-Ab12Cd", "prefs.txt.corrupt-1"})
+        EXPECT_TRUE(fs::exists(other + "/" + kept)) << kept;
+    runtime().UseDataDirectory(dataDir);
+    fs::remove_all(other);
 }
 
 TEST_F(FileIOTest, ASecondHolderOfTheDataFolderIsRefusedUntilTheFirstLetsGo) {

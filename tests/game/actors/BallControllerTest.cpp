@@ -204,6 +204,27 @@ TEST_F(Ball, EveryBallInPlayMakesOneSmallerCopyAtTheStart) {
     }
 }
 
+// The extra-ball item is caught inside a physics step; the frame's further steps move the copy
+// before it starts. Its start point is still the spawn point, where every reset brings it back.
+TEST_F(Ball, ACopyMadeInsideAPhysicsStepRestsAtTheSpawnPointAfterAReset) {
+    const Vec3 start = main->gameObject().Position();
+    HoldJump(true);
+    Frames(1);
+    HoldJump(false);
+    Frames(1);
+    Post("DupliBallPlayer");
+    runtime().Service<PhysicsWorld>().Simulate(1.0f / 60.0f); // the rest of the frame's steps
+    BallController* copy = nullptr;
+    for (const auto& root : scene().Roots())
+        if (auto* b = root->GetComponent<BallController>(); b && b != main) copy = b;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->gameObject().Position(), start) << "the copy should have moved before it starts";
+    Frames(3);
+    Post("ResetBall");
+    EXPECT_EQ(copy->gameObject().Position(), start);
+    EXPECT_EQ(main->gameObject().Position(), start);
+}
+
 TEST_F(Ball, ACopyOfARestingBallHangsUntilTheNextLaunchThenSurplusOnesGo) {
     const Vec3 start = main->gameObject().Position();
     Post("DupliBallPlayer");

@@ -4,10 +4,12 @@
 
 #include "tests/game/editor/EditorFixture.h"
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/resource.h>
 
 namespace editor_test {
 namespace {
@@ -177,6 +179,32 @@ TEST_F(LevelEditor, ASaveThatCannotWriteLogsAndLeavesPlayHidden) {
         EXPECT_FALSE(play->ActiveSelf()) << c.what;
         c.mendIt();
     }
+}
+
+// A full disk or a quota while saving over a level the user made: that level stays whole.
+TEST_F(LevelEditor, ASaveCutShortKeepsTheOldLevelWholeAndSaysSo) {
+    const std::string old = LevelText(5, 3, {{1, 1}, {12, 3}, {31, 2}, {56, 7}});
+    WriteLevel(5, old);
+    Type(*inputLevel, "5");
+    Type(*inputLife, "1234567890"); // a longer text than the old one
+    for (int index = 1; index <= 56; ++index) Paint(index, 4);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    editor->SaveArchive();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(engine::Resources::ReadFile(LevelPath(5)), old);
+    EXPECT_TRUE(log.Contains("the level was not saved")) << (log.Lines().empty() ? "" : log.Lines().back());
+    EXPECT_TRUE(log.Contains("File too large"));
+    EXPECT_FALSE(play->ActiveSelf());
+    for (const auto& entry : fs::directory_iterator(dataDir + "/Tavrune/Resources/Levels"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(LevelEditor, LoadingAStoredLevelReadsItAndShowsClearAndSave) {

@@ -145,6 +145,47 @@ TEST_F(GameManagerTest, AnUnreadableLevelTextBuildsNothing) {
     EXPECT_TRUE(log.Contains("level 5 not built"));
 }
 
+// The reader's rule stands (absent keys assign nothing), but an empty or cut-off user level is named
+// in the log with what it lacks, instead of an unwinnable empty board without a word.
+struct PartLevel {
+    const char* name;
+    std::string text;
+    std::vector<std::string> expected; // fragments of the warning, after the file's name
+};
+
+class PartLevelTest : public GameManagerTest, public testing::WithParamInterface<PartLevel> {};
+
+TEST_P(PartLevelTest, IsNamedWithItsMissingKeys) {
+    const std::string folder = runtime().GetResources().DataDirectory() + "/Tavrune/Resources/Levels/";
+    Resources::MakeDirectories(folder);
+    Resources::WriteTextFile(folder + "6.txt", GetParam().text);
+    Play(6);
+    EXPECT_TRUE(log.Contains("the level text " + folder + "6.txt"));
+    for (const std::string& fragment : GetParam().expected) EXPECT_TRUE(log.Contains(fragment)) << fragment;
+    EXPECT_FALSE(log.Contains("not built")) << "the read itself succeeds";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PartLevelTest,
+    testing::Values(PartLevel{"Empty", "", {"6.txt is empty", "it lacks every key", "(58 of 58 keys)"}},
+                    PartLevel{"Blank", "\r\n\r\n", {"6.txt is empty", "(58 of 58 keys)"}},
+                    PartLevel{"Truncated",
+                              "Level 6\r\nLife 3\r\nA_1 1\r\nB_1 2\r\nC_",
+                              {"6.txt is incomplete", "it lacks C_1, D_1, E_1", "and 42 more", "(54 of 58 keys)"}},
+                    PartLevel{"LastCellMissing",
+                              [] {
+                                  std::string whole = game::levels::WriteLevelText(6, 3, {});
+                                  return whole.substr(0, whole.rfind("H_7"));
+                              }(),
+                              {"6.txt is incomplete", "it lacks H_7 (1 of 58 keys)"}}),
+    testing_support::CaseName());
+
+TEST_F(GameManagerTest, AWholeLevelTextBringsNoWarning) {
+    play_testing::WriteLevel(8, 8, 3, Cells({{1, 1}}));
+    Play(8);
+    EXPECT_FALSE(log.Contains("lacks"));
+}
+
 TEST_F(GameManagerTest, ScoresAddUpWhileBlocksStand) {
     play_testing::WriteLevel(1, 1, 3, Cells({{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
     GameManager& gm = Play(1);

@@ -1,0 +1,149 @@
+// The painting primitives that are not small enough to live in the header: polygons, the shared
+// bodies, the conversion to straight ARGB and text masks from the game's font.
+#include "engine/render/Raster.h"
+
+#include "engine/render/Fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+namespace engine {
+
+Color ArtImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    uint32_t v = pixels[static_cast<size_t>(y * width + x)];
+    return {static_cast<unsigned char>((v >> 16) & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
+            static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 24)};
+}
+
+namespace paint {
+
+float SdPolygon(P p, const std::vector<P>& v) {
+    float d = Dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        P e = v[j] - v[i], w = p - v[i];
+        P b = w - e * Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-6f));
+        d = std::min(d, Dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+std::vector<P> StarPoints(P c, float outer, float inner, int points) {
+    std::vector<P> v;
+    for (int i = 0; i < points * 2; ++i) {
+        float ang = -Pi / 2 + i * Pi / points;
+        float r = (i % 2 == 0) ? outer : inner;
+        v.push_back({c.x + std::cos(ang) * r, c.y + std::sin(ang) * r});
+    }
+    return v;
+}
+
+std::vector<P> HeartPoints(P c, float size) {
+    std::vector<P> v;
+    for (int i = 0; i < 64; ++i) {
+        float t = i * 2 * Pi / 64;
+        float x = 16 * std::pow(std::sin(t), 3.0f);
+        float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        v.push_back({c.x + x / 17.0f * size, c.y - (y + 2.5f) / 17.0f * size});
+    }
+    return v;
+}
+
+ArtImage Raster::ToImage() const {
+    ArtImage img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(px.size());
+    for (size_t i = 0; i < px.size(); ++i) {
+        const Pm& p = px[i];
+        float a = Clamp01(p.a);
+        float inv = a > 0.0001f ? 1.0f / a : 0.0f;
+        auto ch = [&](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v * inv) * 255.0f)); };
+        img.pixels[i] = (static_cast<uint32_t>(std::lround(a * 255.0f)) << 24) | (ch(p.r) << 16) |
+                        (ch(p.g) << 8) | ch(p.b);
+    }
+    return img;
+}
+
+Sdf BoxShape(const Raster& r, float inset, float radiusShare) {
+    P c{r.w / 2.0f, r.h / 2.0f};
+    P half{r.w / 2.0f - inset, r.h / 2.0f - inset};
+    float rad = std::min(r.w, r.h) * radiusShare;
+    return [=](P p) { return SdRoundBox(p, c, half, rad); };
+}
+
+void PaintTile(Raster& r, C4 base, float radiusShare, float gloss) {
+    Sdf body = BoxShape(r, 0.75f, radiusShare);
+    const float h = static_cast<float>(r.h);
+    r.Fill(body, [&](P p) { return Mix(Shade(base, 0.3f), Shade(base, -0.35f), p.y / h); });
+    // Bottom lip: a darker band that makes the tile look thick.
+    r.Fill([&](P p) { return std::max(body(p), (h - 0.75f - std::max(2.0f, h * 0.12f)) - p.y); },
+           WithAlpha(Shade(base, -0.45f), 0.8f));
+    // Gloss over the upper half.
+    Sdf top = [&](P p) {
+        return std::max(SdRoundBox(p, {r.w / 2.0f, h * 0.3f}, {r.w / 2.0f - 3.5f, h * 0.17f},
+                                   std::min(r.w, r.h) * radiusShare * 0.7f),
+                        body(p) + 2.0f);
+    };
+    r.Fill(top, [&](P p) { return C4{1, 1, 1, gloss * (1.0f - Clamp01(p.y / (h * 0.5f)))}; });
+    // Outline.
+    r.Fill([&](P p) { return std::fabs(body(p) + 0.7f) - 0.7f; }, WithAlpha(Shade(base, -0.6f), 0.9f));
+}
+
+void PaintSphere(Raster& r, P c, float radius, C4 base, float gloss) {
+    const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
+    r.Fill([&](P p) { return SdCircle(p, c, radius); },
+           [&](P p) {
+               float nx = (p.x - c.x) / radius, ny = (p.y - c.y) / radius;
+               float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+               float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
+               // Reflection toward the viewer (0, 0, 1).
+               float rz = 2 * lambert * nz - lz;
+               float shine = std::pow(std::max(0.0f, rz), 24.0f) * gloss;
+               C4 col = Mix(Shade(base, -0.55f), base, 0.25f + 0.75f * lambert);
+               col = Mix(col, White, shine);
+               // A little bounce light on the lower rim.
+               col = Mix(col, Shade(base, 0.2f), Clamp01(ny - 0.75f) * 1.5f);
+               return col;
+           });
+}
+
+TextMask MaskOfText(const std::string& text, int pixelSize, bool bold, float maxWidth) {
+    TextMask mask;
+    int px = pixelSize;
+    TTF_Font* font = Fonts::Get(px, bold);
+    if (!font) return mask;
+    int tw = 0, th = 0;
+    TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+    if (tw > maxWidth && tw > 0) {
+        px = std::max(6, static_cast<int>(px * maxWidth / tw));
+        font = Fonts::Get(px, bold);
+        if (!font) return mask;
+    }
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!raw) return mask;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!glyphs) return mask;
+    const int gw = glyphs->w, gh = glyphs->h;
+    mask.pixelSize = px;
+    mask.width = gw;
+    mask.height = gh;
+    mask.alpha.resize(static_cast<size_t>(gw * gh));
+    SDL_LockSurface(glyphs);
+    for (int y = 0; y < gh; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const unsigned char*>(glyphs->pixels) + y * glyphs->pitch);
+        for (int x = 0; x < gw; ++x)
+            mask.alpha[static_cast<size_t>(y * gw + x)] = (row[x] >> 24) / 255.0f;
+    }
+    SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+    return mask;
+}
+
+} // namespace paint
+} // namespace engine

@@ -1,0 +1,202 @@
+// The painting primitives every look is made of: points, straight colours, signed-distance shapes,
+// a raster that composites shapes with soft edges, a few shared bodies (a bevelled tile, a lit
+// sphere) and text as a coverage mask. The looks themselves belong to the game; it registers them
+// with the ArtPainter by name.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Straight (not premultiplied) ARGB pixels, row by row: the layout of SDL_PIXELFORMAT_ARGB8888.
+struct ArtImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    Color At(int x, int y) const;
+};
+
+namespace paint {
+
+inline constexpr float Pi = 3.14159265358979f;
+
+// A point in pixels, y down; the centre of pixel (x, y) is (x + 0.5, y + 0.5).
+struct P {
+    float x = 0, y = 0;
+};
+inline P operator+(P a, P b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline P operator*(P a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline float Dot(P a, P b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float Len(P a) {
+    return std::sqrt(Dot(a, a));
+}
+
+// Straight colour, components 0..1.
+struct C4 {
+    float r = 0, g = 0, b = 0, a = 1;
+};
+inline C4 FromColor(Color c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+}
+inline C4 Rgb(int r, int g, int b, float a = 1.0f) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+inline C4 Mix(C4 a, C4 b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+// k > 0 moves toward white, k < 0 toward black.
+inline C4 Shade(C4 c, float k) {
+    C4 target = k > 0 ? C4{1, 1, 1, c.a} : C4{0, 0, 0, c.a};
+    return Mix(c, target, std::fabs(k));
+}
+inline C4 WithAlpha(C4 c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+inline constexpr C4 White{1, 1, 1, 1};
+
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+// --- Shapes: signed distance in pixels, negative inside ---
+inline float SdCircle(P p, P c, float r) {
+    return Len(p - c) - r;
+}
+inline float SdRoundBox(P p, P c, P half, float r) {
+    r = std::min({r, half.x, half.y});
+    P q{std::fabs(p.x - c.x) - half.x + r, std::fabs(p.y - c.y) - half.y + r};
+    P outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return Len(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+inline float SdSegment(P p, P a, P b) {
+    P pa = p - a, ba = b - a;
+    float h = Clamp01(Dot(pa, ba) / std::max(Dot(ba, ba), 1e-6f));
+    return Len(pa - ba * h);
+}
+float SdPolygon(P p, const std::vector<P>& v);
+
+// The corners of a star of `points` points, the first pointing up.
+std::vector<P> StarPoints(P c, float outer, float inner, int points = 5);
+// The outline of a heart about `size` pixels from its centre to its sides.
+std::vector<P> HeartPoints(P c, float size);
+
+// A small deterministic generator for cracks and patterns: the same look every time.
+struct Lcg {
+    uint32_t s;
+    float Next() {
+        s = s * 1664525u + 1013904223u;
+        return (s >> 8) / 16777216.0f;
+    }
+};
+
+// A pixel box, clipped to the picture: shapes that cover a small part are only visited there.
+struct PxBox {
+    int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;
+    static PxBox Around(P c, float halfW, float halfH, float margin = 2.0f) {
+        return {static_cast<int>(std::floor(c.x - halfW - margin)),
+                static_cast<int>(std::floor(c.y - halfH - margin)),
+                static_cast<int>(std::ceil(c.x + halfW + margin)),
+                static_cast<int>(std::ceil(c.y + halfH + margin))};
+    }
+};
+
+// A picture being painted: premultiplied colour per pixel, composited "over".
+class Raster {
+public:
+    Raster(int width, int height) : w(width), h(height), px(static_cast<size_t>(width * height)) {}
+    int w, h;
+
+    // fn gives a straight colour whose alpha already includes its coverage.
+    void Each(const std::function<C4(P)>& fn, PxBox box = {}) {
+        const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
+        const int x1 = std::min(box.x1, w), y1 = std::min(box.y1, h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                C4 c = fn({x + 0.5f, y + 0.5f});
+                if (c.a <= 0.001f) continue;
+                Over(px[static_cast<size_t>(y * w + x)], c);
+            }
+    }
+    // A shape with an antialiased edge, coloured by shade.
+    void Fill(const std::function<float(P)>& sdf, const std::function<C4(P)>& shade, PxBox box = {}) {
+        Each(
+            [&](P p) {
+                float cov = Clamp01(0.5f - sdf(p));
+                if (cov <= 0) return C4{0, 0, 0, 0};
+                C4 c = shade(p);
+                c.a *= cov;
+                return c;
+            },
+            box);
+    }
+    void Fill(const std::function<float(P)>& sdf, C4 colour, PxBox box = {}) {
+        Fill(
+            sdf, [colour](P) { return colour; }, box);
+    }
+    // A soft glow around a shape: alpha falls off over `radius` pixels outside it.
+    void Glow(const std::function<float(P)>& sdf, C4 colour, float radius) {
+        Each([&](P p) {
+            float d = sdf(p);
+            float a = d < 0 ? 1.0f : std::pow(Clamp01(1.0f - d / radius), 2.0f);
+            return WithAlpha(colour, colour.a * a);
+        });
+    }
+
+    // The picture in straight ARGB.
+    ArtImage ToImage() const;
+
+private:
+    struct Pm {
+        float r = 0, g = 0, b = 0, a = 0;
+    };
+    static void Over(Pm& d, C4 c) {
+        float a = Clamp01(c.a);
+        d.r = c.r * a + d.r * (1 - a);
+        d.g = c.g * a + d.g * (1 - a);
+        d.b = c.b * a + d.b * (1 - a);
+        d.a = a + d.a * (1 - a);
+    }
+    std::vector<Pm> px;
+};
+
+using Sdf = std::function<float(P)>;
+
+// --- Bodies shared by many looks ---
+
+// The picture's rounded rectangle, `inset` pixels inside its edge, corners a share of its short side.
+Sdf BoxShape(const Raster& r, float inset, float radiusShare);
+// A bevelled, glossy tile filling the picture: the body of blocks, buttons and the plain look.
+void PaintTile(Raster& r, C4 base, float radiusShare = 0.2f, float gloss = 0.3f);
+// A lit sphere.
+void PaintSphere(Raster& r, P c, float radius, C4 base, float gloss = 0.9f);
+
+// --- Text ---
+
+// Coverage (0..1) of a line of text, row by row; empty when no font can draw it.
+struct TextMask {
+    int width = 0, height = 0;
+    int pixelSize = 0; // the size drawn, after fitting
+    std::vector<float> alpha;
+};
+// The text in the game's font (bold or regular) at `pixelSize`, made smaller to fit `maxWidth` pixels
+// when it is wider (never below 6 pixels).
+TextMask MaskOfText(const std::string& text, int pixelSize, bool bold, float maxWidth);
+
+} // namespace paint
+} // namespace engine

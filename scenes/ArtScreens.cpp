@@ -1,0 +1,193 @@
+// The looks of the screens: the menu and map backdrops, panels, buttons, icons, stars, the lock, the
+// logo, the editor's cells and the house ads.
+#include "scenes/Art.h"
+
+#include "scenes/ArtKit.h"
+
+#include "engine/render/ArtPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace scenes {
+
+namespace {
+
+using namespace artkit;
+using engine::ArtImage;
+using engine::Color;
+
+void PaintButtonFace(Raster& r, C4 base, bool round) {
+    if (round) {
+        float radius = std::min(r.w, r.h) / 2.0f - 0.75f;
+        P c{r.w / 2.0f, r.h / 2.0f};
+        r.Fill([&](P p) { return SdCircle(p, c, radius); },
+               [&](P p) { return Mix(Shade(base, 0.3f), Shade(base, -0.4f), p.y / r.h); });
+        r.Fill([&](P p) { return std::max(SdCircle(p, c, radius - 2.5f), p.y - c.y); }, C4{1, 1, 1, 0.18f});
+        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, radius - 1.0f)) - 1.0f; },
+               WithAlpha(Shade(base, -0.6f), 0.8f));
+        return;
+    }
+    PaintTile(r, base, 0.35f, 0.35f);
+}
+
+void PaintLock(Raster& r, C4 base) {
+    float s = std::min(r.w, r.h);
+    P c{r.w / 2.0f, r.h / 2.0f};
+    P bodyC{c.x, c.y + s * 0.14f};
+    P half{s * 0.32f, s * 0.25f};
+    // Shackle: the upper half of a ring.
+    float ringR = s * 0.2f, th = s * 0.065f;
+    P ringC{c.x, c.y - s * 0.1f};
+    r.Fill(
+        [&](P p) { return std::max(std::fabs(SdCircle(p, ringC, ringR)) - th, p.y - (ringC.y + s * 0.12f)); },
+        [&](P p) {
+            return Mix(Rgb(230, 232, 240), Rgb(130, 135, 150), (p.x - ringC.x + ringR) / (2 * ringR));
+        });
+    r.Fill([&](P p) { return SdRoundBox(p, bodyC, half, s * 0.07f); },
+           [&](P p) {
+               return Mix(Shade(base, 0.35f), Shade(base, -0.35f), (p.y - bodyC.y + half.y) / (2 * half.y));
+           });
+    r.Fill([&](P p) { return std::fabs(SdRoundBox(p, bodyC, half, s * 0.07f) + 0.7f) - 0.7f; },
+           WithAlpha(Shade(base, -0.6f), 0.9f));
+    // Keyhole.
+    C4 hole = Rgb(40, 30, 20);
+    r.Fill(
+        [&](P p) {
+            return std::min(SdCircle(p, {bodyC.x, bodyC.y - s * 0.04f}, s * 0.055f),
+                            SdSegment(p, {bodyC.x, bodyC.y - s * 0.02f}, {bodyC.x, bodyC.y + s * 0.11f}) -
+                                s * 0.025f);
+        },
+        hole);
+}
+
+void PaintLogo(Raster& r) {
+    // A little wall of bright blocks with a ball flying at it.
+    C4 colours[] = {Rgb(255, 95, 95), Rgb(255, 190, 60), Rgb(90, 200, 110), Rgb(70, 170, 240),
+                    Rgb(170, 110, 240)};
+    const int cols = 5, rows = 3;
+    float bw = r.w / (cols + 0.8f), bh = std::min(r.h / (rows + 2.5f), bw * 0.5f);
+    float ox = (r.w - bw * cols) / 2;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            if (y == rows - 1 && (x == 1 || x == 3)) continue;
+            Raster tile(static_cast<int>(bw - 3), static_cast<int>(bh - 3));
+            PaintTile(tile, colours[(x + y) % 5]);
+            ArtImage img = tile.ToImage();
+            int px0 = static_cast<int>(ox + x * bw), py0 = static_cast<int>(bh * 0.5f + y * bh);
+            r.Each(
+                [&](P p) {
+                    int ix = static_cast<int>(p.x) - px0, iy = static_cast<int>(p.y) - py0;
+                    if (ix < 0 || iy < 0 || ix >= img.width || iy >= img.height) return C4{0, 0, 0, 0};
+                    Color c = img.At(ix, iy);
+                    return C4{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+                },
+                PxBox{px0, py0, px0 + img.width, py0 + img.height});
+        }
+    float br = bh * 0.45f;
+    P ball{r.w * 0.62f, bh * (rows + 1.6f)};
+    r.Fill(
+        [&](P p) {
+            return std::max(SdSegment(p, ball, {ball.x - bw * 1.2f, ball.y + bh * 0.9f}) - br * 0.6f, -1.0f);
+        },
+        [&](P p) {
+            return C4{1, 1, 1, 0.25f * Clamp01(1.0f - Len(p - ball) / (bw * 1.4f))};
+        });
+    PaintSphere(r, ball, br, Rgb(235, 240, 255));
+}
+
+} // namespace
+
+void RegisterScreenArt() {
+    auto add = [](std::string name, engine::Color palette, engine::LookPainter paint) {
+        engine::ArtPainter::Register(std::move(name), palette, std::move(paint));
+    };
+    add("MenuBackground", {30, 110, 150, 255}, [](Raster& r, C4 b, bool) {
+        PaintBackdrop(r, b, Mix(Shade(b, -0.5f), Rgb(60, 20, 90), 0.5f), 1);
+    });
+    add("MapBackground", {90, 180, 230, 255},
+        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(60, 150, 90), 2); });
+    add("CoinIcon", {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
+    add("HeartIcon", {235, 50, 70, 255}, [](Raster& r, C4 b, bool) {
+        PaintHeart(r, b, {r.w / 2.0f, r.h / 2.0f}, std::min(r.w, r.h) * 0.45f);
+    });
+    add("StarEmpty", {70, 70, 95, 255}, [](Raster& r, C4 b, bool) {
+        float s = std::min(r.w, r.h);
+        P c{r.w / 2.0f, r.h * 0.53f};
+        auto star = StarPoints(c, s * 0.47f, s * 0.47f * 0.48f);
+        r.Fill([&](P p) { return SdPolygon(p, star); }, WithAlpha(b, 0.7f));
+        r.Fill([&](P p) { return std::fabs(SdPolygon(p, star) + 1.2f) - 1.2f; }, C4{1, 1, 1, 0.55f});
+    });
+    for (int i = 1; i <= 3; ++i)
+        add("StarEarned" + std::to_string(i), {255, 200, 45, 255}, [](Raster& r, C4 b, bool) {
+            float s = std::min(r.w, r.h);
+            PaintStar(r, {r.w / 2.0f, r.h * 0.53f}, s * 0.47f, b, false);
+        });
+    add("Lock", {215, 170, 70, 255}, [](Raster& r, C4 b, bool) { PaintLock(r, b); });
+    add("Panel", {30, 36, 78, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
+    // The house ads of the stand-in advertising services.
+    add("AdBanner", {28, 44, 120, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
+    add("AdVideo", {40, 30, 110, 255},
+        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 1); });
+    add("ButtonFace", {80, 195, 95, 255},
+        [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
+    add("ButtonRound", {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });
+    add("LevelButton", {60, 130, 230, 255}, [](Raster& r, C4 b, bool) { PaintTile(r, b, 0.25f, 0.35f); });
+    add("InputField", {250, 250, 255, 255}, [](Raster& r, C4 b, bool) {
+        Sdf body = BoxShape(r, 1.0f, 0.18f);
+        r.Fill(body, [&](P p) { return Mix(Shade(b, -0.08f), b, p.y / r.h); });
+        r.Fill([&](P p) { return std::fabs(body(p) + 1.2f) - 1.2f; }, Rgb(120, 130, 170));
+    });
+    add("EmptyCell", {255, 255, 255, 255}, [](Raster& r, C4 b, bool) {
+        Sdf body = BoxShape(r, 1.5f, 0.18f);
+        r.Fill(body, WithAlpha(b, 0.08f));
+        // A dashed outline.
+        r.Fill(
+            [&](P p) {
+                float dash = std::fmod(p.x + p.y, 10.0f) < 6.0f ? 0.0f : 10.0f;
+                return std::fabs(body(p) + 1.0f) - 1.0f + dash;
+            },
+            WithAlpha(b, 0.45f));
+    });
+    auto icon = [&add](std::string name, Color palette, float faceAlpha,
+                       std::function<float(P, P, float)> shape) {
+        add(std::move(name), palette,
+            [faceAlpha, shape](Raster& r, C4 b, bool) { PaintIconOnFace(r, b, faceAlpha, shape); });
+    };
+    icon("ArrowLeft", {255, 255, 255, 255}, 0.22f,
+         [](P p, P c, float rad) { return ArrowIcon(p, c, rad, -1, 0); });
+    icon("ArrowRight", {255, 255, 255, 255}, 0.22f,
+         [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 1, 0); });
+    icon("LaunchIcon", {255, 140, 60, 255}, 0.85f,
+         [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 0, -1); });
+    icon("PauseIcon", {250, 170, 50, 255}, 1.0f, [](P p, P c, float rad) {
+        float a = SdRoundBox(p, {c.x - rad * 0.2f, c.y}, {rad * 0.1f, rad * 0.38f}, rad * 0.05f);
+        float b = SdRoundBox(p, {c.x + rad * 0.2f, c.y}, {rad * 0.1f, rad * 0.38f}, rad * 0.05f);
+        return std::min(a, b);
+    });
+    icon("HomeIcon", {70, 150, 235, 255}, 1.0f, [](P p, P c, float rad) {
+        std::vector<P> roof{{c.x, c.y - rad * 0.5f},
+                            {c.x + rad * 0.5f, c.y - rad * 0.05f},
+                            {c.x - rad * 0.5f, c.y - rad * 0.05f}};
+        float house = std::min(SdPolygon(p, roof), SdRoundBox(p, {c.x, c.y + rad * 0.2f},
+                                                              {rad * 0.32f, rad * 0.27f}, rad * 0.03f));
+        float door = SdRoundBox(p, {c.x, c.y + rad * 0.3f}, {rad * 0.09f, rad * 0.17f}, rad * 0.02f);
+        return std::max(house, -door);
+    });
+    icon("HelpIcon", {150, 100, 230, 255}, 1.0f, [](P p, P c, float rad) {
+        // A question mark: an open hook, a short stem and a dot.
+        P hc{c.x, c.y - rad * 0.2f};
+        float hook = std::fabs(SdCircle(p, hc, rad * 0.22f)) - rad * 0.08f;
+        // Open the hook on the lower left.
+        if (p.x < hc.x && p.y > hc.y - rad * 0.02f) hook = 1e3f;
+        float stem = SdSegment(p, {c.x, c.y + rad * 0.02f}, {c.x, c.y + rad * 0.18f}) - rad * 0.08f;
+        float dot = SdCircle(p, {c.x, c.y + rad * 0.4f}, rad * 0.1f);
+        return std::min({hook, stem, dot});
+    });
+    add("Logo", {255, 255, 255, 255}, [](Raster& r, C4, bool) { PaintLogo(r); });
+}
+
+} // namespace scenes

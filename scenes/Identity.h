@@ -1,0 +1,19 @@
+// What the engine is told about the game at start-up, each from the one place it is defined: the
+// window's title and icon, the house ad's copy, the camera's framing and the autoplay driver's field.
+#pragma once
+
+#include "engine/automation/Autoplay.h"
+
+#include <string_view>
+
+namespace scenes {
+
+inline constexpr std::string_view GameTitle = "Tavrune Blocks";
+
+// Gives the engine the window identity, the house ad, the camera framing and the autoplay field.
+void GiveEngineTheGame();
+
+// The autoplay driver's field: the paddle's and the balls' tags and the play field's measures.
+engine::Autoplay::Field AutoplayField();
+
+} // namespace scenes
