@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.tavrune.Blocks", 0);
     engine::ApplicationHooks hooks;
     hooks.registerContent = scenes::RegisterAll;
+    hooks.versionText = "Tavrune Blocks " TAVRUNE_VERSION;
     hooks.setAutoplay = [](bool on) { engine::Runtime::Get().Service<engine::Autoplay>().Enable(on); };
     hooks.screenshot = [](const std::string& path) { engine::SaveScreenshot(path); };
     hooks.runWindowed = engine::RunWindowLoop;

@@ -3,6 +3,7 @@
 #include "scenes/Art.h"
 
 #include "scenes/ArtKit.h"
+#include "scenes/Content.h"
 
 #include "engine/render/ArtPainter.h"
 
@@ -257,23 +258,17 @@ void RegisterPlayArt() {
     add("Splash", {150, 220, 255, 255}, [](Raster& r, C4 b, bool) { PaintSplash(r, b); });
     add("Spark", {255, 230, 150, 255}, [](Raster& r, C4 b, bool) { PaintGlowDot(r, b); });
     add("Firework", {255, 210, 120, 255}, [](Raster& r, C4 b, bool) { PaintFirework(r, b); });
-    struct Floating {
-        const char* name;
-        const char* text;
-        Color colour;
-        int heart; // 0 none, 1 whole, 2 broken
-    };
-    for (const Floating& f : {Floating{"Float1Coin", "+1", {255, 205, 50, 255}, 0},
-                              Floating{"Float2Coin", "+2", {255, 190, 40, 255}, 0},
-                              Floating{"Float3Coin", "+3", {255, 170, 30, 255}, 0},
-                              Floating{"Float1Life", "+1", {255, 110, 130, 255}, 1},
-                              Floating{"FloatRestLife", "-1", {200, 120, 230, 255}, 2},
-                              Floating{"FloatNewBall", "+Ball", {110, 230, 140, 255}, 0},
-                              Floating{"FloatSpeed", "Speed!", {100, 190, 255, 255}, 0}}) {
-        std::string text = f.text;
+    // The floating texts, as the content tables give them.
+    auto floating = [&add](const content::FloatingText& f) {
+        std::string text(f.text);
         int heart = f.heart;
-        add(f.name, f.colour, [text, heart](Raster& r, C4 b, bool) { PaintLabel(r, text, b, heart); });
-    }
+        add(std::string(f.look), f.colour,
+            [text, heart](Raster& r, C4 b, bool) { PaintLabel(r, text, b, heart); });
+    };
+    for (const content::ItemKind& item : content::Items())
+        floating(item.floating);
+    for (const content::FloatingText& text : content::ScoreTexts())
+        floating(text);
 }
 
 } // namespace scenes

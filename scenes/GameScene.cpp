@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/ads/ADManager.h"
+#include "game/ads/VideoOffer.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayNames.h"
 #include "game/ui/FocusPause.h"
@@ -16,9 +17,11 @@
 #include "game/ui/InfoGui.h"
 #include "game/ui/MapLevelManager.h"
 #include "game/ui/MapPages.h"
+#include "game/ui/OptionsPanel.h"
 #include "game/ui/RewardPanel.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
+#include "scenes/Content.h"
 #include "scenes/PlayTree.h"
 #include "scenes/ScreenWidgets.h"
 #include "scenes/Sounds.h"
@@ -52,12 +55,12 @@ void AddStarRow(Scene& scene, GameObject& root, float y, Panel& panel) {
     }
 }
 
-// "Level 12" reads as one line: the label ends and the number begins just either side of the middle.
-// Returns the number's text.
+// The level number of a panel, centred under a small "Level" caption, whatever its width. Returns the
+// number's text.
 engine::Text& AddLevelLine(Scene& scene, GameObject& root, float y) {
-    MakeText(scene, &root, "LevelLabel", {60, y + 10, 285, 60}, "Level", 40, Ink).align = engine::TextAlign::Right;
-    engine::Text& number = MakeText(scene, &root, "Level", {365, y, 235, 80}, "", 64, Gold, true);
-    number.align = engine::TextAlign::Left;
+    MakeText(scene, &root, "LevelLabel", {60, y, 600, 40}, "Level", 32, Ink);
+    engine::Text& number = MakeText(scene, &root, "Level", {60, y + 36, 600, 70}, "", 60, GoldInk, true);
+    number.shrinkToFit = true;
     return number;
 }
 
@@ -140,10 +143,12 @@ GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     GameObject& root = MakePanel(scene, "GuiPlay", 780, top);
     auto& panel = root.AddComponent<game::GuiPlay>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 60}, "Level", 44, Ink);
-    panel.Level = MakeText(scene, &root, "Level", {60, top + 100, 600, 120}, "", 100, Gold, true);
+    panel.Level = MakeText(scene, &root, "Level", {60, top + 100, 600, 120}, "", 100, GoldInk, true);
+    panel.Level->shrinkToFit = true;
     AddStarRow(scene, root, top + 240, panel);
     MakeText(scene, &root, "BestLabel", {60, top + 380, 600, 50}, "Best score", 34, Ink);
     panel.Score = MakeText(scene, &root, "Score", {60, top + 430, 600, 90}, "", 64, Ink, true);
+    panel.Score->shrinkToFit = true;
     panel.MAPA = map;
     panel.GAME = play;
     MakeButton(scene, &root, "ButtonPlay", {160, top + 560, 400, 130}, "Play", art::ButtonFace, Primary)
@@ -160,12 +165,14 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     GameObject& root = MakePanel(scene, "GuiWin", 860, top);
     auto& panel = root.AddComponent<game::GuiWin>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Level complete!", 56, Ink, true);
-    panel.Level = AddLevelLine(scene, root, top + 120);
+    panel.Level = AddLevelLine(scene, root, top + 118);
     AddStarRow(scene, root, top + 230, panel);
     MakeText(scene, &root, "ScoreLabel", {80, top + 380, 280, 50}, "Score", 34, Ink);
     panel.Score = MakeText(scene, &root, "Score", {80, top + 430, 280, 90}, "", 64, Ink, true);
+    panel.Score->shrinkToFit = true;
     MakeText(scene, &root, "BestLabel", {360, top + 380, 280, 50}, "Best", 34, Ink);
-    panel.HigScore = MakeText(scene, &root, "HigScore", {360, top + 430, 280, 90}, "", 64, Gold, true);
+    panel.HigScore = MakeText(scene, &root, "HigScore", {360, top + 430, 280, 90}, "", 64, GoldInk, true);
+    panel.HigScore->shrinkToFit = true;
     panel.MAPA = map;
     panel.GAME = play;
     engine::Button& toMap = MakeButton(scene, &root, "ButtonMap", {160, top + 640, 400, 130}, "Map", art::ButtonFace, Primary);
@@ -179,15 +186,17 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     float top = 0;
     GameObject& root = MakePanel(scene, "GuiLose", 780, top);
     auto& panel = root.AddComponent<game::GuiLose>();
-    MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Out of lives", 56, Danger, true);
-    panel.Level = AddLevelLine(scene, root, top + 130);
+    MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Out of lives", 56, DangerInk, true);
+    panel.Level = AddLevelLine(scene, root, top + 128);
     MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Watch a video to keep going,", 34, Ink);
     MakeText(scene, &root, "Hint2", {60, top + 310, 600, 60}, "or try again from the map.", 34, Ink);
     panel.MAPA = map;
     panel.GAME = play;
     // A watched video restores two lives (the reward panel follows).
-    MakeButton(scene, &root, "ButtonVideo", {70, top + 430, 580, 96}, "Watch video: +2 lives", art::ButtonFace, Primary)
-        .Wire(ads, &game::ADManager::ShowRewardedAd, "ShowRewardedAd");
+    engine::Button& video =
+        MakeButton(scene, &root, "ButtonVideo", {70, top + 430, 580, 96}, "Watch video: +2 lives", art::ButtonFace, Primary);
+    video.Wire(ads, &game::ADManager::ShowRewardedAd, "ShowRewardedAd");
+    video.gameObject().AddComponent<game::VideoOffer>();
     engine::Button& toMap = MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary);
     toMap.Wire(panel, &game::GuiLose::MAPGame, "MAPGame");
     toMap.cancel = true;
@@ -195,9 +204,9 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     return root;
 }
 
-GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play, engine::Button*& optionsButton) {
     float top = 0;
-    GameObject& root = MakePanel(scene, "GuiPause", 580, top);
+    GameObject& root = MakePanel(scene, "GuiPause", 700, top);
     auto& panel = root.AddComponent<game::GuiPause>();
     MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Paused", 64, Ink, true);
     panel.MAPA = map;
@@ -207,7 +216,9 @@ GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     // The keys that paused the level resume it.
     resume.cancel = true;
     resume.shortcuts = {"P", "GamepadStart"};
-    MakeButton(scene, &root, "ButtonMap", {160, top + 370, 400, 110}, "Map", art::ButtonFace, Secondary)
+    // Wired once the options panel is built: it comes after this one, so it draws on top of it.
+    optionsButton = &MakeButton(scene, &root, "ButtonOptions", {160, top + 360, 400, 110}, "Options", art::ButtonFace, Secondary);
+    MakeButton(scene, &root, "ButtonMap", {160, top + 500, 400, 110}, "Map", art::ButtonFace, Secondary)
         .Wire(panel, &game::GuiPause::ButtonMAp, "ButtonMAp");
     root.SetActive(false);
     return root;
@@ -217,7 +228,7 @@ GameObject& BuildRewardPanel(Scene& scene, GameObject& play) {
     float top = 0;
     GameObject& root = MakePanel(scene, "RewardPanel", 560, top);
     root.AddComponent<game::RewardPanel>();
-    MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Reward!", 64, Gold, true);
+    MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Reward!", 64, GoldInk, true);
     MakeText(scene, &root, "Message", {60, top + 180, 600, 60}, "Two lives to keep going.", 36, Ink);
     engine::Button& receive =
         MakeButton(scene, &root, "ButtonReward", {160, top + 330, 400, 130}, "Continue", art::ButtonFace, Primary);
@@ -231,29 +242,27 @@ GameObject& BuildRewardPanel(Scene& scene, GameObject& play) {
 
 GameObject& BuildInfoPanel(Scene& scene) {
     float top = 0;
-    GameObject& root = MakePanel(scene, "InfoGui", 860, top);
+    // One row a kind of item, in the items table's help order; the panel grows with the rows.
+    std::vector<const content::ItemKind*> rows;
+    for (const content::ItemKind& item : content::Items())
+        rows.push_back(&item);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const content::ItemKind* a, const content::ItemKind* b) { return a->helpRow < b->helpRow; });
+    constexpr float RowsTop = 160, RowHeight = 100, CloseGap = 40, CloseHeight = 110, BottomMargin = 50;
+    const float closeY = RowsTop + RowHeight * static_cast<float>(rows.size()) + CloseGap;
+    GameObject& root = MakePanel(scene, "InfoGui", closeY + CloseHeight + BottomMargin, top);
     auto& panel = root.AddComponent<game::InfoGui>();
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Falling items", 56, Ink, true);
-    struct Row {
-        std::string_view art;
-        const char* text;
-    };
-    const Row rows[] = {
-        {art::ItemCoin, "Coin: one more point"},
-        {art::ItemLife, "Heart: one more life"},
-        {art::ItemLoseLife, "Broken heart: one life less"},
-        {art::ItemSpeed, "Arrow: the balls speed up"},
-        {art::ItemBall, "Ball: one more ball in play"},
-    };
-    float y = top + 160;
+    float y = top + RowsTop;
     int index = 1;
-    for (const Row& row : rows) {
+    for (const content::ItemKind* row : rows) {
         const std::string n = std::to_string(index++);
-        MakeImage(scene, &root, "Icon" + n, {100, y, 80, 80}, row.art);
-        MakeText(scene, &root, "Line" + n, {200, y + 10, 440, 60}, row.text, 32, Ink).align = engine::TextAlign::Left;
-        y += 100;
+        MakeImage(scene, &root, "Icon" + n, {100, y, 80, 80}, row->look);
+        MakeText(scene, &root, "Line" + n, {200, y + 10, 440, 60}, std::string(row->help), 32, Ink).align =
+            engine::TextAlign::Left;
+        y += RowHeight;
     }
-    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {210, top + 700, 300, 110}, "Close", art::ButtonFace, Primary);
+    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {210, top + closeY, 300, CloseHeight}, "Close", art::ButtonFace, Primary);
     close.Wire(panel, &game::InfoGui::Close, "Close");
     close.cancel = true;
     root.SetActive(false);
@@ -299,11 +308,14 @@ void BuildGameScene(Scene& scene) {
     controller.GuiPlay = BuildIntroPanel(scene, mapRef, playRef);
     controller.GuiWin = BuildWinPanel(scene, mapRef, playRef);
     controller.GuiLose = BuildLosePanel(scene, mapRef, playRef, ads);
-    controller.GuiPause = BuildPausePanel(scene, mapRef, playRef);
+    engine::Button* pauseOptions = nullptr;
+    controller.GuiPause = BuildPausePanel(scene, mapRef, playRef, pauseOptions);
     controller.Tutorial = MakeTutorialPanel(scene);
     controller.RewardPanel = BuildRewardPanel(scene, play);
     GameObject& info = BuildInfoPanel(scene);
-    controller.Covers = {Ref<GameObject>(info)};
+    GameObject& options = MakeOptionsPanel(scene);
+    pauseOptions->Wire(options.RequireComponent<game::OptionsPanel>(), &game::OptionsPanel::Open, "Open");
+    controller.Covers = {Ref<GameObject>(info), Ref<GameObject>(options)};
     // The map's Items button opens the information panel (what the falling items do).
     engine::Button& items =
         MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);

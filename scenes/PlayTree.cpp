@@ -16,6 +16,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/PlayNames.h"
 #include "scenes/ArtNames.h"
+#include "scenes/Content.h"
 #include "scenes/PlayLayout.h"
 
 #include <string>
@@ -168,13 +169,10 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     // The item generator, swept along under the top wall.
     GameObject& generatorObject = Place(scene, gameRoot, "GeneratorItems", {0, layout::GeneratorY, 0});
     auto& generator = generatorObject.AddComponent<game::GeneratorItems>();
-    // Odds by entries: coins most often, the bomb and the helpers about as often as each other.
-    generator.Items = {
-        std::string(layout::ItemCoin),     std::string(layout::ItemCoin), std::string(layout::ItemCoin),
-        std::string(layout::ItemBall),     std::string(layout::ItemBall), std::string(layout::ItemSpeed),
-        std::string(layout::ItemSpeed),    std::string(layout::ItemLife), std::string(layout::ItemLoseLife),
-        std::string(layout::ItemLoseLife),
-    };
+    // Odds by entries: each item kind as many times as its weight in the items table.
+    for (const content::ItemKind& item : content::Items())
+        for (int i = 0; i < item.weight; ++i)
+            generator.Items.push_back(std::string(item.path));
     auto& sweep = generatorObject.AddComponent<game::Patrol>();
     sweep.MinX = -layout::GeneratorSweepX;
     sweep.MaxX = layout::GeneratorSweepX;
@@ -184,12 +182,16 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     GameObject& hud = scene.CreateObject("HUD", &gameRoot);
     Picture(scene, hud, "TopBar", {0, 0, 720, 132}, art::Panel).color = {20, 24, 48, 200};
     Picture(scene, hud, "CoinIcon", {20, 34, 60, 60}, art::CoinIcon);
-    engine::Text& score = Label(scene, hud, "TextScore", {88, 30, 150, 70}, "0", 50, engine::TextAlign::Left);
+    // Score and lives shrink to stay on one line in their boxes, whatever 32-bit value they show.
+    engine::Text& score = Label(scene, hud, "TextScore", {88, 30, 146, 70}, "0", 50, engine::TextAlign::Left);
+    score.shrinkToFit = true;
     Picture(scene, hud, "HeartIcon", {238, 34, 60, 60}, art::HeartIcon);
-    engine::Text& life = Label(scene, hud, "TextLife", {306, 30, 90, 70}, "0", 50, engine::TextAlign::Left);
+    engine::Text& life = Label(scene, hud, "TextLife", {306, 30, 82, 70}, "0", 50, engine::TextAlign::Left);
+    life.shrinkToFit = true;
     Label(scene, hud, "LevelLabel", {390, 14, 130, 40}, "LEVEL", 26, engine::TextAlign::Center);
     engine::Text& level =
         Label(scene, hud, "Numlevel", {390, 50, 130, 66}, "", 54, engine::TextAlign::Center);
+    level.shrinkToFit = true;
     engine::Image& star1 = Picture(scene, hud, "Star1", {528, 12, 48, 48}, art::StarEmpty);
     engine::Image& star2 = Picture(scene, hud, "Star2", {576, 12, 48, 48}, art::StarEmpty);
     engine::Image& star3 = Picture(scene, hud, "Star3", {624, 12, 48, 48}, art::StarEmpty);
@@ -216,16 +218,12 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     manager.SpriteStar2 = engine::Sprite(std::string(art::StarEarned2));
     manager.Star3 = star3.gameObject();
     manager.SpriteStar3 = engine::Sprite(std::string(art::StarEarned3));
-    manager.Block = {
-        engine::Prefab(),
-        std::string(layout::BlockWire),
-        std::string(layout::BlockChoco),
-        std::string(layout::BlockSolid),
-        std::string(layout::BlockUndes),
-        std::string(layout::BlockStar1),
-        std::string(layout::BlockStar2),
-        std::string(layout::BlockStar3),
-    };
+    // The block templates by cell code (entry 0 is never placed).
+    for (const content::BlockKind& block : content::Blocks()) {
+        const size_t code = static_cast<size_t>(block.code);
+        if (manager.Block.size() <= code) manager.Block.resize(code + 1);
+        manager.Block[code] = engine::Prefab(std::string(block.path));
+    }
     pause.Wire(manager, &game::GameManager::Pause, "Pause");
 }
 

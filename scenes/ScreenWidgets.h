@@ -18,10 +18,13 @@ inline constexpr engine::Color Ink{40, 36, 70, 255};        // dark text on ligh
 inline constexpr engine::Color Gold{255, 206, 84, 255};     // titles and scores
 inline constexpr engine::Color Shade{12, 10, 30, 190};      // behind a panel, over the screen
 inline constexpr engine::Color PanelTint{250, 246, 255, 255};
-inline constexpr engine::Color Primary{88, 196, 120, 255};  // the main action of a screen
+inline constexpr engine::Color Primary{56, 158, 86, 255};   // the main action of a screen (white labels read on it)
 inline constexpr engine::Color Secondary{96, 140, 230, 255};
 inline constexpr engine::Color Muted{150, 150, 175, 255};
 inline constexpr engine::Color Danger{230, 96, 96, 255};
+// Gold and red as ink on the light cards: the bright ones above read at barely more than 1 : 1 there.
+inline constexpr engine::Color GoldInk{168, 98, 0, 255};
+inline constexpr engine::Color DangerInk{190, 44, 44, 255};
 
 inline constexpr float CanvasWidth = 720;
 inline constexpr float CanvasHeight = 1280;
@@ -45,5 +48,10 @@ engine::GameObject& MakePanel(engine::Scene& scene, std::string name, float card
 // The tutorial panel shared by the menu and the game screen: a root named "Tutorial" carrying a
 // GuiTutorial, its close control "ButtonClose" wired to GuiTutorial::Close. Built hidden.
 engine::GameObject& MakeTutorialPanel(engine::Scene& scene);
+
+// The options panel shared by the menu and the game screen: a root named "Options" carrying an
+// OptionsPanel, with "ButtonMusicDown"/"ButtonMusicUp", "ButtonEffectsDown"/"ButtonEffectsUp",
+// "ButtonMute", "ButtonFullscreen" and "ButtonClose". Built hidden.
+engine::GameObject& MakeOptionsPanel(engine::Scene& scene);
 
 } // namespace scenes::ui

@@ -657,6 +657,7 @@ engine::GameObject& AddSoundManager(engine::Scene& scene) {
     // The first source plays the songs, the second the effects (the manager takes them in this order).
     auto& music = object.AddComponent<engine::AudioSource>();
     music.loop = true;
+    music.music = true; // the music loudness of the settings
     music.volume = 0.45f;
     auto& sfx = object.AddComponent<engine::AudioSource>();
     sfx.volume = 0.8f;

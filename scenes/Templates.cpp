@@ -3,6 +3,7 @@
 #include "scenes/Templates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
@@ -16,6 +17,7 @@
 #include "game/actors/WireBlock.h"
 #include "game/play/PlayNames.h"
 #include "scenes/ArtNames.h"
+#include "scenes/Content.h"
 #include "scenes/PlayLayout.h"
 
 #include <cmath>
@@ -54,36 +56,36 @@ void BlockBody(GameObject& root, Material untouched) {
     collider.friction = 0;
 }
 
-void RegisterBlocks(engine::Runtime& runtime) {
-    runtime.RegisterTemplate(std::string(layout::BlockWire), [](GameObject& root) {
-        BlockBody(root, Look(art::Wire));
+// The block component of a kind, with its looks after each hit.
+void AddBlockComponent(GameObject& root, const content::BlockKind& block) {
+    const std::string_view kind = block.kind;
+    if (kind == "WireBlock") {
         root.AddComponent<game::WireBlock>();
-    });
-    runtime.RegisterTemplate(std::string(layout::BlockChoco), [](GameObject& root) {
-        BlockBody(root, Look(art::Choco));
-        auto& block = root.AddComponent<game::ChocoBlock>();
-        block.Material2 = Look(art::Choco2);
-    });
-    runtime.RegisterTemplate(std::string(layout::BlockSolid), [](GameObject& root) {
-        BlockBody(root, Look(art::Solid));
-        auto& block = root.AddComponent<game::SolidBlock>();
-        block.Material2 = Look(art::Solid2);
-        block.Material3 = Look(art::Solid3);
-    });
-    runtime.RegisterTemplate(std::string(layout::BlockUndes), [](GameObject& root) {
-        BlockBody(root, Look(art::Undes));
-        auto& block = root.AddComponent<game::UndesBlock>();
-        block.Material2 = Look(art::Undes2);
-        block.Material3 = Look(art::Undes3);
-        block.Material4 = Look(art::Undes4);
-    });
-    const std::string_view starPaths[3] = {layout::BlockStar1, layout::BlockStar2, layout::BlockStar3};
-    const std::string_view starArt[3] = {art::StarBlock1, art::StarBlock2, art::StarBlock3};
-    for (int star = 1; star <= 3; ++star) {
-        const std::string_view look = starArt[star - 1];
-        runtime.RegisterTemplate(std::string(starPaths[star - 1]), [star, look](GameObject& root) {
-            BlockBody(root, Look(look));
-            root.AddComponent<game::ItemStar>().StarNumber = star;
+    } else if (kind == "ChocoBlock") {
+        root.AddComponent<game::ChocoBlock>().Material2 = Look(block.looks[1]);
+    } else if (kind == "SolidBlock") {
+        auto& solid = root.AddComponent<game::SolidBlock>();
+        solid.Material2 = Look(block.looks[1]);
+        solid.Material3 = Look(block.looks[2]);
+    } else if (kind == "UndesBlock") {
+        auto& undes = root.AddComponent<game::UndesBlock>();
+        undes.Material2 = Look(block.looks[1]);
+        undes.Material3 = Look(block.looks[2]);
+        undes.Material4 = Look(block.looks[3]);
+    } else if (kind == "ItemStar") {
+        root.AddComponent<game::ItemStar>().StarNumber = block.starNumber;
+    } else {
+        engine::Log::Error("block template " + std::string(block.path) + ": no block component \"" +
+                           std::string(kind) + "\"");
+    }
+}
+
+void RegisterBlocks(engine::Runtime& runtime) {
+    for (const content::BlockKind& block : content::Blocks()) {
+        const content::BlockKind* row = &block; // the table lives for the process
+        runtime.RegisterTemplate(std::string(block.path), [row](GameObject& root) {
+            BlockBody(root, Look(row->looks[0]));
+            AddBlockComponent(root, *row);
         });
     }
 }
@@ -105,13 +107,9 @@ void RegisterItem(engine::Runtime& runtime, std::string_view path, std::string_v
 }
 
 void RegisterItems(engine::Runtime& runtime) {
-    // The good items fall a little slower than the bomb: from the generator to the paddle takes about
-    // 3 seconds, long enough to decide whether to leave the ball for them, short enough not to wait.
-    RegisterItem(runtime, layout::ItemLoseLife, art::ItemLoseLife, game::ItemsManager::LifeLoss, 8);
-    RegisterItem(runtime, layout::ItemLife, art::ItemLife, game::ItemsManager::ExtraLife, 7);
-    RegisterItem(runtime, layout::ItemBall, art::ItemBall, game::ItemsManager::ExtraBall, 7);
-    RegisterItem(runtime, layout::ItemCoin, art::ItemCoin, game::ItemsManager::Coin, 7);
-    RegisterItem(runtime, layout::ItemSpeed, art::ItemSpeed, game::ItemsManager::Speed, 7);
+    for (const content::ItemKind& item : content::Items())
+        RegisterItem(runtime, item.path, item.look, item.code, item.fallSpeed);
+    game::ItemsManager::SetLastCode(content::LastItemCode());
 }
 
 game::EffectLifetime& Lifetime(GameObject& object, float seconds, engine::Vec3 drift = {}, float gravity = 0,
@@ -148,40 +146,25 @@ void RegisterEffects(engine::Runtime& runtime) {
         Draw(root, Look(art::Firework, {255, 236, 160, 255}), engine::Shape::Circle, {1.4f, 1.4f}, 38);
         Burst(root, Look(art::Spark, {255, 214, 90, 255}), 10, 7.0f, 4.0f, 0.6f, 0.35f);
     });
-    struct Particle {
-        std::string_view path;
-        Color tint;
-    };
     // Each kind's sparks take the colour of the block.
-    const Particle particles[] = {
-        {names::PrefabParticleWire, {120, 200, 255, 255}},
-        {names::PrefabParticleChoco, {150, 90, 50, 255}},
-        {names::PrefabParticleSolid, {170, 180, 195, 255}},
-        {names::PrefabParticleUndes, {190, 110, 230, 255}},
-    };
-    for (const Particle& particle : particles) {
-        const Color tint = particle.tint;
-        runtime.RegisterTemplate(std::string(particle.path), [tint](GameObject& root) {
+    for (const content::BlockKind& block : content::Blocks()) {
+        if (block.particle.empty()) continue;
+        const Color tint = block.particleTint;
+        runtime.RegisterTemplate(std::string(block.particle), [tint](GameObject& root) {
             Burst(root, Look(art::Spark, tint), 8, 4.5f, 14.0f, 0.7f, 0.45f);
         });
     }
-    struct Floating {
-        std::string_view path;
-        std::string_view look;
-    };
-    const Floating texts[] = {
-        {names::Efect1Coin, art::Float1Coin},       {names::Efect2Coin, art::Float2Coin},
-        {names::Efect3Coin, art::Float3Coin},       {names::Efect1Life, art::Float1Life},
-        {names::EfectRestLife, art::FloatRestLife}, {names::EfectNewBall, art::FloatNewBall},
-        {names::EfectSpeed, art::FloatSpeed},
-    };
-    for (const Floating& text : texts) {
+    auto floating = [&runtime](const content::FloatingText& text) {
         const std::string_view look = text.look;
         runtime.RegisterTemplate(std::string(text.path), [look](GameObject& root) {
             Draw(root, Look(look), engine::Shape::Box, {2.0f, 0.9f}, 50);
             root.AddComponent<game::TextInfoEfect>();
         });
-    }
+    };
+    for (const content::ItemKind& item : content::Items())
+        floating(item.floating);
+    for (const content::FloatingText& text : content::ScoreTexts())
+        floating(text);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the warnings-as-errors build with its tests and level checks,
-# then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
-# minute each, then the Debian package, then the browser build in headless Chromium.
+# a short soak run, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
+# targets for a minute each, then the Debian package, then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,6 +10,9 @@ jobs=$(nproc)
 cmake --preset ci -G Ninja >/dev/null
 cmake --build build-ci -j "$jobs"
 ctest --test-dir build-ci --output-on-failure -j "$jobs"
+
+# A short soak of the whole game: two rounds of every level with editor visits (the first is warm-up).
+build-ci/bench/soak_bench --frames 400000
 
 cmake --preset sanitize -G Ninja >/dev/null
 cmake --build build-sanitize -j "$jobs"

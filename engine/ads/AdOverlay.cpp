@@ -3,6 +3,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Pointer.h"
 
 #include <cmath>
 #include <string>
@@ -200,9 +201,45 @@ void AdOverlay::EndVideo(End end) {
     if (onClosed) onClosed(end);
 }
 
+namespace {
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool CoversCanvas(const UiRect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= 720 && r.y + r.h >= 1280; }
+
+// A control of the screen under the strip: a button, a text field or a tappable picture (a panel's
+// full-screen shade is not one).
+bool ControlUnder(const GameObject& object, const UiRect& strip) {
+    if (!object.ActiveSelf()) return false;
+    for (const Widget* w : object.GetComponents<Widget>()) {
+        if (!w->raycastTarget) continue;
+        const bool control = dynamic_cast<const Button*>(w) || dynamic_cast<const InputField*>(w) ||
+                             dynamic_cast<const Image*>(w);
+        const UiRect r = CanvasRect(object);
+        if (control && !CoversCanvas(r) && Overlaps(r, strip)) return true;
+    }
+    for (const auto& child : object.Children())
+        if (ControlUnder(*child, strip)) return true;
+    return false;
+}
+} // namespace
+
+bool AdOverlay::StripFree() const {
+    const UiRect strip = bannerBottom_ ? BannerBottomRect : BannerTopRect;
+    const std::shared_ptr<GameObject> banner = banner_.lock();
+    const std::shared_ptr<GameObject> video = videoRoot_.lock();
+    for (const auto& root : Runtime::Get().CurrentScene().Roots()) {
+        if (root == banner || root == video || root->IsDestroyPending()) continue;
+        if (ControlUnder(*root, strip)) return false;
+    }
+    return true;
+}
+
 void AdOverlay::Refresh() {
     // Objects can only be made outside a scene build; a load in progress rebuilds them next frame.
-    if (bannerVisible_) {
+    // The strip never covers a control: where the screen has one under it (the map's Items button,
+    // the play controls), the banner stays off that screen until it has room again.
+    if (bannerVisible_ && StripFree()) {
         if (Alive(banner_) && bannerAtBottomBuilt_ != bannerBottom_) Remove(banner_);
         if (!Alive(banner_)) BuildBanner();
         if (auto b = banner_.lock()) KeepOnTop(*b);

@@ -59,7 +59,9 @@ public:
 
     // --- Banner strip ---
     void SetBanner(bool visible, bool bottom);
+    // Whether the banner was asked for; it is on screen only where no control lies under its strip.
     bool BannerVisible() const { return bannerVisible_; }
+    bool StripFree() const;
 
     // --- Video ---
     // False when a video is already showing (one at a time).

@@ -51,8 +51,14 @@ class AdEvent {
 public:
     using Handler = std::function<void(Args...)>;
     void Subscribe(Component& owner, Handler handler) {
+        // Handlers of gone components go here too, not only when the event is raised: an event that is
+        // never raised (no video watched) would otherwise keep one entry, and through its weak
+        // reference the memory of one gone component, for every scene ever visited.
+        std::erase_if(handlers_, [](const Entry& e) { return e.owner.expired(); });
         handlers_.push_back({owner.weak_from_this(), std::move(handler)});
     }
+    // Every handler held, live or not (for tests and soak runs).
+    size_t Entries() const { return handlers_.size(); }
     size_t LiveHandlers() const {
         size_t n = 0;
         for (const auto& h : handlers_)

@@ -98,6 +98,10 @@ int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
         std::cout << UsageText(program);
         return ExitOk;
     }
+    if (options.version) {
+        std::cout << (hooks.versionText.empty() ? std::string("version unknown") : hooks.versionText) << "\n";
+        return ExitOk;
+    }
     return Run(options, hooks);
 }
 
@@ -154,7 +158,10 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     Runtime& runtime = Runtime::Get();
     if (hooks.registerContent) hooks.registerContent(runtime);
     if (!runtime.HasScene(options.startScene)) {
-        std::cerr << "no scene named \"" << options.startScene << "\"\n";
+        std::cerr << "no scene named \"" << options.startScene << "\"; the scenes are:";
+        for (const std::string& name : runtime.SceneNames())
+            std::cerr << " " << name;
+        std::cerr << "\n";
         return ExitCannotStart;
     }
     runtime.LoadSceneNow(options.startScene);

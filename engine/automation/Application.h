@@ -14,6 +14,8 @@ namespace engine {
 struct ApplicationHooks {
     // Registers the game's scenes and templates.
     std::function<void(Runtime&)> registerContent;
+    // What --version prints: the game's name and version, one line.
+    std::string versionText;
     // Optional: the autoplay driver and the drawing of a frame to a PNG, for scripts and --autoplay.
     std::function<void(bool)> setAutoplay;
     std::function<void(const std::string&)> screenshot;

@@ -28,6 +28,10 @@ EngineOptions ParseOptions(int argc, char** argv) {
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
+        if (arg == "-h") {
+            options.help = true;
+            continue;
+        }
         if (arg.substr(0, 2) != "--" || arg.size() == 2)
             throw OptionsError("unexpected argument \"" + std::string(arg) + "\"");
 
@@ -57,6 +61,9 @@ EngineOptions ParseOptions(int argc, char** argv) {
         } else if (name == "--help") {
             flag();
             options.help = true;
+        } else if (name == "--version") {
+            flag();
+            options.version = true;
         } else if (name == "--frames") {
             const std::string_view v = value();
             int frames = 0;
@@ -97,7 +104,8 @@ std::string UsageText(std::string_view programName) {
             "  --script FILE     run the automation script FILE\n"
             "  --scene NAME      start in scene NAME (default Main)\n"
             "  --autoplay        let the autoplay driver steer the paddle and launch the ball\n"
-            "  --help            print this text\n"
+            "  --help, -h        print this text\n"
+            "  --version         print the name and version of the game\n"
             "\n"
             "Exit codes: 0 ok, 1 the engine could not start, 2 bad options or a bad script line,\n"
             "3 a script step failed (until timed out, click or type on a missing or inactive object,\n"

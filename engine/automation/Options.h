@@ -18,7 +18,8 @@ struct EngineOptions {
     std::string scriptPath;        // automation script to run; empty: none
     std::string startScene = "Main";
     bool autoplay = false;         // --autoplay: the autoplay driver plays from the first frame
-    bool help = false;             // --help: print UsageText() and exit 0
+    bool help = false;             // --help or -h: print UsageText() and exit 0
+    bool version = false;          // --version: print the game's name and version and exit 0
 };
 
 // A command line the engine cannot run with. The message names the offending argument.

@@ -89,6 +89,8 @@ public:
     // --- Scenes ---
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
+    // The registered scene names, in alphabetical order.
+    std::vector<std::string> SceneNames() const;
     // Takes effect at the end of the current frame.
     void LoadScene(const std::string& name);
     // Loads at once; for start-up and tests. From inside a frame or a scene load it falls back to

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,9 @@
 namespace engine {
 
 namespace {
+
+// The most a band of the float raster holds while a picture is painted.
+constexpr size_t BandBytes = 1u << 20;
 
 using namespace paint;
 
@@ -59,23 +63,35 @@ bool ArtPainter::Knows(std::string_view name) {
 }
 
 ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color tint, bool round) {
-    Raster raster(std::max(width, 1), std::max(height, 1));
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     C4 tintColour = FromColor(tint);
+    std::function<void(Raster&)> paintInto;
     if (name.empty()) {
-        PaintFlat(raster, tintColour, round);
-        return raster.ToImage();
-    }
-    auto it = Looks().find(name);
-    if (it == Looks().end()) {
+        paintInto = [&](Raster& r) { PaintFlat(r, tintColour, round); };
+    } else if (auto it = Looks().find(name); it == Looks().end()) {
         if (Warned().insert(std::string(name)).second)
             Log::Warning("no art for the look \"" + std::string(name) +
                          "\": drawn as a plain shape in its colour");
-        PaintGeneric(raster, white ? Rgb(200, 200, 210) : tintColour, round);
-        return raster.ToImage();
+        paintInto = [&](Raster& r) { PaintGeneric(r, white ? Rgb(200, 200, 210) : tintColour, round); };
+    } else {
+        const Look& look = it->second;
+        paintInto = [&](Raster& r) { look.paint(r, white ? FromColor(look.palette) : tintColour, round); };
     }
-    it->second.paint(raster, white ? FromColor(it->second.palette) : tintColour, round);
-    return raster.ToImage();
+    // A large picture is painted in bands of rows, so the float raster stays small.
+    const size_t rowBytes = static_cast<size_t>(width) * 16;
+    const int bandRows = static_cast<int>(std::max<size_t>(1, BandBytes / rowBytes));
+    ArtImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int top = 0; top < height; top += bandRows) {
+        Raster band(width, height, top, std::min(bandRows, height - top));
+        paintInto(band);
+        band.WriteInto(image);
+    }
+    return image;
 }
 
 } // namespace engine

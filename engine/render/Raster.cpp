@@ -56,16 +56,21 @@ ArtImage Raster::ToImage() const {
     ArtImage img;
     img.width = w;
     img.height = h;
-    img.pixels.resize(px.size());
+    img.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    WriteInto(img);
+    return img;
+}
+
+void Raster::WriteInto(ArtImage& image) const {
+    uint32_t* out = image.pixels.data() + static_cast<size_t>(top_) * static_cast<size_t>(w);
     for (size_t i = 0; i < px.size(); ++i) {
         const Pm& p = px[i];
         float a = Clamp01(p.a);
         float inv = a > 0.0001f ? 1.0f / a : 0.0f;
         auto ch = [&](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v * inv) * 255.0f)); };
-        img.pixels[i] = (static_cast<uint32_t>(std::lround(a * 255.0f)) << 24) | (ch(p.r) << 16) |
-                        (ch(p.g) << 8) | ch(p.b);
+        out[i] = (static_cast<uint32_t>(std::lround(a * 255.0f)) << 24) | (ch(p.r) << 16) | (ch(p.g) << 8) |
+                 ch(p.b);
     }
-    return img;
 }
 
 Sdf BoxShape(const Raster& r, float inset, float radiusShare) {

@@ -116,21 +116,28 @@ struct PxBox {
     }
 };
 
-// A picture being painted: premultiplied colour per pixel, composited "over".
+// A picture being painted: premultiplied colour per pixel, composited "over". A raster may hold only
+// a band of the picture's rows: every pixel is worked out on its own, so a look painted into each
+// band in turn gives the same pixels as painted whole, with the memory of one band (16 bytes a
+// pixel, 14.7 MB for a whole 720 x 1280 picture).
 class Raster {
 public:
-    Raster(int width, int height) : w(width), h(height), px(static_cast<size_t>(width * height)) {}
-    int w, h;
+    Raster(int width, int height) : Raster(width, height, 0, height) {}
+    // Rows firstRow to firstRow + rows - 1 of a width x height picture.
+    Raster(int width, int height, int firstRow, int rows)
+        : w(width), h(height), top_(firstRow), bottom_(firstRow + rows),
+          px(static_cast<size_t>(width) * static_cast<size_t>(rows)) {}
+    int w, h; // of the whole picture
 
     // fn gives a straight colour whose alpha already includes its coverage.
     void Each(const std::function<C4(P)>& fn, PxBox box = {}) {
-        const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
-        const int x1 = std::min(box.x1, w), y1 = std::min(box.y1, h);
+        const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, top_);
+        const int x1 = std::min(box.x1, w), y1 = std::min(box.y1, bottom_);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 C4 c = fn({x + 0.5f, y + 0.5f});
                 if (c.a <= 0.001f) continue;
-                Over(px[static_cast<size_t>(y * w + x)], c);
+                Over(px[static_cast<size_t>(y - top_) * static_cast<size_t>(w) + static_cast<size_t>(x)], c);
             }
     }
     // A shape with an antialiased edge, coloured by shade.
@@ -160,6 +167,8 @@ public:
 
     // The picture in straight ARGB.
     ArtImage ToImage() const;
+    // Writes the rows this raster holds into `image`, a picture of the same size, in straight ARGB.
+    void WriteInto(ArtImage& image) const;
 
 private:
     struct Pm {
@@ -172,6 +181,7 @@ private:
         d.b = c.b * a + d.b * (1 - a);
         d.a = a + d.a * (1 - a);
     }
+    int top_, bottom_; // the rows held
     std::vector<Pm> px;
 };
 

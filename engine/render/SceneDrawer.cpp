@@ -234,6 +234,7 @@ void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
         h.Add(t->fontSize);
         h.Add(static_cast<int>(t->align));
         h.Add(t->bold);
+        h.Add(t->shrinkToFit);
     } else if (auto* i = dynamic_cast<const Image*>(&w)) {
         h.Add(i->sprite.name);
         h.Add(HeldImage(o, *i));
@@ -485,12 +486,22 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
 }
 
 void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize,
-                           bool bold, int align, Color color, bool shadow, bool outline) {
+                           bool bold, int align, Color color, bool shadow, bool outline, bool shrinkToFit) {
     if (text.empty() || color.a == 0) return;
     int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
     TextLine line = Line(text, px, bold, 0, align);
     if (!line.texture) return;
-    if (w > 0 && line.width > w + 0.5f) {
+    // Shrunk to its box's width (and height), one line; a few tries, as glyph widths do not scale
+    // exactly with the size.
+    for (int attempt = 0; shrinkToFit && attempt < 4 && px > 4; ++attempt) {
+        const float over = std::max(w > 0 ? line.width / w : 0.0f, h > 0 ? line.height / h : 0.0f);
+        if (over <= 1.0f) break;
+        px = std::max(4, std::min(px - 1, static_cast<int>(std::floor(px / over))));
+        TextLine smaller = Line(text, px, bold, 0, align);
+        if (!smaller.texture) break;
+        line = smaller;
+    }
+    if (!shrinkToFit && w > 0 && line.width > w + 0.5f) {
         // Too long for its box: break it into lines at the box's width.
         TextLine wrapped = Line(text, px, bold, std::max(1, static_cast<int>(w)), align);
         if (wrapped.texture) line = wrapped;
@@ -598,7 +609,8 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
         ++stats_.widgets;
         if (auto* t = dynamic_cast<const Text*>(w)) {
             int align = t->align == TextAlign::Left ? 0 : t->align == TextAlign::Right ? 2 : 1;
-            DrawText(t->text, at.x, at.y, pw, ph, t->fontSize * s, t->bold, align, t->color, true, false);
+            DrawText(t->text, at.x, at.y, pw, ph, t->fontSize * s, t->bold, align, t->color, true, false,
+                     t->shrinkToFit);
         } else if (auto* i = dynamic_cast<const Image*>(w)) {
             if (HeldImage(o, *i)) {
                 const float inset = std::min(pw, ph) * 0.03f;
@@ -718,8 +730,22 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 
 
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
+    DrawFrom(scene, outputWidth, outputHeight, CollectWorld(scene), WidgetSignature(scene));
+}
+
+bool SceneDrawer::DrawIfNeeded(const Scene& scene, int outputWidth, int outputHeight) {
+    std::vector<Item> items = CollectWorld(scene);
+    const uint64_t widgetKey = WidgetSignature(scene);
+    if (!invalidated_ && FrameSignature(items, widgetKey, scene, outputWidth, outputHeight) == lastSignature_)
+        return false;
+    DrawFrom(scene, outputWidth, outputHeight, std::move(items), widgetKey);
+    return true;
+}
+
+void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight, std::vector<Item> items,
+                           uint64_t widgetKey) {
     BeginFrame(scene, outputWidth, outputHeight);
-    Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight);
+    Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight, std::move(items), widgetKey);
     if (!PrepareLayers(frame)) {
         DrawStraight(frame);
         changed_.assign(1, SDL_Rect{0, 0, outputWidth, outputHeight});
@@ -744,13 +770,14 @@ void SceneDrawer::BeginFrame(const Scene& scene, int outputWidth, int outputHeig
     TrimCaches();
 }
 
-SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight) {
+SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight,
+                                                std::vector<Item> items, uint64_t widgetKey) {
     Frame frame;
     frame.scene = &scene;
     frame.outputWidth = outputWidth;
     frame.outputHeight = outputHeight;
-    frame.items = CollectWorld(scene);
-    frame.widgetKey = WidgetSignature(scene);
+    frame.items = std::move(items);
+    frame.widgetKey = widgetKey;
     frame.target = SDL_GetRenderTarget(renderer_);
 
     // How long has each world object looked the same? (The last frame's record stays with the frame:

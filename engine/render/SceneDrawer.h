@@ -56,6 +56,9 @@ public:
     bool NeedsDraw(const Scene& scene, int outputWidth, int outputHeight);
     // Draws a whole frame into the renderer's current target, of outputWidth x outputHeight pixels.
     void Draw(const Scene& scene, int outputWidth, int outputHeight);
+    // NeedsDraw and Draw in one: draws the frame only when it would look different, with one walk
+    // over the scene for both. True when it drew.
+    bool DrawIfNeeded(const Scene& scene, int outputWidth, int outputHeight);
     // The next NeedsDraw answers true (the window was exposed, the renderer lost its textures...).
     void Invalidate() { invalidated_ = true; }
     // With false, every frame is drawn straight, without the kept layers (for comparisons).
@@ -114,7 +117,10 @@ private:
 
     // The steps of a frame, in order.
     void BeginFrame(const Scene& scene, int outputWidth, int outputHeight);
-    Frame SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight);
+    void DrawFrom(const Scene& scene, int outputWidth, int outputHeight, std::vector<Item> items,
+                  uint64_t widgetKey);
+    Frame SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight, std::vector<Item> items,
+                          uint64_t widgetKey);
     bool PrepareLayers(Frame& frame);
     void DrawStraight(const Frame& frame);
     void RebuildStatic(const Frame& frame);
@@ -150,7 +156,7 @@ private:
     ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
     void DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
-                  int align, Color color, bool shadow, bool outline);
+                  int align, Color color, bool shadow, bool outline, bool shrinkToFit = false);
     void DrawArt(std::string_view name, float x, float y, float w, float h, Color color, bool round,
                  Color modulate = {255, 255, 255, 255});
     void ClipToView();

@@ -250,6 +250,16 @@ bool FocusNavigator::Shortcut(std::string_view key) {
 }
 
 bool FocusNavigator::HandlePress(std::string_view key) {
+    // The control a key pressed may open a panel; the highlight shows there, as keys are in use.
+    const bool used = Act(key);
+    if (used && !visible_) {
+        visible_ = true;
+        NoteWidgetChange();
+    }
+    return used;
+}
+
+bool FocusNavigator::Act(std::string_view key) {
     const bool typing = FocusedInputField(Runtime::Get().CurrentScene()) != nullptr;
     if (OneOf(key, {"escape", "gamepadb", "gamepadback", "ac back"})) {
         if (typing)
@@ -265,6 +275,12 @@ bool FocusNavigator::HandlePress(std::string_view key) {
         return used;
     }
     // Letters and Space belong to a text field that has the keyboard.
+    if (!typing)
+        for (const auto& [name, action] : globals_)
+            if (SameKey(name, key)) {
+                Runtime::Guarded(static_cast<const GameObject*>(nullptr), "FocusNavigator", name, action);
+                return true;
+            }
     if (!typing && Shortcut(key)) return true;
     Direction direction{};
     bool isMove = true;
@@ -303,6 +319,15 @@ bool FocusNavigator::HandlePress(std::string_view key) {
         return true;
     }
     return false;
+}
+
+void FocusNavigator::SetGlobalShortcut(std::string key, std::function<void()> action) {
+    for (auto& [name, existing] : globals_)
+        if (SameKey(name, key)) {
+            existing = std::move(action);
+            return;
+        }
+    globals_.emplace_back(std::move(key), std::move(action));
 }
 
 void FocusNavigator::BeforeFrame() {

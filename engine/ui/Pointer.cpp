@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Focus.h"
 
 #include <memory>
 #include <utility>
@@ -96,6 +97,8 @@ bool PointerPress(GameObject& object, PointerId pointer) {
         return false;
     }
     if (PointerHeld(pointer)) PointerRelease(std::nullopt, pointer);
+    // A pointer at work (a mouse, a finger, a script's click): the keyboard highlight goes.
+    if (FocusNavigator* navigator = Navigator()) navigator->PointerUsed();
 
     InputField* field = object.GetComponent<InputField>();
     UnfocusAll(object.OwnerScene(), field);

@@ -43,6 +43,9 @@ public:
     float fontSize = 40; // canvas units
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // Too long for its box: drawn smaller on one line instead of broken onto more lines (numbers that
+    // may grow to any 32-bit value).
+    bool shrinkToFit = false;
 
     void SetText(std::string value);
     const std::string& GetText() const { return text; }

@@ -8,6 +8,7 @@
 #include "engine/render/PaintedCache.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/store/Preferences.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/Pointer.h"
 
 #include <SDL.h>
@@ -200,7 +201,13 @@ bool Window::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         DeviceInput::Outcome out = devices_.Handle(e);
         if (out.quit) open = false;
-        if (out.toggleFullscreen) SetFullscreen(!fullscreen_);
+        if (out.toggleFullscreen) {
+            // F11 is a setting like the options panel's switch: kept for the next start.
+            Settings& settings = Runtime::Get().Service<Settings>();
+            SettingsValues values = settings.Values();
+            values.fullscreen = !fullscreen_;
+            settings.Set(values);
+        }
         if (out.texturesLost) {
             drawer_ = std::make_unique<SceneDrawer>(renderer_);
             SetUpDrawer();
@@ -219,6 +226,14 @@ bool Window::PumpEvents() {
     devices_.BeforeFrame();
     UpdateTextInput();
     if (Runtime::Get().QuitRequested()) open = false;
+    // The window follows the fullscreen setting, wherever it was changed (F11, the options panel).
+    const bool wanted = Runtime::Get().Service<Settings>().Values().fullscreen;
+    if (wanted == fullscreen_) {
+        refusedFullscreen_.reset();
+    } else if (wanted != refusedFullscreen_) {
+        SetFullscreen(wanted);
+        if (fullscreen_ != wanted) refusedFullscreen_ = wanted;
+    }
     return open;
 }
 
@@ -245,10 +260,9 @@ void Window::UpdateTextInput() {
 void Window::Present() {
     bool drew = false;
     Scene& scene = Runtime::Get().CurrentScene();
-    if (drawer_->NeedsDraw(scene, outputWidth_, outputHeight_)) {
-        const uint64_t start = SDL_GetPerformanceCounter();
-        SDL_SetRenderTarget(renderer_, nullptr);
-        drawer_->Draw(scene, outputWidth_, outputHeight_);
+    const uint64_t start = SDL_GetPerformanceCounter();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (drawer_->DrawIfNeeded(scene, outputWidth_, outputHeight_)) {
         if (rendererName_ == "software" && !drawer_->LastStats().wholeFrame) {
             // The software renderer's present shows the whole surface; the changed rects suffice.
             const std::vector<SDL_Rect>& rects = drawer_->ChangedRects();

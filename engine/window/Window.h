@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -71,6 +72,7 @@ private:
     std::string rendererName_;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    std::optional<bool> refusedFullscreen_; // a switch the system refused, not asked for again
     bool paused_ = false;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint64_t framesDrawn_ = 0;

@@ -21,7 +21,12 @@ public:
     // The boost of the speed item.
     static constexpr int32_t SpeedBoost = 350;
 
-    int32_t CodItems = 0; // 1 to 5
+    // The highest code of the game's items table, given at start-up with the item templates. A caught
+    // item with a code outside 1..LastCode() takes no effect and is logged once per code.
+    static void SetLastCode(int32_t code);
+    static int32_t LastCode();
+
+    int32_t CodItems = 0; // 1 to LastCode()
     int32_t Velocity = 1; // fall speed, world units per second
 
     void Update() override;                                  // the fall rule

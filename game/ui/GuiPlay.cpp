@@ -2,6 +2,7 @@
 #include "game/ui/GuiPlay.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/ADManager.h"
 #include "game/ui/GuiGlobal.h"
 #include "game/ui/PanelSteps.h"
@@ -24,6 +25,24 @@ void HideActiveObject(engine::GameObject& from, std::string_view name) {
 } // namespace
 
 void GuiPlay::Start() {
+    for (const engine::Ref<engine::GameObject>* star : {&Star1, &Star2, &Star3}) {
+        const engine::GameObject* object = star->TryGet();
+        const engine::Image* image = object ? object->GetComponent<engine::Image>() : nullptr;
+        AuthoredStars->push_back(image ? image->GetSprite() : engine::Sprite());
+    }
+    Fill();
+}
+
+void GuiPlay::OnActiveChanged(bool activeInHierarchy) {
+    // The first showing fills at Start; the ones after it fill here, at once.
+    if (activeInHierarchy && IsStarted()) engine::Runtime::Guarded(this, "Fill", [this] { Fill(); });
+}
+
+void GuiPlay::Fill() {
+    const engine::Ref<engine::GameObject>* stars[] = {&Star1, &Star2, &Star3};
+    for (size_t i = 0; i < AuthoredStars->size() && i < 3; ++i)
+        if (engine::GameObject* object = stars[i]->TryGet())
+            if (engine::Image* image = object->GetComponent<engine::Image>()) image->SetSprite(AuthoredStars.Value()[i]);
     Level_Nro = GuiGlobal::GameState->LevelSelect;
     Level->SetText(std::to_string(GuiGlobal::GameState->LevelSelect));
     Score->SetText(std::to_string(progress::Read(progress::LevelKey(progress::ScoreLevel, Level_Nro))));

@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -26,8 +27,10 @@ public:
     engine::Sprite SpriteStar2;
     engine::Sprite SpriteStar3;
 
-    // Fills the panel once per scene load, the first time it is shown.
+    // Fills the panel the first time it is shown, and again every time it is shown after that: the
+    // player may close it and tap another level.
     void Start() override;
+    void OnActiveChanged(bool activeInHierarchy) override;
 
     void Close();
     void PlayGame();
@@ -36,11 +39,14 @@ public:
 
 private:
     void UnlockedStar();
+    void Fill();
 
     engine::Fresh<int32_t> UnlockedStar1{0};
     engine::Fresh<int32_t> UnlockedStar2{0};
     engine::Fresh<int32_t> UnlockedStar3{0};
     engine::Fresh<int32_t> Level_Nro{0};
+    // The star pictures as the scene authored them, put back before a refill.
+    engine::Fresh<std::vector<engine::Sprite>> AuthoredStars;
 };
 
 } // namespace game

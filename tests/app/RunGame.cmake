@@ -21,6 +21,17 @@ run_game(2 "needs --frames" --headless --data-dir "${data}")
 run_game(2 "cannot read the script" --headless --script "${WORK}/missing.txt" --data-dir "${data}")
 run_game(0 "" --help)
 
+# What a user asks before anything runs: help, the version, and the scenes there are.
+function(expect_stdout fragment)
+  execute_process(COMMAND "${GAME}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "${fragment}")
+    message(FATAL_ERROR "${ARGN}: exit ${code}, standard output lacks \"${fragment}\":\n${out}\n${err}")
+  endif()
+endfunction()
+expect_stdout("Usage: .*--version" -h)
+expect_stdout("^Tavrune Blocks [0-9]+\\.[0-9]+" --version)
+run_game(1 "no scene named \"Nowhere\"; the scenes are: Game LevelCreator Main" --headless --frames 1 --scene Nowhere --data-dir "${data}")
+
 # A bad line is named before anything runs.
 file(WRITE "${WORK}/bad.txt" "wait 1\njump 2\n")
 run_game(2 "line 2: unknown command" --headless --script "${WORK}/bad.txt" --data-dir "${data}")

@@ -61,19 +61,48 @@ TEST_F(AdsRoadTest, TheLossPanelsVideoEarnsTwoLivesAndTheLevelGoesOn) {
     EXPECT_FALSE(Shown("GuiWin"));
 }
 
-TEST_F(AdsRoadTest, TheVideoControlBeforeTheVideoHasLoadedShowsNothing) {
+// With no video loaded the control says so and is not live (it used to look live and do nothing).
+TEST_F(AdsRoadTest, TheVideoControlWithNoVideoLoadedSaysSo) {
     WriteLevel(1, OneLifeLevel());
     client().FailLoadsWith("No fill");
     StartLevel(1);
     LaunchAndLetGo();
     ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
     StopSteering();
+    Frames(1);
     EXPECT_TRUE(log.Contains("Failed to load rewareded Ad: No fill"));
+    const engine::Button& control = ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
+    EXPECT_FALSE(control.interactable);
+    EXPECT_EQ(control.label, "No video available");
     Tap("GuiLose/ButtonVideo");
     Frames(5);
     EXPECT_FALSE(Shown("AdVideo"));
-    EXPECT_TRUE(log.Contains(game::ADManager::NotLoadedLine));
     EXPECT_TRUE(Shown("GuiLose"));
+}
+
+TEST_F(AdsRoadTest, AfterOneRewardTheNextLossOffersNoVideo) {
+    WriteLevel(1, OneLifeLevel());
+    StartLevel(1);
+    LaunchAndLetGo();
+    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    StopSteering();
+    Frames(1);
+    const engine::Button& control = ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
+    EXPECT_TRUE(control.interactable);
+    EXPECT_EQ(control.label, "Watch video: +2 lives");
+    Tap("GuiLose/ButtonVideo");
+    ASSERT_GE(runner.Until([&] { return Shown("AdVideo/AdClose"); }, 60 * 10), 0);
+    Frames(1);
+    Tap("AdVideo/AdClose");
+    Frames(1);
+    ASSERT_TRUE(Shown("RewardPanel"));
+    Tap("RewardPanel/ButtonReward");
+    LaunchAndLetGo();
+    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 240), 0);
+    StopSteering();
+    Frames(1);
+    EXPECT_FALSE(control.interactable) << "no second video is loaded in a play";
+    EXPECT_EQ(control.label, "No video available");
 }
 
 TEST_F(AdsRoadTest, TheBannerShowsOnTheMenuAfterTheGameAndGoesWhenThePlayerGoesToPlay) {
@@ -95,6 +124,28 @@ TEST_F(AdsRoadTest, TheBannerShowsOnTheMenuAfterTheGameAndGoesWhenThePlayerGoesT
     EXPECT_EQ(runtime().CurrentScene().Name(), "Game");
     EXPECT_FALSE(BannerOnScreen());
     EXPECT_TRUE(client().Banners().empty());
+}
+
+// The banner rides from the menu through the editor onto the map: there it must not cover the
+// Items button, and it comes back on the menu.
+TEST_F(AdsRoadTest, TheBannerNeverCoversAControl) {
+    runtime().LoadSceneNow("Main");
+    Frames(1);
+    Tap("GUI/ButtonPlay");
+    Frames(2);
+    Tap("HomeButton");
+    ASSERT_GE(runner.Until([&] { return BannerOnScreen(); }, 60 * 2), 0);
+    runtime().LoadSceneNow("LevelCreator");
+    Frames(2);
+    runtime().LoadSceneNow("Game");
+    Frames(2);
+    EXPECT_TRUE(client().Overlay().BannerVisible()) << "still asked for";
+    EXPECT_FALSE(BannerOnScreen()) << "but off the map, which has controls under its strip";
+    Tap("InfoButton"); // lands on the Items button, not on the banner
+    EXPECT_TRUE(Shown("InfoGui"));
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    EXPECT_TRUE(BannerOnScreen()) << "the menu has room for it";
 }
 
 } // namespace

@@ -246,4 +246,22 @@ TEST_F(PanelCover, EveryPanelCardIsOpaque) {
     EXPECT_LE(SeeThrough("Background", "Tutorial"), 2) << "the menu's tutorial";
 }
 
+// Tap level 3, close the intro, tap level 4: the intro reads level 4, and Play starts level 4.
+TEST_F(ScreensTest, TheIntroShowsTheLevelThatWasTapped) {
+    runtime().Prefs().SetInt("Launched", 1);
+    runtime().Prefs().SetInt("LevelWin", 5);
+    runtime().Prefs().SetInt("Score_Level_4", 321);
+    runtime().LoadSceneNow("Game");
+    Frames(2);
+    Tap("Level3/ButtonPlay");
+    EXPECT_EQ(TextAt("GuiPlay/Level"), "3");
+    Tap("GuiPlay/ButtonClose");
+    Tap("Level4/ButtonPlay");
+    EXPECT_EQ(TextAt("GuiPlay/Level"), "4");
+    EXPECT_EQ(TextAt("GuiPlay/Score"), "321");
+    Tap("GuiPlay/ButtonPlay");
+    Frames(1);
+    EXPECT_EQ(TextAt("GAME/HUD/Numlevel"), "4");
+}
+
 } // namespace

@@ -192,6 +192,23 @@ TEST_F(AdsClientTest, AVideoSurvivesASceneLoadAndHandlersOfGoneComponentsAreDrop
     EXPECT_EQ(events, std::vector<std::string>{"loaded"});
 }
 
+TEST_F(AdsClientTest, HandlersOfGoneComponentsDoNotPileUpOnAnEventThatIsNeverRaised) {
+    // A menu visited again and again: each visit's manager subscribes, and no video is ever watched.
+    auto& rewarded = client().Rewarded().OnAdRewarded;
+    std::weak_ptr<engine::Component> firstGone;
+    for (int visit = 0; visit < 50; ++visit) {
+        engine::GameObject& manager = runtime().CurrentScene().CreateObject("ADManager");
+        auto& listener = manager.AddComponent<Listener>();
+        if (visit == 1) firstGone = listener.weak_from_this();
+        rewarded.Subscribe(listener, [](const engine::Reward&) {});
+        runtime().Destroy(manager);
+        Frames(1);
+    }
+    EXPECT_LE(rewarded.Entries(), 2u); // the fixture's owner and the last visit's
+    EXPECT_EQ(firstGone.use_count(), 0);
+    EXPECT_TRUE(firstGone.expired());
+}
+
 TEST_F(AdsClientTest, ABannerShowsOnceLoadedAboveEverythingAndHides) {
     engine::Ref<engine::BannerView> banner = client().CreateBanner(BannerId, engine::AdSize::Banner(), engine::AdPosition::Bottom);
     EXPECT_EQ(banner->Size(), (engine::AdSize{320, 50}));

@@ -32,6 +32,30 @@ TEST_F(ArtPainterTest, ARegisteredLookIsPaintedInItsPaletteOrTheTint) {
     EXPECT_FALSE(log.Contains("no art for the look"));
 }
 
+// Pictures too large for one band of the float raster are painted band by band; shapes, glows and
+// overlapping layers that cross the bands' edges come out as painted whole, bit for bit.
+TEST_F(ArtPainterTest, APicturePaintedInBandsIsThePicturePaintedWhole) {
+    auto painter = [](paint::Raster& r, paint::C4 base, bool) {
+        using namespace paint;
+        r.Each([&](P p) { return Mix(base, Rgb(10, 20, 40), p.y / r.h); });
+        const P centre{r.w * 0.4f, r.h * 0.55f};
+        r.Glow([&](P p) { return SdCircle(p, centre, r.w * 0.3f); }, Rgb(255, 230, 150, 0.6f), r.w * 0.2f);
+        r.Fill([&](P p) { return SdRoundBox(p, {r.w * 0.6f, r.h * 0.3f}, {r.w * 0.3f, r.h * 0.2f}, 12); },
+               Rgb(250, 90, 60, 0.7f), PxBox{0, 100, r.w, 700});
+    };
+    ArtPainter::Register("TestBands", {30, 110, 150, 255}, painter);
+    const int w = 400, h = 900; // 5.8 MB of floats whole: several bands
+    paint::Raster whole(w, h);
+    painter(whole, paint::FromColor({30, 110, 150, 255}), false);
+    const ArtImage expected = whole.ToImage();
+    const ArtImage banded = ArtPainter::Paint("TestBands", w, h, White);
+    ASSERT_EQ(banded.pixels.size(), expected.pixels.size());
+    size_t different = 0;
+    for (size_t i = 0; i < expected.pixels.size(); ++i)
+        if (banded.pixels[i] != expected.pixels[i]) ++different;
+    EXPECT_EQ(different, 0u);
+}
+
 TEST_F(ArtPainterTest, EmptyNameIsFlat) {
     ArtImage flat = ArtPainter::Paint("", 10, 10, {1, 2, 3, 255});
     EXPECT_EQ(flat.At(0, 0), (Color{1, 2, 3, 255}));

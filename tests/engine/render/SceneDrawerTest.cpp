@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <ostream>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -189,6 +190,13 @@ TEST_F(SceneDrawerTest, NothingChangedMeansNothingToDraw) {
 
     drawer.Invalidate();
     EXPECT_TRUE(drawer.NeedsDraw(scene, 360, 640));
+
+    // The window's way: the check and the frame in one.
+    EXPECT_TRUE(drawer.DrawIfNeeded(scene, 360, 640)) << "invalidated";
+    EXPECT_FALSE(drawer.DrawIfNeeded(scene, 360, 640));
+    ball->SetPosition({2, -5, 0});
+    EXPECT_TRUE(drawer.DrawIfNeeded(scene, 360, 640));
+    EXPECT_FALSE(drawer.NeedsDraw(scene, 360, 640));
 }
 
 TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
@@ -240,6 +248,11 @@ int DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
 struct OutputSize {
     int width, height;
 };
+
+// Shown by name in test listings.
+void PrintTo(const OutputSize& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 std::string SizeName(const testing::TestParamInfo<OutputSize>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
@@ -348,6 +361,11 @@ struct CoverCase {
     unsigned char alpha;
     bool hidesBackground;
 };
+
+// Shown by name in test listings.
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackgroundCoverTest : public testing_support::RuntimeTest, public testing::WithParamInterface<CoverCase> {
 protected:

@@ -59,15 +59,22 @@ TEST_F(GuiPlayTest, ALevelNeverPlayedShowsZeroAndAuthoredStars) {
     EXPECT_EQ(Stars(), (std::vector<std::string>{"Authored", "Authored", "Authored"}));
 }
 
-TEST_F(GuiPlayTest, FillsOncePerSceneLoad) {
+// Shown again for another level (tap 3, close, tap 4), the panel shows the level that was tapped,
+// its best score and only its own stars.
+TEST_F(GuiPlayTest, FillsEveryTimeItIsShown) {
+    Store("Star2_Level_4", 1);
     controller->LevelSelect = 4;
     ShowPanel();
+    EXPECT_EQ(Stars(), (std::vector<std::string>{"Authored", "Earned2", "Authored"}));
     panel->SetActive(false);
     controller->LevelSelect = 5;
     Store("Score_Level_5", 90);
+    Store("Star3_Level_5", 1);
     ShowPanel();
-    EXPECT_EQ(intro->Level->GetText(), "4");
-    EXPECT_EQ(intro->Score->GetText(), "0");
+    EXPECT_EQ(intro->Level->GetText(), "5");
+    EXPECT_EQ(intro->Score->GetText(), "90");
+    EXPECT_EQ(Stars(), (std::vector<std::string>{"Authored", "Authored", "Earned3"}));
+    EXPECT_EQ(intro->FilledLevel(), 5);
 }
 
 TEST_F(GuiPlayTest, CloseSoundsThenHides) {

@@ -1,0 +1,55 @@
+// The game's content, one table per kind: the falling items and the board's blocks. The templates,
+// the item generator's odds, the floating texts, the help panel, the board's block list and the item
+// manager's last code are all made from these rows; adding a row is adding the thing.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace scenes::content {
+
+// A text that rises over the play field and fades: its template, its look and what the look paints.
+struct FloatingText {
+    std::string_view path;   // template
+    std::string_view look;   // the picture painted for it
+    std::string_view text;   // the words on the picture
+    engine::Color colour;    // of the words
+    int heart = 0;           // a heart before the words: 0 none, 1 whole, 2 broken
+};
+
+struct ItemKind {
+    int32_t code;             // what the item manager does with it (game::ItemsManager)
+    std::string_view path;    // template
+    std::string_view look;
+    int32_t fallSpeed;        // world units per second
+    FloatingText floating;    // shown where it is caught
+    std::string_view help;    // its line on the help panel
+    int helpRow;              // 1-based row on the help panel
+    int weight;               // entries in the generator's list: its odds against the others
+};
+
+struct BlockKind {
+    int32_t code;                          // the cell code in a level file (1..)
+    std::string_view path;                 // template
+    std::string_view kind;                 // the block component that plays it
+    std::array<std::string_view, 4> looks; // untouched, then after each hit ("" past the last)
+    std::string_view particle;             // the sparks' template when it breaks ("" none)
+    engine::Color particleTint;
+    int starNumber = 0;                    // the star a star block gives (1..3), 0 for the others
+};
+
+std::span<const ItemKind> Items();
+std::span<const BlockKind> Blocks();
+// The score texts over a broken block ("+1" to "+3").
+std::span<const FloatingText> ScoreTexts();
+
+// The highest item code in the table.
+int32_t LastItemCode();
+// The number of looks a block kind has (one per damage stage).
+int StageCount(const BlockKind& block);
+
+} // namespace scenes::content
