@@ -108,12 +108,6 @@ void FocusNavigator::Settle() {
         }
         return;
     }
-    // A field the pointer gave the keyboard to has the focus too.
-    if (InputField* typing = FocusedInputField(Runtime::Get().CurrentScene()))
-        if (&typing->gameObject() != focused_.lock().get() && Inside(typing->gameObject(), scope)) {
-            focused_ = typing->gameObject().weak_from_this();
-            NoteWidgetChange();
-        }
     std::shared_ptr<GameObject> current = focused_.lock();
     if (current && CanTakeFocus(*current) && Inside(*current, scope)) return;
     std::vector<GameObject*> candidates = Candidates();
@@ -356,6 +350,15 @@ void FocusNavigator::Hover(GameObject* object) {
     if (Hovered() == object) return;
     hovered_ = object ? object->weak_from_this() : std::weak_ptr<GameObject>();
     NoteWidgetChange();
+}
+
+void FocusNavigator::PointerPressed(GameObject& object) {
+    PointerUsed();
+    // A field the pointer gave the keyboard to has the focus too.
+    if (object.GetComponent<InputField>() && CanTakeFocus(object) && Inside(object, ScopeRoot())) {
+        focused_ = object.weak_from_this();
+        NoteWidgetChange();
+    }
 }
 
 void FocusNavigator::PointerUsed() {

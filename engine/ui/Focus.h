@@ -57,6 +57,8 @@ public:
     void Hover(GameObject* object);
     // A pointer press: the highlight goes until keys are used again.
     void PointerUsed();
+    // A pointer press on a control: a text field it lands on has the focus from then on.
+    void PointerPressed(GameObject& object);
 
     // The root of the topmost screen, or null when the whole scene takes part.
     GameObject* ScopeRoot();

@@ -98,7 +98,7 @@ bool PointerPress(GameObject& object, PointerId pointer) {
     }
     if (PointerHeld(pointer)) PointerRelease(std::nullopt, pointer);
     // A pointer at work (a mouse, a finger, a script's click): the keyboard highlight goes.
-    if (FocusNavigator* navigator = Navigator()) navigator->PointerUsed();
+    if (FocusNavigator* navigator = Navigator()) navigator->PointerPressed(object);
 
     InputField* field = object.GetComponent<InputField>();
     UnfocusAll(object.OwnerScene(), field);
