@@ -6,6 +6,7 @@
 #include "engine/automation/SceneDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/store/Preferences.h"
 
 #include <emscripten.h>
 
@@ -31,6 +32,7 @@ std::vector<std::string> pageShots;
 EM_JS(void, NotifyReady, (), { if (Module.tavruneOnReady) Module.tavruneOnReady(); });
 EM_JS(void, NotifyScriptDone, (const char* json), { if (Module.tavruneOnScriptDone) Module.tavruneOnScriptDone(UTF8ToString(json)); });
 EM_JS(void, StartPersist, (), { if (Module.tavrunePersist) Module.tavrunePersist(); });
+EM_JS(void, NotifyEnded, (), { if (Module.tavruneOnEnded) Module.tavruneOnEnded(); });
 // clang-format on
 
 std::string Json(const std::string& text) { return JsonString(text); }
@@ -80,8 +82,11 @@ void Tick() {
     const bool more = currentFrame();
     frameCosts.push_back(static_cast<float>(emscripten_get_now() - start));
     if (!more) {
+        // Quit in a page: the loop stops and the page offers to start again.
         Log::Info("The game loop ended");
         emscripten_cancel_main_loop();
+        Runtime::Get().Prefs().Flush();
+        NotifyEnded();
         return;
     }
     if (!announcedReady) {

@@ -254,6 +254,16 @@ async function main() {
     check(paddleAfter > paddleBefore + 0.5, 'the held right arrow moved the paddle (x ' + paddleBefore + ' -> ' + paddleAfter + ')');
     check(ballAfter > ballBefore + 0.5, 'the tap on launch sent the ball off (y ' + ballBefore + ' -> ' + ballAfter + ')');
 
+    console.log('case: quit');
+    await reload(client);
+    outcome = await runScript(client, 'until GUI/ButtonQuit 600');
+    await tap(client, await centreOf(client, 'GUI/ButtonQuit')).catch(() => {}); // the loop stops mid-tap
+    const ended = await withTimeout(evaluate(client, `new Promise(r => { const go = () => {
+      const s = document.getElementById('status');
+      s && !s.hidden && /ended/.test(s.textContent) ? r(true) : setTimeout(go, 50); }; go(); })`), 20000, 'the end notice')
+      .catch(() => false);
+    check(ended, 'Quit stops the game and the page offers to start again');
+
     // Figures.
     // Each file once: the service worker's copy is a second request for the same files, which an
     // ordinary server answers from the browser's cache (304) or compressed.

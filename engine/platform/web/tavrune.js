@@ -116,6 +116,19 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   window.tavrune = { ready: ready, runScript: runScript, dump: dump, saved: settled, frameCost: frameCost };
 
+  // Quitting the game (its Quit button, Escape on the menu) stops the loop; a tap starts it again.
+  Module.tavruneOnEnded = function () {
+    var status = document.getElementById('status');
+    if (!status) return;
+    status.textContent = 'Tavrune Blocks has ended. Tap to play again.';
+    status.hidden = false;
+    status.style.pointerEvents = 'auto';
+    status.style.cursor = 'pointer';
+    var restart = function () { location.reload(); };
+    addEventListener('pointerdown', restart);
+    addEventListener('keydown', restart);
+  };
+
   // The page shows start-up failures instead of a blank screen.
   Module.onAbort = function (what) {
     var status = document.getElementById('status');
