@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -49,6 +50,10 @@ public:
     void PointerUp(Vec2 pixel, PointerId pointer = MousePointer);
     // Whether a pointer pressed on the play field (not on a widget) and steers the paddle.
     bool Dragging() const;
+
+    // The tag of the object a drag on the field steers (the game's paddle), given by the game at
+    // start-up; with none a drag steers nothing.
+    static void SetSteeredTag(std::string tag);
 
     // How far (world units) the pointer must be from the paddle before the drag steers it.
     static constexpr float DragDeadZone = 0.3f;
