@@ -76,6 +76,7 @@ private:
     bool paused_ = false;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint64_t framesDrawn_ = 0;
+    uint64_t trimmedAtLoad_ = ~uint64_t{0}; // the scene load after whose first frame the heap was trimmed
     double lastDrawMs_ = 0;
     float frameSeconds_ = 1.0f / 60.0f;
     uint64_t frameStart_ = 0;
