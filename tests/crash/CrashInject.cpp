@@ -308,12 +308,11 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
         ++stats.refusedCopies;
     }
     if (!first.Killed() && !first.ExitedWith(0)) {
-    } else if (!first.Killed() && !first.ExitedWith(0)) {
         throw Failure(when + ": the game ended by itself with status " + std::to_string(first.Status()) +
                       ": " + first.Stderr());
     }
 
-    ++stats.kills;
+    if (!ended) ++stats.kills;
     stats.flushesSeen += flushes;
     if (flushes > 0) ++stats.killsWithFlushes;
     if (renamesSinceRead > 0) ++stats.killsRightAfterFlush;
@@ -351,22 +350,27 @@ int Run(const Settings& s) {
     const std::vector<double> flushTimes = Calibrate(s, script, total);
     std::printf("calibration: %.2f s, %zu flushes\n", total, flushTimes.size());
     if (flushTimes.empty()) throw Failure("calibration: the scripted play flushed nothing");
-    const double maxDelay = s.maxDelay > 0 ? s.maxDelay : total;
+    double maxDelay = s.maxDelay > 0 ? s.maxDelay : total;
 
     const fs::path dataDir = s.work / "data";
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     std::mt19937_64 rng(s.seed);
-    std::uniform_real_distribution<double> anywhere(0.0, maxDelay);
     std::uniform_real_distribution<double> nearFlush(-0.02, 0.02);
     Stats stats;
-    for (int round = 1; round <= s.kills; ++round) {
+    // Rounds go on until the asked number of runs has really been killed: a run that ends by itself
+    // first still has its store checked, and makes later kills come sooner.
+    for (int round = 1; stats.kills < s.kills; ++round) {
+        if (round > 4 * s.kills + 10) throw Failure("the runs keep ending before their kill");
+        std::uniform_real_distribution<double> anywhere(0.0, maxDelay);
         // Half the kills anywhere in the run, half within 20 ms of a moment a flush came in calibration
         // (the runs differ in their folder, so those moments only roughly repeat).
         double delay = anywhere(rng);
         if (round % 2 == 0) delay = std::max(0.0, flushTimes[rng() % flushTimes.size()] + nearFlush(rng));
+        const int endedBefore = stats.endedBeforeKill;
         KillOnce(s, dataDir, script, round, delay,
                  delay * 0.8 * std::uniform_real_distribution<double>(0, 1)(rng), stats);
+        if (stats.endedBeforeKill > endedBefore && s.maxDelay <= 0) maxDelay = std::max(0.05, 0.9 * maxDelay);
     }
 
     // The game starts on what the kills left, reads the store and says nothing about it.
