@@ -17,6 +17,7 @@
 #include "game/ui/InfoGui.h"
 #include "game/ui/MapLevelManager.h"
 #include "game/ui/MapPages.h"
+#include "game/ui/OptionsPanel.h"
 #include "game/ui/RewardPanel.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
@@ -203,9 +204,9 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     return root;
 }
 
-GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play, engine::Button*& optionsButton) {
     float top = 0;
-    GameObject& root = MakePanel(scene, "GuiPause", 580, top);
+    GameObject& root = MakePanel(scene, "GuiPause", 700, top);
     auto& panel = root.AddComponent<game::GuiPause>();
     MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Paused", 64, Ink, true);
     panel.MAPA = map;
@@ -215,7 +216,9 @@ GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     // The keys that paused the level resume it.
     resume.cancel = true;
     resume.shortcuts = {"P", "GamepadStart"};
-    MakeButton(scene, &root, "ButtonMap", {160, top + 370, 400, 110}, "Map", art::ButtonFace, Secondary)
+    // Wired once the options panel is built: it comes after this one, so it draws on top of it.
+    optionsButton = &MakeButton(scene, &root, "ButtonOptions", {160, top + 360, 400, 110}, "Options", art::ButtonFace, Secondary);
+    MakeButton(scene, &root, "ButtonMap", {160, top + 500, 400, 110}, "Map", art::ButtonFace, Secondary)
         .Wire(panel, &game::GuiPause::ButtonMAp, "ButtonMAp");
     root.SetActive(false);
     return root;
@@ -305,11 +308,14 @@ void BuildGameScene(Scene& scene) {
     controller.GuiPlay = BuildIntroPanel(scene, mapRef, playRef);
     controller.GuiWin = BuildWinPanel(scene, mapRef, playRef);
     controller.GuiLose = BuildLosePanel(scene, mapRef, playRef, ads);
-    controller.GuiPause = BuildPausePanel(scene, mapRef, playRef);
+    engine::Button* pauseOptions = nullptr;
+    controller.GuiPause = BuildPausePanel(scene, mapRef, playRef, pauseOptions);
     controller.Tutorial = MakeTutorialPanel(scene);
     controller.RewardPanel = BuildRewardPanel(scene, play);
     GameObject& info = BuildInfoPanel(scene);
-    controller.Covers = {Ref<GameObject>(info)};
+    GameObject& options = MakeOptionsPanel(scene);
+    pauseOptions->Wire(options.RequireComponent<game::OptionsPanel>(), &game::OptionsPanel::Open, "Open");
+    controller.Covers = {Ref<GameObject>(info), Ref<GameObject>(options)};
     // The map's Items button opens the information panel (what the falling items do).
     engine::Button& items =
         MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);

@@ -5,6 +5,7 @@
 #include "game/ads/ADManager.h"
 #include "game/ui/ButtonColumn.h"
 #include "game/ui/MainGui.h"
+#include "game/ui/OptionsPanel.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/Identity.h"
@@ -45,6 +46,11 @@ void BuildMainScene(engine::Scene& scene) {
     column.Gap = 30;
 
     controller.Tutorial = MakeTutorialPanel(scene);
+    // The options, in the corner above the column.
+    engine::GameObject& options = MakeOptionsPanel(scene);
+    engine::Button& optionsButton =
+        MakeButton(scene, &gui, "ButtonOptions", {500, 36, 196, 84}, "Options", art::ButtonFace, Secondary);
+    optionsButton.Wire(options.RequireComponent<game::OptionsPanel>(), &game::OptionsPanel::Open, "Open");
     AddSoundManager(scene);
 
     // The menu's ad manager: Play hides the banner the game screen's manager put up on the way here.

@@ -2,6 +2,7 @@
 #include "scenes/Registry.h"
 
 #include "engine/ui/Focus.h"
+#include "game/ui/OptionsPanel.h"
 #include "scenes/Art.h"
 #include "scenes/EditorScene.h"
 #include "scenes/GameScene.h"
@@ -15,7 +16,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterArt();
     GiveEngineTheGame();
     // Every screen can be played with keys and a controller.
-    runtime.Service<engine::FocusNavigator>();
+    runtime.Service<engine::FocusNavigator>().SetGlobalShortcut("M", game::ToggleMuteSetting);
     RegisterTemplates(runtime);
     RegisterMainScene(runtime);
     RegisterGameScene(runtime);

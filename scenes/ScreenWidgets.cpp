@@ -2,6 +2,7 @@
 #include "scenes/ScreenWidgets.h"
 
 #include "game/ui/GuiTutorial.h"
+#include "game/ui/OptionsPanel.h"
 #include "scenes/ArtNames.h"
 
 namespace scenes::ui {
@@ -88,6 +89,72 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
     engine::Button& close =
         MakeButton(scene, &panel, "ButtonClose", {210, top + 800, 300, 100}, "Got it", art::ButtonFace, Primary);
     close.Wire(tutorial, &game::GuiTutorial::Close, "Close");
+    close.cancel = true;
+    panel.SetActive(false);
+    return panel;
+}
+
+engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
+    float top = 0;
+    engine::GameObject& panel = MakePanel(scene, "Options", 900, top);
+    auto& options = panel.AddComponent<game::OptionsPanel>();
+    options.OnColor = Primary;
+    options.OffColor = Secondary;
+    MakeText(scene, &panel, "Title", {60, top + 36, 600, 80}, "Options", 56, Ink, true);
+
+    // A loudness row: its name and value, - and + beside a bar that fills with the value.
+    auto slider = [&](const std::string& name, float y, void (game::OptionsPanel::*down)(),
+                      void (game::OptionsPanel::*up)(), const char* downName, const char* upName) {
+        engine::Text& label = MakeText(scene, &panel, name + "Label", {86, y, 176, 80}, name, 32, Ink, true);
+        label.align = engine::TextAlign::Left;
+        label.shrinkToFit = true;
+        MakeButton(scene, &panel, std::string("Button") + name + "Down", {266, y, 80, 80}, "-", art::ButtonFace, Secondary)
+            .Wire(options, down, downName);
+        MakeImage(scene, &panel, name + "Track", {356, y + 24, options.BarWidth, 32}, art::ButtonFace, Muted);
+        engine::Image& fill =
+            MakeImage(scene, &panel, name + "Fill", {356, y + 24, options.BarWidth, 32}, art::ButtonFace, Primary);
+        MakeButton(scene, &panel, std::string("Button") + name + "Up", {516, y, 80, 80}, "+", art::ButtonFace, Secondary)
+            .Wire(options, up, upName);
+        return std::pair<engine::Text*, engine::Image*>{&label, &fill};
+    };
+    auto [musicText, musicFill] = slider("Music", top + 150, &game::OptionsPanel::MusicDown,
+                                         &game::OptionsPanel::MusicUp, "MusicDown", "MusicUp");
+    options.MusicText = *musicText;
+    options.MusicFill = *musicFill;
+    auto [effectsText, effectsFill] = slider("Effects", top + 260, &game::OptionsPanel::EffectsDown,
+                                             &game::OptionsPanel::EffectsUp, "EffectsDown", "EffectsUp");
+    options.EffectsText = *effectsText;
+    options.EffectsFill = *effectsFill;
+
+    // A switch row: its name, and a button that reads On or Off.
+    auto toggle = [&](const std::string& object, const char* name, float y, void (game::OptionsPanel::*flip)(),
+                      const char* flipName) -> engine::Button& {
+        engine::Text& label = MakeText(scene, &panel, object + "Label", {86, y, 330, 80}, name, 32, Ink, true);
+        label.align = engine::TextAlign::Left;
+        engine::Button& button = MakeButton(scene, &panel, "Button" + object, {436, y, 160, 80}, "Off", art::ButtonFace, Secondary);
+        button.Wire(options, flip, flipName);
+        return button;
+    };
+    options.MuteToggle = toggle("Mute", "Mute (M)", top + 380, &game::OptionsPanel::ToggleMute, "ToggleMute");
+    options.FullscreenToggle =
+        toggle("Fullscreen", "Fullscreen (F11)", top + 480, &game::OptionsPanel::ToggleFullscreen, "ToggleFullscreen");
+
+    // The controls, in one place for every way of playing.
+    const char* lines[] = {
+        "Keys: Left/Right or A/D steer, Space launches,",
+        "P or Esc pauses, arrows and Return for menus.",
+        "Controller: stick or D-pad, A launches and",
+        "presses, B goes back, Start pauses.",
+    };
+    float y = top + 590;
+    int index = 1;
+    for (const char* line : lines) {
+        MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink).shrinkToFit = true;
+        y += 42;
+    }
+    engine::Button& close =
+        MakeButton(scene, &panel, "ButtonClose", {210, top + 776, 300, 96}, "Close", art::ButtonFace, Primary);
+    close.Wire(options, &game::OptionsPanel::Close, "Close");
     close.cancel = true;
     panel.SetActive(false);
     return panel;

@@ -49,4 +49,9 @@ engine::GameObject& MakePanel(engine::Scene& scene, std::string name, float card
 // GuiTutorial, its close control "ButtonClose" wired to GuiTutorial::Close. Built hidden.
 engine::GameObject& MakeTutorialPanel(engine::Scene& scene);
 
+// The options panel shared by the menu and the game screen: a root named "Options" carrying an
+// OptionsPanel, with "ButtonMusicDown"/"ButtonMusicUp", "ButtonEffectsDown"/"ButtonEffectsUp",
+// "ButtonMute", "ButtonFullscreen" and "ButtonClose". Built hidden.
+engine::GameObject& MakeOptionsPanel(engine::Scene& scene);
+
 } // namespace scenes::ui

@@ -8,6 +8,7 @@
 #include "game/audio/SoundManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -614,28 +615,39 @@ std::shared_ptr<engine::AudioClip> MakeBomb() {
     return MakeClip(Bomb, t, EffectPeak, 2500);
 }
 
+// A clip of the library, made when first played: the menu needs only its own song and a click, and
+// the three level songs (most of the making time and of the memory) wait for a level.
+std::shared_ptr<engine::AudioClip> Later(std::string_view name, std::function<std::shared_ptr<engine::AudioClip>()> make) {
+    return engine::AudioClip::MakeLater(std::string(name), SampleRate, [make = std::move(make)] {
+        const std::shared_ptr<engine::AudioClip> made = make();
+        return made->Samples();
+    });
+}
+
 std::vector<std::shared_ptr<engine::AudioClip>> MakeLibrary() {
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
     for (const SongSheet& sheet : Songs())
-        clips.push_back(MakeSong(sheet));
-    clips.push_back(MakeClick());
-    clips.push_back(MakeGameOver());
-    clips.push_back(MakeTap());
-    clips.push_back(MakeBreak(BlockBreak, 700, 180, 9000, 0.2, 23, 8000));
-    clips.push_back(MakeBreak(ChocoBreak, 380, 110, 3500, 0.24, 41, 3500));
+        clips.push_back(Later(sheet.name, [sheet] { return MakeSong(sheet); }));
+    clips.push_back(Later(Click, [] { return MakeClick(); }));
+    clips.push_back(Later(GameOverJingle, [] { return MakeGameOver(); }));
+    clips.push_back(Later(Tap, [] { return MakeTap(); }));
+    clips.push_back(Later(BlockBreak, [] { return MakeBreak(BlockBreak, 700, 180, 9000, 0.2, 23, 8000); }));
+    clips.push_back(Later(ChocoBreak, [] { return MakeBreak(ChocoBreak, 380, 110, 3500, 0.24, 41, 3500); }));
     // The three stars climb: each higher and longer than the last.
-    clips.push_back(MakeChime(Star1, {"E5", "G5", "C6"}, 0.07, 0.25, Wave::Pulse25, 0.4));
-    clips.push_back(MakeChime(Star2, {"G5", "B5", "D6", "G6"}, 0.07, 0.3, Wave::Pulse25, 0.42));
-    clips.push_back(MakeChime(Star3, {"C6", "E6", "G6", "C7", "E7"}, 0.07, 0.4, Wave::Pulse25, 0.44));
-    clips.push_back(MakeChime(ItemCollect, {"B5", "E6"}, 0.06, 0.2, Wave::Pulse50, 0.4));
-    clips.push_back(MakeBomb());
+    clips.push_back(Later(Star1, [] { return MakeChime(Star1, {"E5", "G5", "C6"}, 0.07, 0.25, Wave::Pulse25, 0.4); }));
+    clips.push_back(Later(Star2, [] { return MakeChime(Star2, {"G5", "B5", "D6", "G6"}, 0.07, 0.3, Wave::Pulse25, 0.42); }));
+    clips.push_back(
+        Later(Star3, [] { return MakeChime(Star3, {"C6", "E6", "G6", "C7", "E7"}, 0.07, 0.4, Wave::Pulse25, 0.44); }));
+    clips.push_back(Later(ItemCollect, [] { return MakeChime(ItemCollect, {"B5", "E6"}, 0.06, 0.2, Wave::Pulse50, 0.4); }));
+    clips.push_back(Later(Bomb, [] { return MakeBomb(); }));
     return clips;
 }
 
 } // namespace
 
 const std::vector<std::shared_ptr<engine::AudioClip>>& Library() {
-    // Clips never change once made; one set serves every runtime of the process.
+    // Clips never change once made; one set serves every runtime of the process. Each is made on
+    // its first play (see Later).
     static const std::vector<std::shared_ptr<engine::AudioClip>> library = MakeLibrary();
     return library;
 }
@@ -657,6 +669,7 @@ engine::GameObject& AddSoundManager(engine::Scene& scene) {
     // The first source plays the songs, the second the effects (the manager takes them in this order).
     auto& music = object.AddComponent<engine::AudioSource>();
     music.loop = true;
+    music.music = true; // the music loudness of the settings
     music.volume = 0.45f;
     auto& sfx = object.AddComponent<engine::AudioSource>();
     sfx.volume = 0.8f;

@@ -2,6 +2,8 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/Settings.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -34,7 +36,14 @@ int MixVolume(float volume) {
 
 } // namespace
 
-Audio::Audio() = default;
+Audio::Audio() {
+    // The player's settings hold from the first sound on.
+    Runtime::Get().Service<Settings>();
+    const SettingsValues& values = Runtime::Get().Service<Settings>().Values();
+    muted_ = values.muted;
+    musicVolume_ = values.musicVolume / 100.0f;
+    effectsVolume_ = values.effectsVolume / 100.0f;
+}
 
 Audio::~Audio() {
     Close();
@@ -130,6 +139,15 @@ void Audio::SetMuted(bool muted) {
     ApplyMasterVolume();
 }
 
+void Audio::SetGroupVolume(Group group, float volume) {
+    const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    (group == Group::Music ? musicVolume_ : effectsVolume_) = v;
+    if (!open_) return;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].group == group && Mix_Playing(static_cast<int>(i)))
+            Mix_Volume(static_cast<int>(i), MixVolume(channels_[i].volume * v));
+}
+
 void Audio::ApplyMasterVolume() const {
     if (open_) Mix_MasterVolume(muted_ ? 0 : MixVolume(masterVolume_));
 }
@@ -211,7 +229,7 @@ int Audio::FreeChannel() {
     return oldest;
 }
 
-Voice Audio::Play(const AudioClip& clip, float volume, bool loop) {
+Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
     if (!EnsureOpen()) return {};
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return {};
@@ -220,7 +238,7 @@ Voice Audio::Play(const AudioClip& clip, float volume, bool loop) {
         Log::Warning(std::string(NoChannel) + clip.Name());
         return {};
     }
-    Mix_Volume(channel, MixVolume(volume));
+    Mix_Volume(channel, MixVolume(volume * GroupVolume(group)));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
         return {};
@@ -229,6 +247,8 @@ Voice Audio::Play(const AudioClip& clip, float volume, bool loop) {
     slot.ticket = nextTicket_++;
     slot.clip = clip.Name();
     slot.loop = loop;
+    slot.volume = volume;
+    slot.group = group;
     return Voice{channel, slot.ticket};
 }
 

@@ -71,10 +71,15 @@ public:
     float MasterVolume() const { return masterVolume_; }
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
+    // Songs and effects each have a loudness of their own (the player's settings); a change reaches
+    // what is sounding at once.
+    enum class Group { Effects, Music };
+    void SetGroupVolume(Group group, float volume); // 0 to 1
+    float GroupVolume(Group group) const { return group == Group::Music ? musicVolume_ : effectsVolume_; }
 
     // --- Voices (for AudioSource) ---
     // Starts `clip` at `volume` (0 to 1), looping for ever when `loop`. An unset voice when silent.
-    Voice Play(const AudioClip& clip, float volume, bool loop);
+    Voice Play(const AudioClip& clip, float volume, bool loop, Group group = Group::Effects);
     void Stop(const Voice& voice);
     void Pause(const Voice& voice, bool paused);
     bool IsPlaying(const Voice& voice) const;
@@ -86,6 +91,8 @@ private:
         uint64_t ticket = 0; // of the last voice started here
         std::string clip;    // its name
         bool loop = false;
+        float volume = 1.0f; // as asked, before the group's loudness
+        Group group = Group::Effects;
     };
 
     void Close();
@@ -103,6 +110,8 @@ private:
     bool ownsMixer_ = false;
     float masterVolume_ = 1.0f;
     bool muted_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
 };
 
 } // namespace engine

@@ -36,8 +36,29 @@ std::shared_ptr<AudioClip> AudioClip::Make(std::string name, int sampleRate, std
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), sampleRate, std::move(samples)));
 }
 
+std::shared_ptr<AudioClip> AudioClip::MakeLater(std::string name, int sampleRate,
+                                                std::function<std::vector<int16_t>()> make) {
+    auto clip = Make(std::move(name), sampleRate, {});
+    clip->make_ = std::move(make);
+    clip->pendingMake_.store(true, std::memory_order_relaxed);
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    std::call_once(made_, [this] {
+        if (!make_) return;
+        samples_ = make_();
+        make_ = nullptr; // what it captured goes too
+        pendingMake_.store(false, std::memory_order_release);
+    });
+    return samples_;
+}
+
+bool AudioClip::Made() const { return !pendingMake_.load(std::memory_order_acquire); }
+
 std::vector<uint8_t> AudioClip::WaveFile() const {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples_.size() * sizeof(int16_t));
+    const std::vector<int16_t>& samples = Samples();
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
@@ -53,7 +74,7 @@ std::vector<uint8_t> AudioClip::WaveFile() const {
     PutU16(out, 16);                                     // bits per sample
     PutTag(out, "data");
     PutU32(out, dataBytes);
-    for (int16_t s : samples_)
+    for (int16_t s : samples)
         PutU16(out, static_cast<uint16_t>(s));
     return out;
 }

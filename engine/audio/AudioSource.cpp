@@ -34,7 +34,7 @@ void AudioSource::Play() {
     AudioClip& own = clip.Get();
     Audio* audio = Device();
     audio->Stop(main_);
-    main_ = audio->Play(own, volume, loop);
+    main_ = audio->Play(own, volume, loop, music ? Audio::Group::Music : Audio::Group::Effects);
 }
 
 void AudioSource::Stop() {
@@ -51,7 +51,7 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale) 
     AudioClip& shot = oneShot.Get();
     ForgetEnded();
     const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
-    const Voice voice = Device()->Play(shot, volume * scale, false);
+    const Voice voice = Device()->Play(shot, volume * scale, false, music ? Audio::Group::Music : Audio::Group::Effects);
     if (voice.IsSet()) oneShots_.Value().push_back(voice);
 }
 

@@ -22,6 +22,7 @@ public:
     Ref<AudioClip> clip; // the source's own clip
     bool loop = false;   // the own clip starts again at its end
     float volume = 1.0f; // 0 to 1, for the own clip and (multiplied) for every one-shot
+    bool music = false;  // plays songs: the music loudness applies to it, else the effects loudness
 
     // Makes `newClip` the own clip; the clip playing before stops (a song switched is a song ended).
     void SetClip(const Ref<AudioClip>& newClip);

@@ -180,6 +180,7 @@ void Runtime::CommitSceneLoad() {
     toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
                    toStart_.end());
     scene_ = std::move(next);
+    ++sceneLoads_;
     GameObject::NoteChange();
     BuildScene(name);
 }

@@ -98,6 +98,8 @@ public:
     void LoadSceneNow(const std::string& name);
     Scene& CurrentScene() { return *scene_; }
     bool SceneLoadPending() const { return pendingScene_.has_value(); }
+    // Scene loads made so far (a new count means a new scene, even at the same address).
+    uint64_t SceneLoads() const { return sceneLoads_; }
 
     // --- Templates ---
     void RegisterTemplate(const std::string& path, TemplateBuilder builder);
@@ -207,6 +209,7 @@ private:
     float deltaTime_ = 1.0f / 60.0f;
     double gameTime_ = 0;
     uint64_t frameCount_ = 0;
+    uint64_t sceneLoads_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tornDown_ = false;

@@ -107,7 +107,8 @@ bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view by
         error = "cannot open the folder of " + target + " to sync it: " + Reason(errno);
         return false;
     }
-    const bool synced = ::fsync(dir) == 0;
+    // A file system that cannot sync a folder at all says EINVAL: there is nothing more to do there.
+    const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
     code = errno;
     if (::close(dir) != 0 && synced) {
         error = "cannot close the folder of " + target + ": " + Reason(errno);

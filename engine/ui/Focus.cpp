@@ -108,12 +108,6 @@ void FocusNavigator::Settle() {
         }
         return;
     }
-    // A field the pointer gave the keyboard to has the focus too.
-    if (InputField* typing = FocusedInputField(Runtime::Get().CurrentScene()))
-        if (&typing->gameObject() != focused_.lock().get() && Inside(typing->gameObject(), scope)) {
-            focused_ = typing->gameObject().weak_from_this();
-            NoteWidgetChange();
-        }
     std::shared_ptr<GameObject> current = focused_.lock();
     if (current && CanTakeFocus(*current) && Inside(*current, scope)) return;
     std::vector<GameObject*> candidates = Candidates();
@@ -250,6 +244,16 @@ bool FocusNavigator::Shortcut(std::string_view key) {
 }
 
 bool FocusNavigator::HandlePress(std::string_view key) {
+    // The control a key pressed may open a panel; the highlight shows there, as keys are in use.
+    const bool used = Act(key);
+    if (used && !visible_) {
+        visible_ = true;
+        NoteWidgetChange();
+    }
+    return used;
+}
+
+bool FocusNavigator::Act(std::string_view key) {
     const bool typing = FocusedInputField(Runtime::Get().CurrentScene()) != nullptr;
     if (OneOf(key, {"escape", "gamepadb", "gamepadback", "ac back"})) {
         if (typing)
@@ -265,6 +269,12 @@ bool FocusNavigator::HandlePress(std::string_view key) {
         return used;
     }
     // Letters and Space belong to a text field that has the keyboard.
+    if (!typing)
+        for (const auto& [name, action] : globals_)
+            if (SameKey(name, key)) {
+                Runtime::Guarded(static_cast<const GameObject*>(nullptr), "FocusNavigator", name, action);
+                return true;
+            }
     if (!typing && Shortcut(key)) return true;
     Direction direction{};
     bool isMove = true;
@@ -305,6 +315,15 @@ bool FocusNavigator::HandlePress(std::string_view key) {
     return false;
 }
 
+void FocusNavigator::SetGlobalShortcut(std::string key, std::function<void()> action) {
+    for (auto& [name, existing] : globals_)
+        if (SameKey(name, key)) {
+            existing = std::move(action);
+            return;
+        }
+    globals_.emplace_back(std::move(key), std::move(action));
+}
+
 void FocusNavigator::BeforeFrame() {
     Input& input = Runtime::Get().GetInput();
     for (const std::string& key : input.TakePresses())
@@ -331,6 +350,15 @@ void FocusNavigator::Hover(GameObject* object) {
     if (Hovered() == object) return;
     hovered_ = object ? object->weak_from_this() : std::weak_ptr<GameObject>();
     NoteWidgetChange();
+}
+
+void FocusNavigator::PointerPressed(GameObject& object) {
+    PointerUsed();
+    // A field the pointer gave the keyboard to has the focus too.
+    if (object.GetComponent<InputField>() && CanTakeFocus(object) && Inside(object, ScopeRoot())) {
+        focused_ = object.weak_from_this();
+        NoteWidgetChange();
+    }
 }
 
 void FocusNavigator::PointerUsed() {

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,11 +49,16 @@ public:
     void Activate();
     bool Back();
 
+    // A key that acts on every screen (M mutes), unless a text field has the keyboard.
+    void SetGlobalShortcut(std::string key, std::function<void()> action);
+
     // The control under the mouse (hover highlight), when it is one that can be pressed.
     GameObject* Hovered();
     void Hover(GameObject* object);
     // A pointer press: the highlight goes until keys are used again.
     void PointerUsed();
+    // A pointer press on a control: a text field it lands on has the focus from then on.
+    void PointerPressed(GameObject& object);
 
     // The root of the topmost screen, or null when the whole scene takes part.
     GameObject* ScopeRoot();
@@ -65,6 +71,7 @@ private:
     void Focus(GameObject* object, bool fromKeys);
     GameObject* Cancel();
     bool Shortcut(std::string_view key);
+    bool Act(std::string_view key);
 
     std::weak_ptr<GameObject> focused_;
     std::weak_ptr<GameObject> hovered_;
@@ -73,6 +80,7 @@ private:
     bool settledOnce_ = false;
     std::weak_ptr<GameObject> returnTo_; // the focus of the whole screen while a panel is up
     bool visible_ = false;
+    std::vector<std::pair<std::string, std::function<void()>>> globals_;
 };
 
 // The focus navigator of the current runtime, when the game uses one.

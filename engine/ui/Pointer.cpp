@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Focus.h"
 
 #include <memory>
 
@@ -84,6 +85,8 @@ bool PointerPress(GameObject& object) {
         return false;
     }
     if (PointerCaptured()) PointerRelease(std::nullopt);
+    // A pointer at work (a mouse, a finger, a script's click): the keyboard highlight goes.
+    if (FocusNavigator* navigator = Navigator()) navigator->PointerPressed(object);
 
     InputField* field = object.GetComponent<InputField>();
     UnfocusAll(object.OwnerScene(), field);

@@ -2,11 +2,13 @@
 #include "engine/window/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/store/Preferences.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/Pointer.h"
 
 #include <SDL.h>
@@ -16,7 +18,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -51,6 +58,34 @@ bool IsCpuRasteriser(const std::string& glRenderer) {
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "lavapipe"})
         if (glRenderer.find(cpu) != std::string::npos) return true;
     return false;
+}
+
+bool IsSoftwareName(const char* name) { return name && SDL_strcasecmp(name, "software") == 0; }
+
+// Why no GL driver here can draw on a GPU, or "" when one might. On Linux a GPU driver needs a DRM
+// render node it may open (or NVIDIA's own device); without one every GL driver rasterises on the
+// CPU, and loading one only to find that out keeps some 60 MiB of Mesa and LLVM mapped for the life
+// of the process (SDL never unloads it).
+std::string NoGpuReason() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string path = entry.path().string();
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 && access(path.c_str(), R_OK | W_OK) == 0)
+            return {};
+    }
+    if (access("/dev/nvidia0", R_OK | W_OK) == 0) return {};
+    return "no GPU render device under /dev/dri";
+#else
+    return {};
+#endif
+}
+
+// Whether SDL shows a software renderer's frames through a texture of an accelerated renderer.
+bool FramebufferAccelerated() {
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (!hint) return true; // SDL's default on most video drivers
+    return !(SDL_strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 || IsSoftwareName(hint));
 }
 
 double Seconds(uint64_t ticks) {
@@ -114,13 +149,25 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         }
     }
 
+    // SDL's software renderer draws into the window's surface, which SDL by default shows through a
+    // texture of an accelerated renderer: GL again, on the CPU where there is no GPU. Chosen through
+    // the environment or by the game, the software renderer presents the surface itself.
+    const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+    if (IsSoftwareName(chosen)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!chosen) {
+        if (const std::string why = NoGpuReason(); !why.empty()) {
+            Log::Info(why + ": using the software renderer");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
     // Accelerated with vsync, accelerated without, then the software renderer.
     const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                    SDL_RENDERER_TARGETTEXTURE,
                                SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : attempts) {
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
         if (w->renderer_) break;
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
     }
     if (!w->renderer_) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
@@ -144,8 +191,12 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         w->rendererName_ = info.name ? info.name : "";
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    Log::Info("drawing with the " + w->rendererName_ + " renderer, vsync " + (w->vsync_ ? "on" : "off") +
-              " (video driver " + driverName + ")");
+    // The line says what really draws: a software renderer whose frames still go through an
+    // accelerated texture (SDL_FRAMEBUFFER_ACCELERATION set in the environment) says so.
+    const bool throughTexture = w->rendererName_ == "software" && FramebufferAccelerated();
+    Log::Info("drawing with the " + w->rendererName_ + " renderer" +
+              (throughTexture ? ", shown through an accelerated texture" : "") + ", vsync " +
+              (w->vsync_ ? "on" : "off") + " (video driver " + driverName + ")");
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
     // The window's drawer keeps every picture as its texture: no second copy in the painted cache.
@@ -204,7 +255,13 @@ bool Window::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         DeviceInput::Outcome out = devices_.Handle(e);
         if (out.quit) open = false;
-        if (out.toggleFullscreen) SetFullscreen(!fullscreen_);
+        if (out.toggleFullscreen) {
+            // F11 is a setting like the options panel's switch: kept for the next start.
+            Settings& settings = Runtime::Get().Service<Settings>();
+            SettingsValues values = settings.Values();
+            values.fullscreen = !fullscreen_;
+            settings.Set(values);
+        }
         if (out.texturesLost) {
             drawer_ = std::make_unique<SceneDrawer>(renderer_);
             SetUpDrawer();
@@ -223,6 +280,14 @@ bool Window::PumpEvents() {
     devices_.BeforeFrame();
     UpdateTextInput();
     if (Runtime::Get().QuitRequested()) open = false;
+    // The window follows the fullscreen setting, wherever it was changed (F11, the options panel).
+    const bool wanted = Runtime::Get().Service<Settings>().Values().fullscreen;
+    if (wanted == fullscreen_) {
+        refusedFullscreen_.reset();
+    } else if (wanted != refusedFullscreen_) {
+        SetFullscreen(wanted);
+        if (fullscreen_ != wanted) refusedFullscreen_ = wanted;
+    }
     return open;
 }
 
@@ -269,6 +334,16 @@ void Window::Present() {
                 std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
                 " ms after the window opened");
         drew = true;
+        // Start-up and a scene load free much at once (the old scene, painting rasters, sound making):
+        // once the new scene's first frame is up, the heap's free pages go back to the system.
+        if (trimmedAtLoad_ != Runtime::Get().SceneLoads()) {
+            trimmedAtLoad_ = Runtime::Get().SceneLoads();
+            const uint64_t trimStart = SDL_GetPerformanceCounter();
+            const std::size_t given = ReturnFreedMemory();
+            Log::Info("heap trimmed after the scene's first frame: " + std::to_string(given >> 10) + " KiB in " +
+                      std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - trimStart) * 1000.0)) +
+                      " ms");
+        }
     }
     Pace(drew);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -71,9 +72,11 @@ private:
     std::string rendererName_;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    std::optional<bool> refusedFullscreen_; // a switch the system refused, not asked for again
     bool paused_ = false;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint64_t framesDrawn_ = 0;
+    uint64_t trimmedAtLoad_ = ~uint64_t{0}; // the scene load after whose first frame the heap was trimmed
     double lastDrawMs_ = 0;
     float frameSeconds_ = 1.0f / 60.0f;
     uint64_t frameStart_ = 0;

@@ -25,6 +25,20 @@ foreach(file IN LISTS expected)
   endif()
 endforeach()
 
+# The files name each other: the desktop entry's icon is the installed icon, the AppStream data
+# launches the installed desktop entry, and the window's class is the desktop entry's name.
+file(READ "${prefix}/share/applications/${APP_ID}.desktop" desktop)
+if(NOT desktop MATCHES "\nIcon=${APP_ID}\n" OR NOT desktop MATCHES "\nStartupWMClass=${APP_ID}\n"
+   OR NOT desktop MATCHES "\nExec=tavrune-blocks\n")
+  message(FATAL_ERROR "the desktop entry does not name the icon, window class and program ${APP_ID}:\n${desktop}")
+endif()
+file(READ "${prefix}/share/metainfo/${APP_ID}.metainfo.xml" metainfo)
+if(NOT metainfo MATCHES "<id>${APP_ID}</id>" OR
+   NOT metainfo MATCHES "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
+   OR NOT metainfo MATCHES "<release version=\"${VERSION}\" date=\"[0-9]+-[0-9]+-[0-9]+\"")
+  message(FATAL_ERROR "the AppStream data does not name ${APP_ID}, its desktop entry or release ${VERSION}")
+endif()
+
 # Played from an unrelated folder, with the data directory elsewhere again.
 file(MAKE_DIRECTORY "${WORK_DIR}/elsewhere")
 execute_process(COMMAND "${prefix}/bin/tavrune-blocks" --headless --seed 1 --data-dir "${WORK_DIR}/data"

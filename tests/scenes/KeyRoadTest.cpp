@@ -3,7 +3,9 @@
 // through SDL's virtual joystick. The autoplay only steers the paddle and holds the launch while the
 // level runs.
 #include "engine/input/DeviceInput.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/Focus.h"
+#include "scenes/Registry.h"
 #include "game/play/GameManager.h"
 #include "tests/scenes/ScreensDriver.h"
 
@@ -13,7 +15,7 @@ namespace {
 
 using screens_test::ScreensTest;
 
-enum class Action { Press, Pause, Back, Down, Right };
+enum class Action { Press, Pause, Back, Down, Right, Up };
 
 // One way of playing: a keyboard, or a controller.
 class Device {
@@ -30,6 +32,7 @@ public:
                                 : action == Action::Pause ? SDLK_p
                                 : action == Action::Back  ? SDLK_ESCAPE
                                 : action == Action::Down  ? SDLK_DOWN
+                                : action == Action::Up    ? SDLK_UP
                                                           : SDLK_RIGHT;
         for (bool down : {true, false}) {
             SDL_Event e{};
@@ -76,6 +79,7 @@ public:
                                                 : action == Action::Pause ? SDL_CONTROLLER_BUTTON_START
                                                 : action == Action::Back  ? SDL_CONTROLLER_BUTTON_B
                                                 : action == Action::Down  ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+                                                : action == Action::Up    ? SDL_CONTROLLER_BUTTON_DPAD_UP
                                                                           : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
         for (Uint8 state : {Uint8{1}, Uint8{0}}) {
             SDL_JoystickSetVirtualButton(joystick_, button, state);
@@ -218,6 +222,71 @@ TEST_F(KeyRoadTest, EscapeLeavesTheEditorForTheMenu) {
     Do(keyboard, Action::Back);
     Frames(1);
     EXPECT_TRUE(Shown("GUI/ButtonPlay"));
+}
+
+// The options panel by keys alone: from the menu, loudness down and up, mute with M, back with
+// Escape; the choices are in the settings file and hold after a restart.
+TEST_F(KeyRoadTest, TheOptionsAreSetWithKeysAndKeptAcrossARestart) {
+    Keyboard keyboard(devices);
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    Do(keyboard, Action::Up);
+    EXPECT_EQ(Focused(), "GUI/ButtonOptions");
+    Do(keyboard, Action::Press);
+    ASSERT_TRUE(Shown("Options"));
+    EXPECT_EQ(Focused(), "Options/ButtonMusicDown");
+    Do(keyboard, Action::Press);
+    Do(keyboard, Action::Press);
+    Do(keyboard, Action::Right);
+    EXPECT_EQ(Focused(), "Options/ButtonMusicUp");
+    Do(keyboard, Action::Press);
+    Do(keyboard, Action::Down);
+    EXPECT_EQ(Focused(), "Options/ButtonEffectsUp");
+    Do(keyboard, Action::Down);
+    Do(keyboard, Action::Down);
+    Do(keyboard, Action::Press); // the fullscreen switch (headless: only the setting)
+    for (bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = SDLK_m; // M mutes anywhere
+        devices.Handle(e);
+    }
+    Frames(1);
+    EXPECT_EQ(TextAt("Options/MusicLabel"), "Music 70");
+    EXPECT_EQ(ui_test::FindPath("Options/ButtonMute")->RequireComponent<engine::Button>().label, "On");
+    Do(keyboard, Action::Back);
+    EXPECT_FALSE(Shown("Options"));
+    EXPECT_FALSE(runtime().QuitRequested()) << "the Escape that closed the options does not quit";
+    const engine::SettingsValues chosen{70, 100, true, true};
+    EXPECT_EQ(runtime().Service<engine::Settings>().Values(), chosen);
+
+    // A restart on the same data folder.
+    engine::Runtime::Reset();
+    runtime().GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
+    runtime().UseDataDirectory(dataDir);
+    scenes::RegisterAll(runtime());
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    EXPECT_EQ(runtime().Service<engine::Settings>().Values(), chosen);
+    Tap("GUI/ButtonOptions");
+    EXPECT_EQ(TextAt("Options/MusicLabel"), "Music 70");
+    EXPECT_EQ(ui_test::FindPath("Options/ButtonFullscreen")->RequireComponent<engine::Button>().label, "On");
+}
+
+TEST_F(KeyRoadTest, ThePausePanelLeadsToTheOptionsAndBack) {
+    Keyboard keyboard(devices);
+    StartLevel(1);
+    Frames(2);
+    Do(keyboard, Action::Pause);
+    ASSERT_TRUE(Shown("GuiPause"));
+    Do(keyboard, Action::Down);
+    EXPECT_EQ(Focused(), "GuiPause/ButtonOptions");
+    Do(keyboard, Action::Press);
+    ASSERT_TRUE(Shown("Options"));
+    EXPECT_EQ(Focused(), "Options/ButtonMusicDown") << "the options panel lies above the pause panel";
+    Do(keyboard, Action::Back);
+    EXPECT_FALSE(Shown("Options"));
+    EXPECT_TRUE(Shown("GuiPause")) << "back to the pause panel, still paused";
 }
 
 } // namespace

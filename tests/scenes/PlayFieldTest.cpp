@@ -183,7 +183,7 @@ TEST_F(PlayField, TheLastLifeEndsThePlay) {
     runtime().GetInput().SetAxisSource("test", -1);
     ASSERT_GE(runner.Until([&] { return recorder->Count("GameOver") > 0; }, 60 * 60), 0);
     std::vector<std::string> tail;
-    for (const std::string& p : recorder->posts)
+    for (const std::string& p : recorder->Entries())
         if (p == "ResLife" || p == "SoundGameOver" || p == "GameOver" || p == "ResetPlayer" ||
             p == "ResetBall")
             tail.push_back(p);
@@ -236,7 +236,7 @@ TEST_F(PlayField, MissedItemsAreTakenAwayBeforeTheFloorAndCostNothing) {
     };
     ASSERT_GE(runner.Until(allGone, 300), 0);
     Frames(60);
-    EXPECT_TRUE(recorder->posts.empty()) << recorder->posts.front();
+    EXPECT_TRUE(recorder->posts.empty()) << recorder->Entries().front();
     EXPECT_EQ(manager->Lives(), 3);
     EXPECT_EQ(Balls().size(), 1u);
 }
@@ -270,7 +270,7 @@ TEST_F(PlayField, AStarBlockSoundsAndSelectsItsStarAndScoresNothing) {
         if (name == "SoundStar") scoreAtStar = manager->Scores;
     };
     ASSERT_GE(runner.Until([&] { return recorder->Count("SelectStar:2") > 0; }, 60 * 120), 0);
-    const auto& posts = recorder->posts;
+    const std::vector<std::string> posts = recorder->Entries();
     const auto star = std::find(posts.begin(), posts.end(), "SelectStar:2");
     ASSERT_NE(star, posts.begin());
     EXPECT_EQ(*(star - 1), "SoundStar:2");
@@ -321,7 +321,7 @@ TEST_F(PlayField, ThePauseButtonSendsEverythingBackAndStopsTheItems) {
     Frames(30);
     recorder->Clear();
     runtime().CurrentScene().Find("ButtonPause")->RequireComponent<Button>().Click();
-    EXPECT_EQ(recorder->posts,
+    EXPECT_EQ(recorder->Entries(),
               (std::vector<std::string>{"SoundButton", "ResetPlayer", "ResetBall", "PauseGame"}));
     EXPECT_EQ(ball->Parent(), paddle);
     EXPECT_TRUE(

@@ -95,7 +95,7 @@ TEST_F(ReadabilityTest, EveryPanelAndTopBarTextStandsOutFromItsBackground) {
     StartLevel(1);
     Frames(60); // the rewarded video loads: the loss panel's control reads live
     ExpectReadable(*ui_test::FindPath("GAME/HUD"), "top bar");
-    for (const char* panel : {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui"}) {
+    for (const char* panel : {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui", "Options"}) {
         engine::GameObject* root = ui_test::FindPath(panel);
         ASSERT_TRUE(root) << panel;
         root->SetActive(true);

@@ -14,7 +14,7 @@ file(WRITE "${WORK_DIR}/good.expected" "${goodOut}")
 
 # expect(<what> <exit code> <expected stdout file> <stderr regex> FILE...)
 function(expect what code expected err_regex)
-  execute_process(COMMAND "${LEVELCHECK}" ${ARGN} OUTPUT_FILE "${WORK_DIR}/out.txt" ERROR_VARIABLE err
+  execute_process(COMMAND "${LEVELCHECK}" ${ARGN} OUTPUT_FILE "${WORK_DIR}/out.txt" ERROR_VARIABLE err TIMEOUT 60
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL code)
     message(FATAL_ERROR "${what}: exit ${rc}, expected ${code}; stderr: ${err}")

@@ -142,6 +142,36 @@ std::string LinearGradient(const std::string& id, const engine::ArtImage& img) {
     return out.str();
 }
 
+// A vertical gradient down one column band of the painted look (three pixels wide around x).
+std::string ColumnGradient(const std::string& id, const engine::ArtImage& img, float x) {
+    std::ostringstream out;
+    out << "    <linearGradient id=\"" << id << "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n";
+    constexpr int Stops = 8;
+    for (int i = 0; i < Stops; ++i) {
+        const float t = (i + 0.5f) / Stops;
+        const float y = std::clamp(t * img.height, 2.0f, img.height - 3.0f);
+        Rgba sum;
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Rgba c = Sample(img, x + dx, y);
+            sum.r += c.r / 3, sum.g += c.g / 3, sum.b += c.b / 3;
+        }
+        out << "      <stop offset=\"" << Num(t) << "\" stop-color=\"" << Hex(sum) << "\"/>\n";
+    }
+    out << "    </linearGradient>\n";
+    return out.str();
+}
+
+// The points of a five-pointed star, first point up, as SVG polygon coordinates.
+std::string StarPoints(float cx, float cy, float outer, float inner) {
+    std::ostringstream out;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = -3.14159265f / 2 + i * 3.14159265f / 5;
+        const float r = i % 2 == 0 ? outer : inner;
+        out << (i ? " " : "") << Num(cx + std::cos(angle) * r) << ',' << Num(cy + std::sin(angle) * r);
+    }
+    return out.str();
+}
+
 // A round look's shading as a radial gradient whose focus is its brightest point.
 std::string RadialGradient(const std::string& id, const engine::ArtImage& img, float& fx, float& fy) {
     const float c = img.width / 2.0f, radius = img.width / 2.0f - 1.0f;
@@ -250,13 +280,42 @@ std::string IconSvg() {
                  << Num(std::min(w, h) / 2) << "\" fill=\"url(#" << id << ")\"/>\n";
             continue;
         }
-        defs << LinearGradient(id, img);
-        // The paddle is a capsule; blocks are tiles with rounded corners.
-        const float rx = part.look == "Paddle" ? h / 2 : std::min(w, h) * 0.2f;
+        const bool paddle = part.look == "Paddle", star = part.look.rfind("StarBlock", 0) == 0;
+        // The paddle is a capsule shaded like a cylinder (its middle column); blocks are tiles with
+        // rounded corners (the average of each row).
+        // The star block's tile is sampled beside its star, which is drawn on top.
+        defs << (paddle ? ColumnGradient(id, img, sw / 2.0f)
+                 : star ? ColumnGradient(id, img, sw * 0.12f)
+                        : LinearGradient(id, img));
+        const float rx = paddle ? h / 2 : std::min(w, h) * 0.2f;
         const Rgba edge = Sample(img, sw / 2.0f, 0.5f);
-        body << "  <rect x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" width=\"" << Num(w) << "\" height=\""
-             << Num(h) << "\" rx=\"" << Num(rx) << "\" fill=\"url(#" << id << ")\" stroke=\"" << Hex(edge)
-             << "\" stroke-width=\"" << Num(Side / 256.0f) << "\"/>\n";
+        auto rect = [&](const std::string& fill, const std::string& extra) {
+            body << "  <rect x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" width=\"" << Num(w)
+                 << "\" height=\"" << Num(h) << "\" rx=\"" << Num(rx) << "\" fill=\"" << fill << "\"" << extra
+                 << "/>\n";
+        };
+        rect("url(#" + id + ")", "");
+        if (paddle) {
+            // The end caps in their own colour, as wide as the painter makes them.
+            const float capShare = std::min(0.16f, 1.3f * h / w);
+            defs << "    <clipPath id=\"" << id << "c\"><rect x=\"" << Num(x) << "\" y=\"" << Num(y)
+                 << "\" width=\"" << Num(w) << "\" height=\"" << Num(h) << "\" rx=\"" << Num(rx)
+                 << "\"/></clipPath>\n";
+            defs << ColumnGradient(id + "e", img, capShare * sw / 2);
+            for (float capX : {x, x + w - capShare * w})
+                body << "  <rect x=\"" << Num(capX) << "\" y=\"" << Num(y) << "\" width=\""
+                     << Num(capShare * w) << "\" height=\"" << Num(h) << "\" fill=\"url(#" << id
+                     << "e)\" clip-path=\"url(#" << id << "c)\"/>\n";
+        }
+        if (star) {
+            // The star block's star, at the size the painter gives it, in its colour at the centre.
+            const float outer = h * 0.38f;
+            body << "  <polygon points=\"" << StarPoints(x + w / 2, y + h / 2, outer, outer * 0.48f)
+                 << "\" fill=\"" << Hex(Sample(img, sw / 2.0f, sh / 2.0f)) << "\" stroke=\""
+                 << Hex(Sample(img, sw / 2.0f, sh / 2.0f - 0.36f * sh)) << "\" stroke-width=\""
+                 << Num(Side / 256.0f) << "\"/>\n";
+        }
+        rect("none", " stroke=\"" + Hex(edge) + "\" stroke-width=\"" + Num(Side / 256.0f) + "\"");
     }
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

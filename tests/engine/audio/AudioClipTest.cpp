@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using engine::AudioClip;
 
@@ -49,4 +52,29 @@ TEST(AudioClip, IdsAreUniqueAcrossClipsOfTheSameName) {
     const auto a = AudioClip::Make("same", 8000, {});
     const auto b = AudioClip::Make("same", 8000, {});
     EXPECT_NE(a->Id(), b->Id());
+}
+
+TEST(AudioClip, AClipMadeLaterIsMadeOnceOnFirstUseFromAnyThread) {
+    std::atomic<int> makes{0};
+    const auto clip = AudioClip::MakeLater("later", 22050, [&makes] {
+        ++makes;
+        return std::vector<int16_t>(22050, 7);
+    });
+    EXPECT_FALSE(clip->Made());
+    EXPECT_EQ(makes, 0) << "nothing is made before it is needed";
+    EXPECT_EQ(clip->Name(), "later");
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    // Several players asking at once still make it once, and all see the same samples.
+    std::vector<std::thread> players;
+    std::atomic<int> complete{0};
+    for (int i = 0; i < 4; ++i)
+        players.emplace_back([&] { complete += clip->Samples().size() == 22050 && clip->Samples()[0] == 7; });
+    for (auto& t : players) t.join();
+    EXPECT_EQ(complete, 4);
+    EXPECT_EQ(makes, 1);
+    EXPECT_TRUE(clip->Made());
+    EXPECT_DOUBLE_EQ(clip->Seconds(), 1.0);
+    EXPECT_EQ(clip->WaveFile().size(), 44u + 2 * 22050);
+    EXPECT_EQ(makes, 1);
+    EXPECT_TRUE(AudioClip::Make("at once", 8000, {1})->Made());
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
+#include <ostream>
 #include <cmath>
 
 using namespace engine;
@@ -199,6 +200,11 @@ struct TriggerCase {
     bool moverKinematic;
     bool moverTrigger;
 };
+
+// Shown by name in test listings.
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerPairs : public PhysicsWorldTest, public testing::WithParamInterface<TriggerCase> {};
 

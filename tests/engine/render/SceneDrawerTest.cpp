@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <ostream>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -248,6 +249,11 @@ struct OutputSize {
     int width, height;
 };
 
+// Shown by name in test listings.
+void PrintTo(const OutputSize& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
 std::string SizeName(const testing::TestParamInfo<OutputSize>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
@@ -355,6 +361,11 @@ struct CoverCase {
     unsigned char alpha;
     bool hidesBackground;
 };
+
+// Shown by name in test listings.
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackgroundCoverTest : public testing_support::RuntimeTest, public testing::WithParamInterface<CoverCase> {
 protected:

@@ -5,6 +5,7 @@
 #include "engine/store/FileIO.h"
 #include "engine/store/FolderLock.h"
 
+#include <ostream>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -100,6 +101,11 @@ struct RefusedFile {
     const char* name;
     const char* expected; // a fragment of the error
 };
+
+// Shown by name in test listings.
+void PrintTo(const RefusedFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedFileTest : public FileIOTest, public ::testing::WithParamInterface<RefusedFile> {
 protected:

@@ -10,6 +10,7 @@
 #include "game/actors/PlayerController.h"
 #include "game/actors/TouchController.h"
 
+#include <ostream>
 #include <any>
 #include <vector>
 
@@ -70,7 +71,7 @@ TEST_F(Ball, HeldJumpLaunchesWithAContinuousForce) {
     HoldJump(true);
     Frames(1);
     EXPECT_TRUE(main->IsInGame());
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"DeleteDupli"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"DeleteDupli"}));
     EXPECT_EQ(main->gameObject().Parent(), nullptr);
     EXPECT_FALSE(Body(*main).IsKinematic());
     EXPECT_EQ(Body(*main).PendingForce(), Vec3(250, 250, 0));
@@ -129,6 +130,11 @@ struct BoostCase {
     int32_t amount;
     bool applied;
 };
+
+// Shown by name in test listings.
+void PrintTo(const BoostCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BallBoost : public Ball, public testing::WithParamInterface<BoostCase> {};
 

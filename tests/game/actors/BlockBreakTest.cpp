@@ -14,6 +14,7 @@
 #include "scenes/ArtNames.h"
 #include "scenes/PlayLayout.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct KindCase {
     int32_t score;
     std::string_view breakSound;
 };
+
+// Shown by name in test listings.
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 GameObject& PlaceBlock(GameObject& board, std::string_view path, Vec3 at) {
     GameObject& block = Runtime::Get().Spawn(Prefab(std::string(path)), at);
@@ -57,13 +63,13 @@ TEST_P(BlockKinds, TakesItsHitsThenBreaks) {
     for (std::string_view look : c.looks) {
         recorder->Clear();
         Hit(block, *other);
-        EXPECT_EQ(recorder->posts, (std::vector<std::string>{"SoundBallTap"}));
+        EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"SoundBallTap"}));
         EXPECT_EQ(block.RequireComponent<Renderer>().GetMaterial().name, look);
         EXPECT_FALSE(block.IsDestroyPending());
     }
     recorder->Clear();
     Hit(block, *other);
-    EXPECT_EQ(recorder->posts,
+    EXPECT_EQ(recorder->Entries(),
               (std::vector<std::string>{"AddScore:" + std::to_string(c.score), std::string(c.breakSound)}));
     EXPECT_EQ(boardAtScore, 0) << "the block leaves the board before it scores";
     EXPECT_TRUE(block.IsDestroyPending());
@@ -165,7 +171,7 @@ TEST_F(Walls, AWallAsksEveryBallForASplashAndTapsOnce) {
     Frames(1); // the balls start and register
     recorder->Clear();
     tap.OnCollisionEnter(*balls[0]);
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"ActiEfectSplash", "SoundBallTap"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"ActiEfectSplash", "SoundBallTap"}));
     std::vector<Vec3> splashes;
     for (const auto& root : scene().Roots())
         if (root->Name() == "Splash") splashes.push_back(root->Position());

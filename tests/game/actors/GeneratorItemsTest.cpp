@@ -5,6 +5,8 @@
 
 #include "game/actors/GeneratorItems.h"
 
+#include <ostream>
+
 using namespace engine;
 using game::GeneratorItems;
 
@@ -110,6 +112,11 @@ struct BadEntryCase {
     Prefab entry;
     std::string_view logged;
 };
+
+// Shown by name in test listings.
+void PrintTo(const BadEntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GeneratorBadEntry : public Generator, public testing::WithParamInterface<BadEntryCase> {};
 

@@ -10,6 +10,7 @@
 #include "game/actors/ItemsManager.h"
 #include "scenes/PlayLayout.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct CatchCase {
     std::vector<std::string> spawned; // root names of the spawned templates, in order
 };
 
+// Shown by name in test listings.
+void PrintTo(const CatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ItemCatch : public Items, public testing::WithParamInterface<CatchCase> {};
 
 TEST_P(ItemCatch, ThePaddleTakesTheEffectOfTheCode) {
@@ -58,7 +64,7 @@ TEST_P(ItemCatch, ThePaddleTakesTheEffectOfTheCode) {
     item.gameObject().SetParent(&holder, true);
     recorder->Clear();
     item.OnTriggerEnter(Tagged("Player"));
-    EXPECT_EQ(recorder->posts, c.posts);
+    EXPECT_EQ(recorder->Entries(), c.posts);
     EXPECT_EQ(SpawnedAt({2, 5, 0}), c.spawned);
     EXPECT_TRUE(item.gameObject().IsDestroyPending());
     EXPECT_EQ(item.gameObject().Parent(), nullptr);
@@ -110,7 +116,7 @@ TEST_F(Items, AnEffectThatCannotBeMadeLeavesTheItemForTheNextEntry) {
     LoadScene("Bare", [this](Scene& scene) { recorder = &play_testing::MakeRecorder(scene); });
     ItemsManager& item = MakeItem(2);
     EXPECT_THROW(item.OnTriggerEnter(Tagged("Player")), EngineError);
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"AddLife:1"})) << "what was done stays";
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"AddLife:1"})) << "what was done stays";
     EXPECT_FALSE(item.gameObject().IsDestroyPending());
 }
 
@@ -121,7 +127,7 @@ TEST_F(Items, ThePaddleInTheKillZoneSendsEverythingBack) {
     destroyer.OnTriggerEnter(Tagged("Ball"));
     EXPECT_TRUE(recorder->posts.empty());
     destroyer.OnTriggerEnter(Tagged("Player"));
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"ResetPlayer", "ResetBall"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"ResetPlayer", "ResetBall"}));
 }
 
 TEST_F(Items, AStarBlockLeavesTheBoardThenReportsItsStar) {
@@ -133,7 +139,7 @@ TEST_F(Items, AStarBlockLeavesTheBoardThenReportsItsStar) {
     };
     recorder->Clear();
     star.RequireComponent<game::ItemStar>().OnCollisionEnter(*other);
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"SoundStar:3", "SelectStar:3"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"SoundStar:3", "SelectStar:3"}));
     EXPECT_EQ(boardAtPost, 0);
     EXPECT_TRUE(star.IsDestroyPending());
     star.RequireComponent<game::ItemStar>().OnCollisionEnter(*other);
@@ -146,7 +152,7 @@ TEST_F(Items, EveryEntryIntoTheFloorIsALostLife) {
     recorder->Clear();
     rule.OnTriggerEnter(Tagged("Ball"));
     rule.OnTriggerEnter(Tagged("Ball"));
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"ResLife", "ResLife"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"ResLife", "ResLife"}));
 }
 
 } // namespace

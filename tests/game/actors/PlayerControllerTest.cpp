@@ -8,6 +8,7 @@
 #include "game/actors/PlayerController.h"
 #include "game/actors/TouchController.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace engine;
@@ -40,6 +41,11 @@ struct SteerCase {
     float axis;
     float direction;
 };
+
+// Shown by name in test listings.
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PaddleSteer : public Paddle, public testing::WithParamInterface<SteerCase> {};
 
@@ -108,7 +114,7 @@ TEST_F(Paddle, EveryContactAsksForABoost) {
     recorder->Clear();
     player.OnCollisionEnter(*other);
     player.OnCollisionEnter(*other);
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"AddBallForce:40", "AddBallForce:40"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"AddBallForce:40", "AddBallForce:40"}));
 }
 
 TEST_F(Paddle, AMissingControlStopsTheMoveAndIsLogged) {

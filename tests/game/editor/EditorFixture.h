@@ -5,6 +5,8 @@
 // the scenario tests' matter.
 #pragma once
 
+#include "tests/common/BusRecorder.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
@@ -24,49 +26,13 @@
 
 namespace editor_test {
 
-struct Posted {
-    std::string name;
-    std::optional<int32_t> data;
-};
-
-// Keeps every editor notification in the order posted.
-class EditorRecorder : public engine::ComponentT<EditorRecorder> {
+// The shared bus recorder, listening to every editor notification.
+using Posted = testing_support::Posted;
+class EditorRecorder : public testing_support::BusRecorder {
 public:
-    static constexpr std::string_view ClassName = "EditorRecorder";
     static inline const char* const Names[] = {"SoundButton", "ChangueBlock", "InsertCodBlock",
                                                "UpdateSprite", "UpdateSpriteFromArchive"};
-    std::vector<Posted> posts;
-
-    void Start() override {
-        for (const char* name : Names)
-            game::NotificationCenter::DefaultCenter().AddObserver(*this, name);
-    }
-    void Record(const engine::Notification& n) {
-        std::optional<int32_t> data;
-        if (n.HasInt()) data = n.IntData();
-        posts.push_back({std::string(n.name), data});
-    }
-    std::vector<std::string> PostedNames() const {
-        std::vector<std::string> out;
-        for (const Posted& p : posts)
-            out.push_back(p.name);
-        return out;
-    }
-    int Count(std::string_view name) const {
-        int n = 0;
-        for (const Posted& p : posts)
-            n += p.name == name;
-        return n;
-    }
-    static const engine::MethodTable<EditorRecorder> Methods;
-};
-
-inline const engine::MethodTable<EditorRecorder> EditorRecorder::Methods{
-    {"SoundButton", &EditorRecorder::Record},
-    {"ChangueBlock", &EditorRecorder::Record},
-    {"InsertCodBlock", &EditorRecorder::Record},
-    {"UpdateSprite", &EditorRecorder::Record},
-    {"UpdateSpriteFromArchive", &EditorRecorder::Record},
+    EditorRecorder() { listenTo.assign(std::begin(Names), std::end(Names)); }
 };
 
 class EditorTest : public testing_support::RuntimeTest {

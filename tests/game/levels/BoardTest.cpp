@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <cmath>
 
 #include <string>
@@ -141,6 +142,11 @@ struct StopCase {
     bool emptyEntry; // entry `code` of the list is left empty
     bool unknownPath;
 };
+
+// Shown by name in test listings.
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BoardStops : public BoardTest, public testing::WithParamInterface<StopCase> {};
 

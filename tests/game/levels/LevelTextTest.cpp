@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <cctype>
 #include <map>
 #include <random>
@@ -43,6 +44,11 @@ struct ReadCase {
     std::string text;
     std::map<size_t, int32_t> expected; // every other field stays Untouched
 };
+
+// Shown by name in test listings.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LevelReaderLayout : public testing::TestWithParam<ReadCase> {};
 
@@ -101,6 +107,11 @@ struct BadCase {
     int line;                           // 1-based line of the bad value
     std::map<size_t, int32_t> expected; // the fields assigned before it
 };
+
+// Shown by name in test listings.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LevelReaderStops : public testing::TestWithParam<BadCase> {};
 

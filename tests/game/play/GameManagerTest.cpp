@@ -9,6 +9,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/ProgressKeys.h"
 
+#include <ostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ TEST_F(GameManagerTest, StartUpShowsTheLevelAndBuildsTheBoard) {
     EXPECT_TRUE(GameManager::gamemanager.Is(&gm));
     EXPECT_EQ(life->GetText(), "4");
     EXPECT_EQ(score->GetText(), "0");
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"RandomSong", "SoundButton"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"RandomSong", "SoundButton"}));
     ASSERT_EQ(board->ChildCount(), 3);
     EXPECT_EQ(board->Child(0).Name(), "Block1");
     EXPECT_EQ(board->Child(1).Name(), "Block3");
@@ -152,6 +153,11 @@ struct PartLevel {
     std::string text;
     std::vector<std::string> expected; // fragments of the warning, after the file's name
 };
+
+// Shown by name in test listings.
+void PrintTo(const PartLevel& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PartLevelTest : public GameManagerTest, public testing::WithParamInterface<PartLevel> {};
 
@@ -215,7 +221,7 @@ TEST_F(GameManagerTest, TheLastBlockWinsInOrderAndFlushes) {
     recorder->Clear();
     BreakOne(12);
 
-    EXPECT_EQ(recorder->posts,
+    EXPECT_EQ(recorder->Entries(),
               (std::vector<std::string>{"AddScore:12", "ResetPlayer", "ResetBall", "EndGame"}));
     EXPECT_EQ(atEndGame["Star1_Level_4"], 1);
     EXPECT_EQ(atEndGame["Star2_Level_4"], 0);
@@ -242,6 +248,11 @@ struct UnlockCase {
     int32_t storedComplete;
     int32_t expectedLevelWin;
 };
+
+// Shown by name in test listings.
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameManagerUnlock : public GameManagerTest, public testing::WithParamInterface<UnlockCase> {};
 
@@ -306,7 +317,7 @@ TEST_F(GameManagerTest, LosingTheLastLifeEndsThePlayAndARewardRestoresTwo) {
     Post("ResLife");
     EXPECT_EQ(gm.Lives(), 0);
     EXPECT_EQ(life->GetText(), "0");
-    EXPECT_EQ(recorder->posts,
+    EXPECT_EQ(recorder->Entries(),
               (std::vector<std::string>{"ResLife", "SoundGameOver", "GameOver", "ResetPlayer", "ResetBall"}));
     Post("ResLife");
     EXPECT_EQ(gm.Lives(), -1);
@@ -318,7 +329,7 @@ TEST_F(GameManagerTest, LosingTheLastLifeEndsThePlayAndARewardRestoresTwo) {
     gm.ReceiveReward();
     EXPECT_EQ(gm.Lives(), 2);
     EXPECT_EQ(life->GetText(), "2");
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"ResetPlayer", "ResetBall"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"ResetPlayer", "ResetBall"}));
     EXPECT_FALSE(state->RewardPanel->ActiveSelf());
     EXPECT_EQ(Store().GetInt(ProgressKeys::LevelWin), 0) << "a loss writes nothing";
 }
@@ -358,7 +369,7 @@ TEST_F(GameManagerTest, ALifeLostWithLivesLeftOnlySendsEverythingBack) {
     recorder->Clear();
     Post("ResLife");
     EXPECT_EQ(gm.Lives(), 2);
-    EXPECT_EQ(recorder->posts, (std::vector<std::string>{"ResLife", "ResetPlayer", "ResetBall"}));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"ResLife", "ResetPlayer", "ResetBall"}));
     Post("AddLife", 1);
     Post("AddLife", 1);
     EXPECT_EQ(gm.Lives(), 4);
@@ -412,7 +423,7 @@ TEST_F(GameManagerTest, PauseSendsEverythingBackThenPauses) {
     GameManager& gm = Play(1);
     recorder->Clear();
     gm.Pause();
-    EXPECT_EQ(recorder->posts,
+    EXPECT_EQ(recorder->Entries(),
               (std::vector<std::string>{"SoundButton", "ResetPlayer", "ResetBall", "PauseGame"}));
 }
 

@@ -1,7 +1,8 @@
-// Helpers for the play field's tests: a recorder of posted notifications (every name it listens to,
-// in delivery order, with the integer data), a stand-in for the game screen state, and level texts
+// Helpers for the play field's tests: the bus recorder listening to every name the play field posts, a stand-in for the game screen state, and level texts
 // written where the game looks for them.
 #pragma once
+
+#include "tests/common/BusRecorder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -19,47 +20,8 @@
 
 namespace play_testing {
 
-// Listens to the names it is given and keeps "Name" or "Name:data" for every post, in order.
-class PostRecorder : public engine::ComponentT<PostRecorder> {
-public:
-    static constexpr std::string_view ClassName = "PostRecorder";
-
-    std::vector<std::string> posts;
-    // Runs at each delivery, before the poster goes on (for checks of what was done before a post).
-    std::function<void(std::string_view name)> onPost;
-
-    template <class Names> void Listen(const Names& names) {
-        for (std::string_view name : names)
-            game::NotificationCenter::DefaultCenter().AddObserver(*this, name);
-    }
-    void Listen(std::initializer_list<std::string_view> names) {
-        Listen<std::initializer_list<std::string_view>>(names);
-    }
-    int Count(std::string_view entry) const {
-        int n = 0;
-        for (const std::string& p : posts)
-            n += p == entry ? 1 : 0;
-        return n;
-    }
-    void Clear() { posts.clear(); }
-
-    const engine::MethodTableBase* Methods() const override { return &table_; }
-
-private:
-    struct AnyName final : engine::MethodTableBase {
-        bool Call(engine::Component& component, std::string_view name,
-                  const engine::Notification* record) const override {
-            auto& self = static_cast<PostRecorder&>(component);
-            std::string entry(name);
-            if (record && record->HasInt()) entry += ":" + std::to_string(record->IntData());
-            self.posts.push_back(entry);
-            if (self.onPost) self.onPost(name);
-            return true;
-        }
-        bool Has(std::string_view) const override { return true; }
-    };
-    static inline const AnyName table_{};
-};
+// The shared bus recorder; the play tests read its posts as "Name" or "Name:data" (Entries()).
+using PostRecorder = testing_support::BusRecorder;
 
 // Every name the play field posts.
 inline const std::vector<std::string_view> AllPlayNames = {

@@ -6,6 +6,7 @@
 #include "game/ui/GuiGlobal.h"
 #include "tests/common/TestRuntime.h"
 
+#include <ostream>
 #include <filesystem>
 
 namespace {
@@ -24,6 +25,11 @@ struct ParseCase {
     int32_t levelEditor; // expected; the reader starts at 0
     int32_t ads;         // expected; the reader starts at 99
 };
+
+// Shown by name in test listings.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ConfigParse : public RuntimeTest, public ::testing::WithParamInterface<ParseCase> {};
 
@@ -62,6 +68,11 @@ struct BadCase {
     int32_t levelEditor; // what stands after the failure
     int32_t ads;
 };
+
+// Shown by name in test listings.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ConfigParseFailure : public RuntimeTest, public ::testing::WithParamInterface<BadCase> {};
 

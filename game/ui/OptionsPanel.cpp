@@ -1,0 +1,91 @@
+// The options panel's controls on the engine's settings.
+#include "game/ui/OptionsPanel.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/store/Settings.h"
+#include "game/ui/PanelSteps.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+engine::Settings& Kept() { return engine::Runtime::Get().Service<engine::Settings>(); }
+
+template <class Change>
+void Adjust(Change change) {
+    engine::SettingsValues values = Kept().Values();
+    change(values);
+    Kept().Set(values);
+}
+
+void ShowBar(const engine::Ref<engine::Image>& fill, int percent, float full) {
+    engine::Image& image = fill.Get();
+    const float width = full * static_cast<float>(percent) / 100.0f;
+    if (image.rect.w != width) {
+        image.rect.w = width;
+        engine::NoteWidgetChange();
+    }
+}
+
+void ShowText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (text->GetText() != value) text->SetText(value);
+}
+
+void ShowToggle(const engine::Ref<engine::Button>& toggle, bool on, engine::Color onColor, engine::Color offColor) {
+    engine::Button& button = toggle.Get();
+    const std::string label = on ? "On" : "Off";
+    const engine::Color color = on ? onColor : offColor;
+    if (button.label != label || !(button.color == color)) {
+        button.label = label;
+        button.color = color;
+        engine::NoteWidgetChange();
+    }
+}
+} // namespace
+
+void ToggleMuteSetting() {
+    Adjust([](engine::SettingsValues& v) { v.muted = !v.muted; });
+}
+
+void OptionsPanel::Open() {
+    PostSoundButton(*this);
+    gameObject().SetActive(true);
+    Refresh();
+}
+
+void OptionsPanel::Close() {
+    PostSoundButton(*this);
+    gameObject().SetActive(false);
+}
+
+void OptionsPanel::MusicDown() {
+    Adjust([](engine::SettingsValues& v) { v.musicVolume -= Step; });
+}
+void OptionsPanel::MusicUp() {
+    Adjust([](engine::SettingsValues& v) { v.musicVolume += Step; });
+}
+void OptionsPanel::EffectsDown() {
+    Adjust([](engine::SettingsValues& v) { v.effectsVolume -= Step; });
+    PostSoundButton(*this); // heard at the new loudness
+}
+void OptionsPanel::EffectsUp() {
+    Adjust([](engine::SettingsValues& v) { v.effectsVolume += Step; });
+    PostSoundButton(*this);
+}
+void OptionsPanel::ToggleMute() { ToggleMuteSetting(); }
+void OptionsPanel::ToggleFullscreen() {
+    Adjust([](engine::SettingsValues& v) { v.fullscreen = !v.fullscreen; });
+}
+
+void OptionsPanel::Refresh() {
+    const engine::SettingsValues& v = Kept().Values();
+    ShowText(MusicText, "Music " + std::to_string(v.musicVolume));
+    ShowText(EffectsText, "Effects " + std::to_string(v.effectsVolume));
+    ShowBar(MusicFill, v.musicVolume, BarWidth);
+    ShowBar(EffectsFill, v.effectsVolume, BarWidth);
+    ShowToggle(MuteToggle, v.muted, OnColor, OffColor);
+    ShowToggle(FullscreenToggle, v.fullscreen, OnColor, OffColor);
+}
+
+} // namespace game

@@ -1,0 +1,101 @@
+// The settings file: defaults on a first run, every change written and read back by the next start,
+// and a damaged file logged, moved aside and replaced by the defaults.
+#include "tests/common/TestRuntime.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/FileIO.h"
+#include "engine/store/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+class SettingsTest : public testing_support::RuntimeTest {
+protected:
+    std::filesystem::path File() const { return std::filesystem::path(dataDir) / std::string(Settings::FileName); }
+    void Write(const std::string& text) {
+        std::ofstream out(File(), std::ios::binary);
+        out << text;
+    }
+    std::string Read(const std::filesystem::path& path) const {
+        std::string text, error;
+        ReadRegularFile(path, 1 << 20, text, error);
+        return text;
+    }
+};
+
+TEST_F(SettingsTest, AFirstRunHasTheDefaultsAndWritesNothingUntilAChange) {
+    Settings settings;
+    EXPECT_EQ(settings.Values(), SettingsValues{});
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    SettingsValues v = settings.Values();
+    v.musicVolume = 30;
+    v.muted = true;
+    settings.Set(v);
+    EXPECT_EQ(Read(File()), "# tavrune-blocks settings v1\nmusic=30\neffects=100\nmute=1\nfullscreen=0\n");
+}
+
+TEST_F(SettingsTest, ChoicesAreKeptAcrossARestart) {
+    SettingsValues chosen{40, 70, true, true};
+    runtime().Service<Settings>().Set(chosen);
+    // A new start of the game on the same data folder.
+    Runtime::Reset();
+    runtime().UseDataDirectory(dataDir);
+    EXPECT_EQ(runtime().Service<Settings>().Values(), chosen);
+    // The sound takes them from its first note.
+    Audio& audio = runtime().Service<Audio>();
+    EXPECT_TRUE(audio.Muted());
+    EXPECT_FLOAT_EQ(audio.GroupVolume(Audio::Group::Music), 0.4f);
+    EXPECT_FLOAT_EQ(audio.GroupVolume(Audio::Group::Effects), 0.7f);
+}
+
+TEST_F(SettingsTest, ValuesOutsideTheirRangeAreClampedWhenSet) {
+    Settings settings;
+    settings.Set({-20, 150, false, false});
+    EXPECT_EQ(settings.Values().musicVolume, 0);
+    EXPECT_EQ(settings.Values().effectsVolume, 100);
+}
+
+struct DamagedCase {
+    const char* name;
+    const char* text;
+};
+
+class DamagedSettings : public SettingsTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSettings, AreLoggedMovedAsideAndReplacedByDefaults) {
+    Write(GetParam().text);
+    Settings settings;
+    EXPECT_EQ(settings.Values(), SettingsValues{});
+    EXPECT_TRUE(log.Contains(std::string(Settings::DamagedLine))) << GetParam().name;
+    std::filesystem::path aside = File();
+    aside += std::string(Settings::DamagedSuffix);
+    EXPECT_EQ(Read(aside), GetParam().text) << "kept aside for a look";
+    EXPECT_EQ(Read(File()), Settings::Format(SettingsValues{})) << "the defaults in its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryDamage, DamagedSettings,
+    testing::Values(DamagedCase{"NoHeader", "music=50\n"},
+                    DamagedCase{"WrongHeader", "# something else\nmusic=50\n"},
+                    DamagedCase{"Garbage", "\x01\x02\xff\xfe binary"},
+                    DamagedCase{"UnknownKey", "# tavrune-blocks settings v1\nvolume=50\n"},
+                    DamagedCase{"OutOfRange", "# tavrune-blocks settings v1\nmusic=101\n"},
+                    DamagedCase{"NotANumber", "# tavrune-blocks settings v1\nmute=yes\n"},
+                    DamagedCase{"Twice", "# tavrune-blocks settings v1\nmusic=10\nmusic=20\n"},
+                    DamagedCase{"NoEquals", "# tavrune-blocks settings v1\nfullscreen\n"},
+                    DamagedCase{"Empty", ""}),
+    [](const testing::TestParamInfo<DamagedCase>& c) { return std::string(c.param.name); });
+
+TEST_F(SettingsTest, AGoodFileReadsWithCarriageReturnsAndBlankLines) {
+    Write("# tavrune-blocks settings v1\r\nmusic = 20\r\n\r\neffects=0\r\nmute=1\r\n");
+    Settings settings;
+    EXPECT_EQ(settings.Values(), (SettingsValues{20, 0, true, false}));
+    EXPECT_FALSE(log.Contains(std::string(Settings::DamagedLine)));
+}
+
+} // namespace
