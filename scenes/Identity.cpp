@@ -2,6 +2,7 @@
 #include "scenes/Identity.h"
 
 #include "engine/ads/AdOverlay.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/render/View.h"
 #include "engine/window/Window.h"
 #include "game/actors/PlayerController.h"
@@ -27,6 +28,7 @@ void GiveEngineTheGame() {
 
     engine::SetCameraFraming({0.0f, layout::CameraCenterY, layout::CameraViewHeight});
     engine::Autoplay::SetGameField(AutoplayField());
+    engine::DeviceInput::SetSteeredTag(std::string(game::names::TagPlayer));
 }
 
 engine::Autoplay::Field AutoplayField() {

@@ -10,7 +10,8 @@ namespace scenes {
 
 inline constexpr std::string_view GameTitle = "Tavrune Blocks";
 
-// Gives the engine the window identity, the house ad, the camera framing and the autoplay field.
+// Gives the engine the window identity, the house ad, the camera framing, the autoplay field and the
+// tag a drag on the field steers.
 void GiveEngineTheGame();
 
 // The autoplay driver's field: the paddle's and the balls' tags and the play field's measures.

@@ -37,7 +37,10 @@ constexpr const char* ControllerKeys[] = {"GamepadA",    "GamepadB",     "Gamepa
                                           "GamepadStart", "GamepadBack", "GamepadUp",   "GamepadDown",
                                           "GamepadLeft", "GamepadRight", "StickLeft",   "StickRight",
                                           "StickUp",     "StickDown"};
-constexpr const char* PaddleTag = "Player";
+std::string& SteeredTag() {
+    static std::string tag;
+    return tag;
+}
 
 Input& In() {
     return Runtime::Get().GetInput();
@@ -45,8 +48,9 @@ Input& In() {
 
 const GameObject* FindPaddle() {
     const GameObject* found = nullptr;
+    if (SteeredTag().empty()) return found;
     Runtime::Get().CurrentScene().ForEachObject([&](GameObject& o) {
-        if (!found && o.Tag() == PaddleTag && o.ActiveInHierarchy()) found = &o;
+        if (!found && o.Tag() == SteeredTag() && o.ActiveInHierarchy()) found = &o;
     });
     return found;
 }
@@ -99,6 +103,10 @@ void DeviceInput::PointerUp(Vec2 pixel) {
         return;
     }
     PointerRelease(layout_.PixelToCanvas(pixel));
+}
+
+void DeviceInput::SetSteeredTag(std::string tag) {
+    SteeredTag() = std::move(tag);
 }
 
 void DeviceInput::BeforeFrame() {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -46,6 +47,10 @@ public:
     void PointerMove(Vec2 pixel);
     void PointerUp(Vec2 pixel);
     bool Dragging() const { return dragging_; }
+
+    // The tag of the object a drag on the field steers (the game's paddle), given by the game at
+    // start-up; with none a drag steers nothing.
+    static void SetSteeredTag(std::string tag);
 
     // How far (world units) the pointer must be from the paddle before the drag steers it.
     static constexpr float DragDeadZone = 0.3f;

@@ -116,6 +116,19 @@ TEST_F(AutoplayTest, SteersTowardTheBallThatComesDownFirst) {
     EXPECT_EQ(runtime().GetInput().GetAxisRaw("Horizontal"), 0.0f) << "the paddle jitters at its target";
 }
 
+// The tags and measures come from the game; a driver that was given none plays nothing.
+TEST_F(AutoplayTest, WithoutTheGamesFieldItFindsNoPaddleAndStandsStill) {
+    autoplay->field = {};
+    LoadScene("S", [](Scene& scene) {
+        Field(scene);
+        Ball(scene, "fast", {6, 2, 0}, {0, -12, 0});
+    });
+    Frames(10);
+    EXPECT_EQ(autoplay->TargetBall(), nullptr);
+    EXPECT_EQ(runtime().GetInput().GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_NEAR(runtime().CurrentScene().Find("paddle")->Position().x, 0.0f, 1e-4);
+}
+
 TEST_F(AutoplayTest, LaunchesARestingBallAfterAPauseAndLetsGoWhenTurnedOff) {
     LoadScene("S", [](Scene& scene) {
         GameObject& paddle = Field(scene);

@@ -88,6 +88,7 @@ class DeviceInputTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
+        DeviceInput::SetSteeredTag("Player");
         LoadScene("Play", [this](Scene& s) {
             paddle = &s.CreateObject("Paddle");
             paddle->SetTag("Player");
