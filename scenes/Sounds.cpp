@@ -2,6 +2,7 @@
 // pulse waves, triangles, noise and envelopes, and the sound manager object built from the results.
 #include "scenes/Sounds.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
@@ -623,6 +624,9 @@ std::shared_ptr<engine::AudioClip> Later(std::string_view name, std::function<st
         return made->Samples();
     });
 }
+
+// Made in the device's own form, each clip is played from its samples without a converted copy.
+static_assert(SampleRate == engine::Audio::FrequencyHz, "the clips are made at the device's rate");
 
 std::vector<std::shared_ptr<engine::AudioClip>> MakeLibrary() {
     std::vector<std::shared_ptr<engine::AudioClip>> clips;

@@ -67,14 +67,16 @@ peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 stop() {
   kill -- "-$1" 2>/dev/null || kill "$1" 2>/dev/null || true
   running=""
+  # Gone, and its window with it: the next start must not find the old window (X may reuse its id).
+  for _ in $(seq 100); do [ -d "/proc/$1" ] || break; sleep 0.05; done
   sleep 0.5
 }
 
-# Starts one game under the watcher for 3 s: "pid first settled".
+# Starts one game under the watcher for 5 s (a loaded machine starts slowly): "pid first settled".
 start() {
   local core=$1
   shift
-  taskset -c "$tool_core" "$work/watch" "$core" 3 "$@" >"$work/watch.out"
+  taskset -c "$tool_core" "$work/watch" "$core" 5 "$@" >"$work/watch.out"
   awk '/^pid/ {print $2, $4, $6}' "$work/watch.out"
 }
 
@@ -105,7 +107,7 @@ play() { # which
     read -r pid first settled < <(start "$ours_core" "$game" --data-dir "$run" --seed 1 \
       --script "$here/autoplay-level1.txt")
     running=$pid
-    sleep 3 # the script reaches level 1 and the autoplay launches the ball
+    sleep 1 # the script has reached level 1 during the watch; the autoplay launches the ball
     a=$(cpu_ticks "$pid")
     sleep "$seconds"
     b=$(cpu_ticks "$pid")

@@ -16,8 +16,7 @@ namespace engine {
 namespace {
 
 constexpr int DeviceFormat = AUDIO_S16SYS;
-constexpr int DeviceChannels = 2;
-constexpr int DeviceBufferFrames = 512; // under 12 ms at 44.1 kHz: a tap sounds with the hit that made it
+constexpr int DeviceBufferFrames = 256; // under 12 ms at 22.05 kHz: a tap sounds with the hit that made it
 
 constexpr std::string_view MixerTaken =
     "Audio: the sound device belongs to another runtime; this one runs silent";
@@ -88,7 +87,9 @@ bool Audio::EnsureOpen() {
         Log::Warning(std::string(NoDeviceLine) + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(FrequencyHz, DeviceFormat, DeviceChannels, DeviceBufferFrames) != 0) {
+    // Exactly this form, whatever the hardware takes (SDL converts behind the mixer), so the clips
+    // can be played from their own samples.
+    if (Mix_OpenAudioDevice(FrequencyHz, DeviceFormat, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
         failed_ = true;
         Log::Warning(std::string(NoDeviceLine) + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -105,8 +106,8 @@ bool Audio::EnsureOpen() {
 void Audio::Close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks_)
-        Mix_FreeChunk(chunk);
+    for (auto& [id, entry] : chunks_)
+        Mix_FreeChunk(entry.chunk);
     chunks_.clear();
     channels_.clear();
     Mix_CloseAudio();
@@ -193,7 +194,23 @@ Mix_Chunk* ConvertDirect(const AudioClip& clip) {
 
 Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.Id());
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) return it->second.chunk;
+    // A clip already in the device's form is played from its own samples; the entry keeps the clip
+    // alive for as long as the device may read them.
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    const std::vector<int16_t>& samples = clip.Samples();
+    if (Mix_QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS && channels == 1 &&
+        freq == clip.SampleRate() && !samples.empty() && samples.size() * sizeof(int16_t) <= 0x7fffffffu) {
+        Mix_Chunk* borrowed = Mix_QuickLoad_RAW(
+            reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+            static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+        if (borrowed) {
+            borrowed->allocated = 0; // the samples are the clip's
+            chunks_.emplace(clip.Id(), DeviceChunk{borrowed, clip.shared_from_this()});
+            return borrowed;
+        }
+    }
     Mix_Chunk* chunk = ConvertDirect(clip);
     if (!chunk) {
         // Any other device form: loading the WAVE form lets SDL convert to whatever the device took.
@@ -205,7 +222,7 @@ Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
         Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
         return nullptr;
     }
-    chunks_.emplace(clip.Id(), chunk);
+    chunks_.emplace(clip.Id(), DeviceChunk{chunk, nullptr});
     return chunk;
 }
 

@@ -34,7 +34,10 @@ struct Voice {
 
 class Audio {
 public:
-    static constexpr int FrequencyHz = 44100;
+    // The device mixes mono at this rate. A clip made mono at this rate (the game's are) is played
+    // from its own samples, so each clip is held once, not once as made and again converted.
+    static constexpr int FrequencyHz = 22050;
+    static constexpr int DeviceChannels = 1;
     static constexpr int StartChannels = 16;
     static constexpr int MaxChannels = 64;
     static constexpr std::string_view NoDeviceLine =
@@ -102,7 +105,11 @@ private:
     void ApplyMasterVolume() const;
 
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
-    std::map<uint64_t, Mix_Chunk*> chunks_; // by clip id; made for the open device
+    struct DeviceChunk {
+        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const AudioClip> borrowed; // the clip whose samples the chunk plays, if any
+    };
+    std::map<uint64_t, DeviceChunk> chunks_; // by clip id; made for the open device
     std::vector<Channel> channels_;
     uint64_t nextTicket_ = 1;
     bool open_ = false;

@@ -3,7 +3,8 @@
 //
 // Battery rules: every picture and every line of text is made once and cached; the background with
 // the world objects that have stopped changing is kept in a texture that is rebuilt only when one of
-// them changes; and NeedsDraw() tells the window when nothing on screen changed, so it draws nothing.
+// them changes; NeedsDraw() tells the window when nothing on screen changed, so it draws nothing; and
+// into a target that keeps its pixels, only the places that changed are drawn again.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -61,33 +61,50 @@ protected:
         return glyphs;
     }
 
-    // Every text and button label under `root` that shows something.
+    // Every text and button label under `root` that shows something. The screen is drawn twice, with
+    // all of them and with none; each is judged inside its own box.
     void ExpectReadable(engine::GameObject& root, const std::string& where) {
-        std::vector<engine::GameObject*> objects;
+        struct Item {
+            std::string what;
+            engine::UiRect box;
+            engine::Color ink;
+            std::function<void()> hide, show;
+        };
+        std::vector<Item> items;
         std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
             if (!o.ActiveInHierarchy()) return;
-            objects.push_back(&o);
+            const engine::UiRect box = engine::CanvasRect(o);
+            if (auto* text = o.GetComponent<engine::Text>(); text && !text->text.empty()) {
+                const engine::Color colour = text->color;
+                items.push_back({"\"" + text->text + "\" at " + engine::FullObjectPath(o), box, colour,
+                                 [text] { text->color.a = 0; }, [text, colour] { text->color = colour; }});
+            }
+            if (auto* button = o.GetComponent<engine::Button>(); button && !button->label.empty()) {
+                const std::string label = button->label;
+                items.push_back({"button \"" + label + "\" at " + engine::FullObjectPath(o), box,
+                                 {255, 255, 255, 255}, [button] { button->label.clear(); },
+                                 [button, label] { button->label = label; }});
+            }
             for (const auto& child : o.Children()) walk(*child);
         };
         walk(root);
-        int measured = 0;
-        for (engine::GameObject* o : objects) {
-            if (auto* text = o->GetComponent<engine::Text>(); text && !text->text.empty()) {
-                const engine::Color colour = text->color;
-                const Glyphs g = Measure(colour, [&] { text->color.a = 0; engine::NoteWidgetChange(); },
-                                         [&] { text->color = colour; engine::NoteWidgetChange(); });
-                EXPECT_GE(g.contrast, 3.0) << where << ": \"" << text->text << "\" at " << engine::FullObjectPath(*o);
-                ++measured;
-            }
-            if (auto* button = o->GetComponent<engine::Button>(); button && !button->label.empty()) {
-                const std::string label = button->label;
-                const Glyphs g = Measure({255, 255, 255, 255}, [&] { button->label.clear(); engine::NoteWidgetChange(); },
-                                         [&] { button->label = label; engine::NoteWidgetChange(); });
-                EXPECT_GE(g.contrast, 3.0) << where << ": button \"" << label << "\" at " << engine::FullObjectPath(*o);
-                ++measured;
-            }
+        ASSERT_FALSE(items.empty()) << where;
+        const engine::ScreenshotPixels with = engine::RenderScreenshot(720, 1280);
+        for (const Item& item : items) item.hide();
+        engine::NoteWidgetChange();
+        const engine::ScreenshotPixels without = engine::RenderScreenshot(720, 1280);
+        for (const Item& item : items) item.show();
+        engine::NoteWidgetChange();
+        for (const Item& item : items) {
+            std::vector<double> ratios;
+            for (int y = std::max(0, static_cast<int>(item.box.y)); y < std::min(with.height, static_cast<int>(item.box.y + item.box.h)); ++y)
+                for (int x = std::max(0, static_cast<int>(item.box.x)); x < std::min(with.width, static_cast<int>(item.box.x + item.box.w)); ++x)
+                    if (Difference(with.At(x, y), without.At(x, y)) > 24 && Difference(with.At(x, y), item.ink) <= 30)
+                        ratios.push_back(Contrast(with.At(x, y), without.At(x, y)));
+            ASSERT_FALSE(ratios.empty()) << where << ": " << item.what << " draws nothing in its box";
+            std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+            EXPECT_GE(ratios[ratios.size() / 2], 3.0) << where << ": " << item.what;
         }
-        EXPECT_GT(measured, 0) << where;
     }
 };
 

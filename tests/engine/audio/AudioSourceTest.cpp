@@ -135,7 +135,7 @@ TEST_F(AudioSourceTest, TheBackgroundPausesEverythingTheSourcePlays) {
     EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
-// Reads the raw output of SDL's disk driver: 16-bit stereo at the device's rate.
+// Reads the raw output of SDL's disk driver: 16-bit samples in the device's form.
 class DiskOutput {
 public:
     explicit DiskOutput(std::string path) : path_(std::move(path)) {
@@ -154,7 +154,8 @@ public:
     }
     // Waits (bounded) until the driver has written `seconds` of sound.
     bool WaitFor(double seconds) const {
-        const auto bytes = static_cast<std::uintmax_t>(seconds * engine::Audio::FrequencyHz * 4);
+        const auto bytes = static_cast<std::uintmax_t>(seconds * engine::Audio::FrequencyHz * 2 *
+                                                       engine::Audio::DeviceChannels);
         for (int i = 0; i < 2000; ++i) {
             std::error_code ec;
             if (std::filesystem::file_size(path_, ec) >= bytes && !ec) return true;
@@ -199,7 +200,7 @@ TEST_F(AudioSourceTest, TheOutputCarriesOneShotsMixedTogetherAtTheirLength) {
     // once and the count of sounding samples how long they lasted, whatever the clip's own rate.
     constexpr int16_t Level = 6000;
     constexpr double Seconds = 0.25;
-    constexpr int DeviceChannels = 2;
+    constexpr int DeviceChannels = engine::Audio::DeviceChannels;
     struct Case {
         int shots;
         int rate;
