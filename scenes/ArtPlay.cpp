@@ -249,8 +249,7 @@ void RegisterPlayArt() {
         float rad = std::min(r.w, r.h) / 2.0f - 0.75f;
         r.Fill([&](P p) { return SdCircle(p, c, rad * 0.78f); },
                [&](P p) { return Mix(Shade(b, 0.2f), Shade(b, -0.4f), p.y / r.h); });
-        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad * 0.78f - 0.8f)) - 0.8f; },
-               C4{1, 1, 1, 0.8f});
+        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad * 0.78f - 0.8f)) - 0.8f; }, C4{1, 1, 1, 0.8f});
         PaintSphere(r, {c.x - rad * 0.22f, c.y - rad * 0.05f}, rad * 0.3f, Rgb(235, 240, 255));
         PaintSphere(r, {c.x + rad * 0.22f, c.y + rad * 0.12f}, rad * 0.3f, Rgb(235, 240, 255));
         PaintBadge(r, Rgb(255, 170, 40), true);

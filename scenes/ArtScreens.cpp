@@ -105,9 +105,8 @@ void RegisterScreenArt() {
     auto add = [](std::string name, engine::Color palette, engine::LookPainter paint) {
         engine::ArtPainter::Register(std::move(name), palette, std::move(paint));
     };
-    add("MenuBackground", {30, 110, 150, 255}, [](Raster& r, C4 b, bool) {
-        PaintBackdrop(r, b, Mix(Shade(b, -0.5f), Rgb(60, 20, 90), 0.5f), 1);
-    });
+    add("MenuBackground", {30, 110, 150, 255},
+        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Mix(Shade(b, -0.5f), Rgb(60, 20, 90), 0.5f), 1); });
     add("MapBackground", {90, 180, 230, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(60, 150, 90), 2); });
     add("CoinIcon", {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
@@ -132,8 +131,7 @@ void RegisterScreenArt() {
     add("AdBanner", {28, 44, 120, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
     add("AdVideo", {40, 30, 110, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 1); });
-    add("ButtonFace", {80, 195, 95, 255},
-        [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
+    add("ButtonFace", {80, 195, 95, 255}, [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
     add("ButtonRound", {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });
     add("LevelButton", {60, 130, 230, 255}, [](Raster& r, C4 b, bool) { PaintTile(r, b, 0.25f, 0.35f); });
     add("InputField", {250, 250, 255, 255}, [](Raster& r, C4 b, bool) {

@@ -14,22 +14,22 @@ namespace scenes::content {
 
 // A text that rises over the play field and fades: its template, its look and what the look paints.
 struct FloatingText {
-    std::string_view path;   // template
-    std::string_view look;   // the picture painted for it
-    std::string_view text;   // the words on the picture
-    engine::Color colour;    // of the words
-    int heart = 0;           // a heart before the words: 0 none, 1 whole, 2 broken
+    std::string_view path; // template
+    std::string_view look; // the picture painted for it
+    std::string_view text; // the words on the picture
+    engine::Color colour;  // of the words
+    int heart = 0;         // a heart before the words: 0 none, 1 whole, 2 broken
 };
 
 struct ItemKind {
-    int32_t code;             // what the item manager does with it (game::ItemsManager)
-    std::string_view path;    // template
+    int32_t code;          // what the item manager does with it (game::ItemsManager)
+    std::string_view path; // template
     std::string_view look;
-    int32_t fallSpeed;        // world units per second
-    FloatingText floating;    // shown where it is caught
-    std::string_view help;    // its line on the help panel
-    int helpRow;              // 1-based row on the help panel
-    int weight;               // entries in the generator's list: its odds against the others
+    int32_t fallSpeed;     // world units per second
+    FloatingText floating; // shown where it is caught
+    std::string_view help; // its line on the help panel
+    int helpRow;           // 1-based row on the help panel
+    int weight;            // entries in the generator's list: its odds against the others
 };
 
 struct BlockKind {
@@ -39,7 +39,7 @@ struct BlockKind {
     std::array<std::string_view, 4> looks; // untouched, then after each hit ("" past the last)
     std::string_view particle;             // the sparks' template when it breaks ("" none)
     engine::Color particleTint;
-    int starNumber = 0;                    // the star a star block gives (1..3), 0 for the others
+    int starNumber = 0; // the star a star block gives (1..3), 0 for the others
 };
 
 std::span<const ItemKind> Items();

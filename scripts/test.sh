@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the warnings-as-errors build with its tests and level checks,
 # a short soak run, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
-# targets for a minute each, then the Debian package.
+# targets for a minute each, then the Debian package, then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,3 +24,7 @@ bash scripts/fuzz.sh 60 2
 
 # The stripped release build, its Debian package, and the package's own check.
 bash scripts/package.sh
+
+# The browser build, and the game in headless Chromium at a phone's size.
+bash scripts/web.sh build
+bash scripts/web/browser-test.sh

@@ -4,9 +4,9 @@
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Fonts.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/ShippedDirectory.h"
 #include "engine/store/FileIO.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/Preferences.h"
@@ -73,10 +73,11 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
-    // An installed game reads <prefix>/share/tavrune-blocks; a build reads the source tree's resources.
-    const std::string shipped = FindShippedDirectory("tavrune-blocks", TAVRUNE_RESOURCE_DIR);
+    // An installed game reads <prefix>/share/tavrune-blocks; a build reads the source tree's resources;
+    // the browser its preloaded copy.
+    const std::string shipped = platform::ShippedResourceDirectory();
     runtime.GetResources().SetShippedDirectory(shipped);
-    runtime.UseDataDirectory(options.dataDir.empty() ? Resources::DefaultDataDirectory() : options.dataDir);
+    runtime.UseDataDirectory(options.dataDir.empty() ? platform::DefaultDataDirectory() : options.dataDir);
     Log::Info("Shipped resources: " + shipped);
 
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
@@ -130,6 +131,9 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         }
     }
 
+    // A host page (the browser's) may run scripts of its own with the same steps.
+    platform::OfferAutomation(ScriptHost{hooks.setAutoplay, hooks.screenshot});
+
     // Whatever way the run ends from here, the scene, the services, the fonts and SDL go down in order.
     struct Shutdown {
         ~Shutdown() {
@@ -171,15 +175,23 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
 
     // Headless, a script that runs out ends the run unless a frame count was given; in a window the
     // player goes on.
-    ScriptDriver script(std::move(runner), options.scriptPath, options.headless && options.frames < 0);
-    uint64_t framesRun = 0;
-    const auto beforeFrame = [&]() -> bool {
-        if (options.frames >= 0 && framesRun >= static_cast<uint64_t>(options.frames)) return false;
-        if (runtime.QuitRequested()) return false;
-        if (!script.BeforeFrame()) return false;
-        ++framesRun;
+    // What the frames share is held by the frame callback itself, not by this call's stack: in the
+    // browser the frames go on after this call has been left (see platform::RunFrames).
+    struct LoopState {
+        ScriptDriver script;
+        uint64_t framesRun = 0;
+    };
+    auto loop = std::make_shared<LoopState>(
+        LoopState{ScriptDriver(std::move(runner), options.scriptPath, options.headless && options.frames < 0)});
+    const int64_t frameLimit = options.frames;
+    const auto beforeFrame = [loop, frameLimit]() -> bool {
+        if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
+        if (Runtime::Get().QuitRequested()) return false;
+        if (!loop->script.BeforeFrame()) return false;
+        ++loop->framesRun;
         return true;
     };
+    const ScriptDriver& script = loop->script;
 
     int code = ExitOk;
     if (options.headless) {
@@ -196,7 +208,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     }
 
     if (!runtime.Prefs().Flush()) Log::Error("The preferences could not be saved at exit");
-    Log::Info("Ran " + std::to_string(framesRun) + " frames; ended in scene \"" + runtime.CurrentScene().Name() +
+    Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" + runtime.CurrentScene().Name() +
               "\"");
     if (script.Failed()) {
         std::cerr << script.Message() << "\n";

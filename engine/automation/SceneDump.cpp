@@ -4,10 +4,11 @@
 #include "engine/automation/Utf8.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/ShortestFloat.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -20,9 +21,7 @@ void AppendNumber(std::string& out, float value) {
         return;
     }
     if (value == 0.0f) value = 0.0f; // no "-0"
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    platform::AppendShortestFloat(out, value);
 }
 
 void AppendIndent(std::string& out, int indent) { out.append(static_cast<size_t>(indent) * 2, ' '); }
@@ -57,6 +56,20 @@ void AppendObject(std::string& out, const GameObject& object, int indent) {
     out += ", ";
     AppendNumber(out, p.z);
     out += "],\n";
+    // Where a widget sits, so a test can touch it as a player would (canvas units: 720 x 1280, y down).
+    if (PrimaryWidget(object)) {
+        const UiRect r = CanvasRect(object);
+        field("rect");
+        out += '[';
+        AppendNumber(out, r.x);
+        out += ", ";
+        AppendNumber(out, r.y);
+        out += ", ";
+        AppendNumber(out, r.w);
+        out += ", ";
+        AppendNumber(out, r.h);
+        out += "],\n";
+    }
     field("components");
     out += '[';
     for (size_t i = 0; i < object.Components().size(); ++i) {

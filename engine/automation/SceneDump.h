@@ -5,6 +5,8 @@
 // OBJECT:
 //   { "name": "...", "tag": "...", "active": true, "activeInHierarchy": true,
 //     "position": [x, y, z],            world units
+//     "rect": [x, y, w, h],              only for an object with a widget: where it sits on the 720 x 1280
+//                                         canvas (y down), as CanvasRect gives it
 //     "components": ["Button", ...],     class names, in the object's order
 //     "text": "...",                      only for an input field (its text) or a text widget
 //     "image": "...",                     only for an image widget (its sprite) or a button with a face

@@ -68,41 +68,50 @@ void DeviceInput::SetView(const ViewLayout& layout, float pixelsPerPointX, float
     pixelsPerPointY_ = pixelsPerPointY > 0 ? pixelsPerPointY : 1;
 }
 
-void DeviceInput::PointerDown(Vec2 pixel) {
-    if (pointerDown_) PointerUp(pointer_);
+void DeviceInput::PointerDown(Vec2 pixel, PointerId pointer) {
+    if (auto held = pointers_.find(pointer); held != pointers_.end()) PointerUp(held->second.pixel, pointer);
     if (FocusNavigator* navigator = Navigator()) navigator->PointerUsed();
-    pointerDown_ = true;
-    pointer_ = pixel;
+    HeldPointer& p = pointers_[pointer];
+    p.pixel = pixel;
+    p.order = ++pressCount_;
     if (!layout_.InsideView(pixel)) return; // on the bars: nothing there
-    if (!PointerPressAt(layout_.PixelToCanvas(pixel))) {
-        dragging_ = true;
+    if (!PointerPressAt(layout_.PixelToCanvas(pixel), pointer)) {
+        p.dragging = true;
         BeforeFrame();
     }
 }
 
-void DeviceInput::PointerMove(Vec2 pixel) {
-    if (!pointerDown_) {
+void DeviceInput::PointerMove(Vec2 pixel, PointerId pointer) {
+    auto held = pointers_.find(pointer);
+    if (held == pointers_.end()) {
         // The mouse over a control lights it up.
+        if (pointer != MousePointer) return;
         if (FocusNavigator* navigator = Navigator())
             navigator->Hover(layout_.InsideView(pixel)
                                  ? WidgetAt(Runtime::Get().CurrentScene(), layout_.PixelToCanvas(pixel))
                                  : nullptr);
         return;
     }
-    pointer_ = pixel;
-    if (dragging_) BeforeFrame();
+    held->second.pixel = pixel;
+    if (held->second.dragging) BeforeFrame();
 }
 
-void DeviceInput::PointerUp(Vec2 pixel) {
-    if (!pointerDown_) return;
-    pointerDown_ = false;
-    pointer_ = pixel;
-    if (dragging_) {
-        dragging_ = false;
-        In().SetAxisSource(PointerSource, std::nullopt);
+void DeviceInput::PointerUp(Vec2 pixel, PointerId pointer) {
+    auto held = pointers_.find(pointer);
+    if (held == pointers_.end()) return;
+    const bool dragging = held->second.dragging;
+    pointers_.erase(held);
+    if (dragging) {
+        BeforeFrame(); // another finger may still steer
         return;
     }
-    PointerRelease(layout_.PixelToCanvas(pixel));
+    PointerRelease(layout_.PixelToCanvas(pixel), pointer);
+}
+
+bool DeviceInput::Dragging() const {
+    for (const auto& [id, p] : pointers_)
+        if (p.dragging) return true;
+    return false;
 }
 
 void DeviceInput::SetSteeredTag(std::string tag) {
@@ -110,23 +119,30 @@ void DeviceInput::SetSteeredTag(std::string tag) {
 }
 
 void DeviceInput::BeforeFrame() {
-    if (!dragging_) return;
+    const HeldPointer* steering = nullptr;
+    for (const auto& [id, p] : pointers_)
+        if (p.dragging && (!steering || p.order > steering->order)) steering = &p;
+    if (!steering) {
+        In().SetAxisSource(PointerSource, std::nullopt);
+        return;
+    }
     const GameObject* paddle = FindPaddle();
     if (!paddle) {
         In().SetAxisSource(PointerSource, std::nullopt);
         return;
     }
-    const float target = CanvasToWorld(layout_.PixelToCanvas(pointer_)).x;
+    const float target = CanvasToWorld(layout_.PixelToCanvas(steering->pixel)).x;
     const float gap = target - paddle->Position().x;
     In().SetAxisSource(PointerSource, std::fabs(gap) < DragDeadZone ? 0.0f : (gap > 0 ? 1.0f : -1.0f));
 }
 
 void DeviceInput::ReleaseAll() {
     In().ReleaseAll();
-    if (pointerDown_ && !dragging_) PointerRelease(std::nullopt);
-    pointerDown_ = false;
-    dragging_ = false;
-    finger_.reset();
+    for (const auto& [id, p] : pointers_)
+        if (!p.dragging) PointerRelease(std::nullopt, id);
+    pointers_.clear();
+    fingers_.clear();
+    In().SetAxisSource(PointerSource, std::nullopt);
 }
 
 void DeviceInput::Key(const SDL_KeyboardEvent& key, bool down, Outcome& out) {
@@ -188,18 +204,30 @@ DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        // One finger steers or taps; a second finger is ignored until the first lifts.
+        // Each finger is a pointer of its own (ids after the mouse's), so one can hold an arrow while
+        // another taps launch or steers.
         const Vec2 pixel{e.tfinger.x * layout_.outputWidth, e.tfinger.y * layout_.outputHeight};
+        auto finger = fingers_.find(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) {
-            if (finger_) break;
-            finger_ = e.tfinger.fingerId;
-            PointerDown(pixel);
-        } else if (finger_ && *finger_ == e.tfinger.fingerId) {
+            if (finger == fingers_.end()) {
+                const auto taken = [&](PointerId id) {
+                    for (const auto& [sdlId, used] : fingers_)
+                        if (used == id) return true;
+                    return false;
+                };
+                PointerId id = MousePointer + 1;
+                while (taken(id))
+                    ++id;
+                finger = fingers_.emplace(e.tfinger.fingerId, id).first;
+            }
+            PointerDown(pixel, finger->second);
+        } else if (finger != fingers_.end()) {
             if (e.type == SDL_FINGERMOTION) {
-                PointerMove(pixel);
+                PointerMove(pixel, finger->second);
             } else {
-                finger_.reset();
-                PointerUp(pixel);
+                const PointerId id = finger->second;
+                fingers_.erase(finger);
+                PointerUp(pixel, id);
             }
         }
         break;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/View.h"
+#include "engine/ui/Pointer.h"
 
 #include <SDL.h>
 
@@ -42,11 +43,13 @@ public:
     // Forgets held keys, the drag and the press (focus lost).
     void ReleaseAll();
 
-    // The pointer in output pixels, as the window reports it (for tests).
-    void PointerDown(Vec2 pixel);
-    void PointerMove(Vec2 pixel);
-    void PointerUp(Vec2 pixel);
-    bool Dragging() const { return dragging_; }
+    // A pointer in output pixels, as the window reports it (for tests). Each finger on a touch screen
+    // is a pointer of its own: one can hold a control while another taps one or steers.
+    void PointerDown(Vec2 pixel, PointerId pointer = MousePointer);
+    void PointerMove(Vec2 pixel, PointerId pointer = MousePointer);
+    void PointerUp(Vec2 pixel, PointerId pointer = MousePointer);
+    // Whether a pointer pressed on the play field (not on a widget) and steers the paddle.
+    bool Dragging() const;
 
     // The tag of the object a drag on the field steers (the game's paddle), given by the game at
     // start-up; with none a drag steers nothing.
@@ -63,10 +66,14 @@ private:
 
     ViewLayout layout_ = ViewLayout::Fit(720, 1280);
     float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
-    bool pointerDown_ = false;
-    bool dragging_ = false;
-    Vec2 pointer_;
-    std::optional<SDL_FingerID> finger_;
+    struct HeldPointer {
+        Vec2 pixel;
+        bool dragging = false; // pressed on the play field: steers
+        uint64_t order = 0;    // the latest dragging pointer steers
+    };
+    std::map<PointerId, HeldPointer> pointers_;
+    std::map<SDL_FingerID, PointerId> fingers_;
+    uint64_t pressCount_ = 0;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
 

@@ -25,7 +25,7 @@ float SdPolygon(P p, const std::vector<P>& v) {
         P e = v[j] - v[i], w = p - v[i];
         P b = w - e * Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-6f));
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

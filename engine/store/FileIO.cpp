@@ -1,6 +1,8 @@
 // Atomic file writes and bounded reads of regular files, on POSIX calls whose every result is checked.
 #include "engine/store/FileIO.h"
 
+#include "engine/platform/Platform.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +120,8 @@ bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view by
         error = "cannot sync the folder of " + target + ": " + Reason(code);
         return false;
     }
+    // Where the disk is not the end of the road (the browser's IndexedDB), the data moves on.
+    platform::PersistData();
     return true;
 }
 

@@ -7,15 +7,27 @@
 #include "engine/ui/Focus.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// The object that took the last press; it gets the release. Kept per runtime, so a fresh runtime
-// (a test) starts with no press held.
+// The objects holding a press, by pointer, oldest press first; each gets its pointer's release.
+// Kept per runtime, so a fresh runtime (a test) starts with no press held.
 struct PointerState {
-    std::weak_ptr<GameObject> captured;
+    std::vector<std::pair<PointerId, std::weak_ptr<GameObject>>> held;
+
+    std::weak_ptr<GameObject> Take(PointerId pointer) {
+        for (auto it = held.begin(); it != held.end(); ++it)
+            if (it->first == pointer) {
+                std::weak_ptr<GameObject> target = it->second;
+                held.erase(it);
+                return target;
+            }
+        return {};
+    }
 };
 
 PointerState& State() {
@@ -79,18 +91,18 @@ GameObject* WidgetAt(const Scene& scene, Vec2 canvasPoint) {
     return best;
 }
 
-bool PointerPress(GameObject& object) {
+bool PointerPress(GameObject& object, PointerId pointer) {
     if (!object.ActiveInHierarchy()) {
         Log::Warning("pointer press on \"" + object.Name() + "\" ignored: the object is not active");
         return false;
     }
-    if (PointerCaptured()) PointerRelease(std::nullopt);
+    if (PointerHeld(pointer)) PointerRelease(std::nullopt, pointer);
     // A pointer at work (a mouse, a finger, a script's click): the keyboard highlight goes.
     if (FocusNavigator* navigator = Navigator()) navigator->PointerPressed(object);
 
     InputField* field = object.GetComponent<InputField>();
     UnfocusAll(object.OwnerScene(), field);
-    State().captured = object.weak_from_this();
+    State().held.emplace_back(pointer, object.weak_from_this());
     // A copy: a handler may add components or remove the object.
     auto components = object.Components();
     for (const auto& c : components)
@@ -99,19 +111,18 @@ bool PointerPress(GameObject& object) {
     return true;
 }
 
-GameObject* PointerPressAt(Vec2 canvasPoint) {
+GameObject* PointerPressAt(Vec2 canvasPoint, PointerId pointer) {
     Scene& scene = Runtime::Get().CurrentScene();
     GameObject* hit = WidgetAt(scene, canvasPoint);
     if (!hit) {
         UnfocusAll(scene, nullptr);
         return nullptr;
     }
-    return PointerPress(*hit) ? hit : nullptr;
+    return PointerPress(*hit, pointer) ? hit : nullptr;
 }
 
-void PointerRelease(std::optional<Vec2> canvasPoint) {
-    std::shared_ptr<GameObject> target = State().captured.lock();
-    State().captured.reset();
+void PointerRelease(std::optional<Vec2> canvasPoint, PointerId pointer) {
+    std::shared_ptr<GameObject> target = State().Take(pointer).lock();
     if (!target || target->IsDestroyPending()) return;
     // Released away from the control: the press ends without a tap.
     if (canvasPoint && !Contains(CanvasRect(*target), *canvasPoint))
@@ -130,8 +141,16 @@ bool PointerClick(GameObject& object) {
 }
 
 GameObject* PointerCaptured() {
-    std::shared_ptr<GameObject> target = State().captured.lock();
-    return target ? target.get() : nullptr;
+    const auto& held = State().held;
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        if (std::shared_ptr<GameObject> target = it->second.lock()) return target.get();
+    return nullptr;
+}
+
+bool PointerHeld(PointerId pointer) {
+    for (const auto& [id, target] : State().held)
+        if (id == pointer) return true;
+    return false;
 }
 
 InputField* FocusedInputField(const Scene& scene) {

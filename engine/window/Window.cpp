@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
 #include "engine/render/SceneDrawer.h"
@@ -104,12 +105,7 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Touches are handled as fingers; no mouse copies of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    // Without a display server SDL's own probing prints noise of its own before failing; say it in
-    // one line instead. An explicitly chosen video driver (framebuffer, tests) is left to SDL.
-    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-        error = "no display available (DISPLAY and WAYLAND_DISPLAY are not set)";
-        return nullptr;
-    }
+    if (!platform::DisplayAvailable(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display available: ") + SDL_GetError();
         return nullptr;
@@ -350,6 +346,13 @@ void Window::Present() {
 
 void Window::Pace(bool drew) {
     const double target = 1.0 / FrameCap;
+    if (platform::HostPacesFrames()) {
+        // The host calls once per displayed frame; a sleep here would only stall it.
+        const uint64_t now = SDL_GetPerformanceCounter();
+        frameSeconds_ = static_cast<float>(std::clamp(Seconds(now - frameStart_), 1.0 / 1000.0, 1.0 / 15.0));
+        frameStart_ = now;
+        return;
+    }
     double elapsed = Seconds(SDL_GetPerformanceCounter() - frameStart_);
     // A presented frame with working vsync has already waited; otherwise sleep out the frame.
     const bool vsyncWaited = drew && vsync_ && elapsed >= target * 0.8;
@@ -364,14 +367,15 @@ void Window::Pace(bool drew) {
 }
 
 int RunWindowLoop(const std::function<bool()>& beforeFrame, std::string& error) {
-    std::unique_ptr<Window> window = Window::Open(error);
+    std::shared_ptr<Window> window = Window::Open(error);
     if (!window) return -1;
-    Runtime& runtime = Runtime::Get();
-    while (window->PumpEvents()) {
-        if (beforeFrame && !beforeFrame()) break;
-        runtime.Step(window->FrameSeconds());
+    platform::RunFrames([window, beforeFrame]() {
+        if (!window->PumpEvents()) return false;
+        if (beforeFrame && !beforeFrame()) return false;
+        Runtime::Get().Step(window->FrameSeconds());
         window->Present();
-    }
+        return true;
+    });
     return 0;
 }
 

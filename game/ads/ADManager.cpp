@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/ShortestFloat.h"
 #include "game/ui/GuiGlobal.h"
 
 #include <charconv>
@@ -28,9 +29,8 @@ void GrantVideoReward() {
 std::string ADManager::FormatAmount(double amount) {
     if (std::isnan(amount)) return "NaN";
     if (std::isinf(amount)) return amount < 0 ? "-Infinity" : "Infinity";
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, amount);
-    std::string text(buffer, result.ptr);
+    std::string text;
+    engine::platform::AppendShortestDouble(text, amount);
     for (char& c : text)
         if (c == 'e') c = 'E';
     return text;

@@ -26,16 +26,14 @@ inline std::string TestNameOf(std::string_view words) {
 
 // The name generator of INSTANTIATE_TEST_SUITE_P for cases with a `name` field.
 struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
         return TestNameOf(tested.param.name);
     }
 };
 
 // The same for cases that describe themselves in a `what` field.
 struct CaseWhat {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
         return TestNameOf(tested.param.what);
     }
 };

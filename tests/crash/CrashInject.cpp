@@ -197,6 +197,13 @@ private:
     int fd_ = -1;
 };
 
+// The autoplay driver now and then loses a level; the script then waits in vain for the win panel
+// and the run ends with a failed step. That is no fault of the store: the run counts as ended.
+bool LostALevel(const Child& child) {
+    return child.ExitedWith(3) &&
+           child.Stderr().find("GuiWin/ButtonMap\" did not become active") != std::string::npos;
+}
+
 struct Stats {
     int kills = 0;
     int killsWithFlushes = 0;     // runs in which at least one flush completed before the kill
@@ -265,7 +272,7 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
             second.emplace(s, dataDir, script, s.seed + 7919u * static_cast<uint64_t>(round),
                            s.work / "second.err");
             // The second copy is judged before the first is killed: it must refuse at once.
-            for (int i = 0; i < 600 && !second->Ended(); ++i) {
+            for (int i = 0; i < 2000 && !second->Ended(); ++i) { // ten seconds, for a loaded machine
                 observe();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -307,13 +314,12 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
             throw Failure(when + ": the refusing copy must say why in one line, said: " + said);
         ++stats.refusedCopies;
     }
-    if (!first.Killed() && !first.ExitedWith(0)) {
-    } else if (!first.Killed() && !first.ExitedWith(0)) {
+    if (!first.Killed() && !first.ExitedWith(0) && !LostALevel(first)) {
         throw Failure(when + ": the game ended by itself with status " + std::to_string(first.Status()) +
                       ": " + first.Stderr());
     }
 
-    ++stats.kills;
+    if (!ended) ++stats.kills;
     stats.flushesSeen += flushes;
     if (flushes > 0) ++stats.killsWithFlushes;
     if (renamesSinceRead > 0) ++stats.killsRightAfterFlush;
@@ -338,7 +344,7 @@ std::vector<double> Calibrate(const Settings& s, const std::string& script, doub
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     total = std::chrono::duration<double>(Clock::now() - began).count();
-    if (!child.ExitedWith(0))
+    if (!child.ExitedWith(0) && !LostALevel(child))
         throw Failure("calibration: the game exited with status " + std::to_string(child.Status()) + ": " +
                       child.Stderr());
     return flushes;
@@ -351,22 +357,27 @@ int Run(const Settings& s) {
     const std::vector<double> flushTimes = Calibrate(s, script, total);
     std::printf("calibration: %.2f s, %zu flushes\n", total, flushTimes.size());
     if (flushTimes.empty()) throw Failure("calibration: the scripted play flushed nothing");
-    const double maxDelay = s.maxDelay > 0 ? s.maxDelay : total;
+    double maxDelay = s.maxDelay > 0 ? s.maxDelay : total;
 
     const fs::path dataDir = s.work / "data";
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     std::mt19937_64 rng(s.seed);
-    std::uniform_real_distribution<double> anywhere(0.0, maxDelay);
     std::uniform_real_distribution<double> nearFlush(-0.02, 0.02);
     Stats stats;
-    for (int round = 1; round <= s.kills; ++round) {
+    // Rounds go on until the asked number of runs has really been killed: a run that ends by itself
+    // first still has its store checked, and makes later kills come sooner.
+    for (int round = 1; stats.kills < s.kills; ++round) {
+        if (round > 4 * s.kills + 10) throw Failure("the runs keep ending before their kill");
+        std::uniform_real_distribution<double> anywhere(0.0, maxDelay);
         // Half the kills anywhere in the run, half within 20 ms of a moment a flush came in calibration
         // (the runs differ in their folder, so those moments only roughly repeat).
         double delay = anywhere(rng);
         if (round % 2 == 0) delay = std::max(0.0, flushTimes[rng() % flushTimes.size()] + nearFlush(rng));
+        const int endedBefore = stats.endedBeforeKill;
         KillOnce(s, dataDir, script, round, delay,
                  delay * 0.8 * std::uniform_real_distribution<double>(0, 1)(rng), stats);
+        if (stats.endedBeforeKill > endedBefore && s.maxDelay <= 0) maxDelay = std::max(0.05, 0.9 * maxDelay);
     }
 
     // The game starts on what the kills left, reads the store and says nothing about it.

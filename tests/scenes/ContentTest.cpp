@@ -46,14 +46,17 @@ TEST_F(ContentTest, EveryBlockRowHasALookForEachDamageStage) {
         EXPECT_EQ(spawned.RequireComponent<Renderer>().material.name, block.looks[0]) << block.path;
         const int stages = content::StageCount(block);
         for (int i = 0; i < stages; ++i)
-            EXPECT_TRUE(ArtPainter::Knows(block.looks[static_cast<size_t>(i)])) << block.looks[static_cast<size_t>(i)];
+            EXPECT_TRUE(ArtPainter::Knows(block.looks[static_cast<size_t>(i)]))
+                << block.looks[static_cast<size_t>(i)];
         std::vector<std::string> later;
         if (auto* c = spawned.GetComponent<game::ChocoBlock>()) later = {c->Material2.name};
-        if (auto* s = spawned.GetComponent<game::SolidBlock>()) later = {s->Material2.name, s->Material3.name};
+        if (auto* s = spawned.GetComponent<game::SolidBlock>())
+            later = {s->Material2.name, s->Material3.name};
         if (auto* u = spawned.GetComponent<game::UndesBlock>())
             later = {u->Material2.name, u->Material3.name, u->Material4.name};
         ASSERT_EQ(static_cast<int>(later.size()), stages - 1) << block.path;
-        for (size_t i = 0; i < later.size(); ++i) EXPECT_EQ(later[i], block.looks[i + 1]) << block.path;
+        for (size_t i = 0; i < later.size(); ++i)
+            EXPECT_EQ(later[i], block.looks[i + 1]) << block.path;
     }
 }
 
@@ -99,8 +102,8 @@ TEST_F(ContentTest, AnItemCodeBeyondTheTableIsLoggedNotTakenSilently) {
     EXPECT_FALSE(item.IsDestroyPending());
     int warnings = 0;
     for (const auto& line : log.Lines())
-        if (line.find("item code " + std::to_string(content::LastItemCode() + 1) + " is not in the items table") !=
-            std::string::npos)
+        if (line.find("item code " + std::to_string(content::LastItemCode() + 1) +
+                      " is not in the items table") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1);
 }

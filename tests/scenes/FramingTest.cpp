@@ -44,11 +44,13 @@ TEST_F(FramingTest, CameraFramesEveryBoardCellThePaddleRangeAndTheWalls) {
     // The paddle's range, the walls and the top wall are in view too.
     namespace layout = scenes::layout;
     const float paddleReach = game::PlayerController::ClampX;
-    for (Vec2 w : {Vec2{-paddleReach, layout::PaddleStart.y}, Vec2{paddleReach, layout::PaddleStart.y},
-                   Vec2{-layout::WallInnerX, 1.0f}, Vec2{layout::WallInnerX, 1.0f}, Vec2{0.0f, layout::TopInnerY}})
+    for (Vec2 w :
+         {Vec2{-paddleReach, layout::PaddleStart.y}, Vec2{paddleReach, layout::PaddleStart.y},
+          Vec2{-layout::WallInnerX, 1.0f}, Vec2{layout::WallInnerX, 1.0f}, Vec2{0.0f, layout::TopInnerY}})
         EXPECT_TRUE(view.InsideView(view.WorldToPixel(w))) << w.x << "," << w.y;
     // World y points up: row 1 is above row 7 on screen.
-    EXPECT_LT(view.WorldToPixel({0, game::levels::RowY[0]}).y, view.WorldToPixel({0, game::levels::RowY[6]}).y);
+    EXPECT_LT(view.WorldToPixel({0, game::levels::RowY[0]}).y,
+              view.WorldToPixel({0, game::levels::RowY[6]}).y);
 }
 
 } // namespace

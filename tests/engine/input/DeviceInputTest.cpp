@@ -173,16 +173,43 @@ TEST_F(DeviceInputTest, HighDpiPointsAreScaledToPixels) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(DeviceInputTest, OneFingerAtATimeAndMouseCopiesOfTouchesAreSkipped) {
+TEST_F(DeviceInputTest, MouseCopiesOfTouchesAreSkipped) {
     // The pause button at the top right, as a share of the output.
     devices.Handle(Finger(SDL_FINGERDOWN, 1, 650.0f / 720, 50.0f / 1280));
     devices.Handle(MouseButton(650, 50, true, SDL_TOUCH_MOUSEID));
-    devices.Handle(Finger(SDL_FINGERDOWN, 2, 0.5f, 0.9f)); // a second finger: ignored
-    devices.Handle(Finger(SDL_FINGERUP, 2, 0.5f, 0.9f));
     devices.Handle(MouseButton(650, 50, false, SDL_TOUCH_MOUSEID));
     EXPECT_EQ(clicks, 0);
     devices.Handle(Finger(SDL_FINGERUP, 1, 650.0f / 720, 50.0f / 1280));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DeviceInputTest, EachFingerIsAPointerOfItsOwn) {
+    // One finger holds the button while a second one steers on the play field and lifts: the hold
+    // goes on, and the button's tap comes when its own finger lifts.
+    ViewLayout view = ViewLayout::Fit(720, 1280);
+    const Vec2 onField = view.WorldToPixel({5, -8});
+    devices.Handle(Finger(SDL_FINGERDOWN, 11, 650.0f / 720, 50.0f / 1280));
+    EXPECT_TRUE(button->Pressed());
+    devices.Handle(Finger(SDL_FINGERDOWN, 12, onField.x / 720, onField.y / 1280));
+    EXPECT_TRUE(devices.Dragging());
+    EXPECT_EQ(input().GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_TRUE(button->Pressed()) << "a second finger does not end the first one's press";
+    devices.Handle(Finger(SDL_FINGERUP, 12, onField.x / 720, onField.y / 1280));
+    EXPECT_FALSE(devices.Dragging());
+    EXPECT_EQ(input().GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_TRUE(button->Pressed());
+    EXPECT_EQ(clicks, 0);
+    devices.Handle(Finger(SDL_FINGERUP, 11, 650.0f / 720, 50.0f / 1280));
+    EXPECT_FALSE(button->Pressed());
+    EXPECT_EQ(clicks, 1);
+    // A mouse press alongside a finger's is a third pointer.
+    devices.Handle(Finger(SDL_FINGERDOWN, 13, onField.x / 720, onField.y / 1280));
+    devices.Handle(MouseButton(650, 50, true));
+    devices.Handle(MouseButton(650, 50, false));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(devices.Dragging());
+    devices.ReleaseAll();
+    EXPECT_FALSE(devices.Dragging());
 }
 
 TEST_F(DeviceInputTest, ControllerFeedsAxisJumpAndItsOwnKeys) {

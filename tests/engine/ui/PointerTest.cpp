@@ -6,6 +6,7 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,32 @@ TEST_F(PointerTest, TapOnAButtonCallsItsWiringOnce) {
     ASSERT_NE(PointerPressAt({150, 150}), nullptr);
     PointerRelease(Vec2{160, 150});
     EXPECT_EQ(g_events, (std::vector<std::string>{"down Play", "click Play", "up Play"}));
+}
+
+TEST_F(PointerTest, TwoPointersHoldTwoControlsAndEachReleaseGoesToItsOwn) {
+    // A finger on the right arrow, another taps launch: the arrow stays held through the tap.
+    LoadScene("Controls", [&](Scene& s) {
+        AddButton(s, "Right", {500, 1100, 200, 150});
+        AddButton(s, "Launch", {250, 1100, 200, 150});
+    });
+    constexpr PointerId first = 1, second = 2;
+    ASSERT_NE(PointerPressAt({600, 1150}, first), nullptr);
+    ASSERT_NE(PointerPressAt({300, 1150}, second), nullptr);
+    EXPECT_TRUE(PointerHeld(first));
+    EXPECT_EQ(PointerCaptured()->Name(), "Launch") << "the latest press";
+    PointerRelease(Vec2{300, 1150}, second);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"down Right", "down Launch", "click Launch", "up Launch"}));
+    EXPECT_EQ(PointerCaptured()->Name(), "Right");
+    PointerRelease(Vec2{600, 1150}, first);
+    EXPECT_FALSE(PointerHeld(first));
+    EXPECT_EQ(PointerCaptured(), nullptr);
+    // A pointer pressing again first ends its own earlier press, not another pointer's.
+    ASSERT_NE(PointerPressAt({600, 1150}, first), nullptr);
+    ASSERT_NE(PointerPressAt({300, 1150}, second), nullptr);
+    ASSERT_NE(PointerPressAt({310, 1150}, second), nullptr);
+    EXPECT_EQ(g_events.back(), "down Launch");
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), std::string("up Right")), 1);
+    EXPECT_TRUE(PointerHeld(first));
 }
 
 TEST_F(PointerTest, ReleaseReachesTheWidgetThatTookThePressEvenAfterThePointerLeft) {

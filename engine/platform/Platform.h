@@ -1,0 +1,40 @@
+// What differs between the desktop and the browser, in one place: where the shipped files and the
+// player's data live, who runs the frame loop, how a written file becomes lasting, whether there is a
+// display, and what automation the host page may drive. Each build links one implementation
+// (PlatformDesktop.cpp or PlatformWeb.cpp); the rest of the code calls these and never asks which.
+#pragma once
+
+#include "engine/automation/Script.h"
+
+#include <functional>
+#include <string>
+
+namespace engine::platform {
+
+// The folder of the resources shipped with the game (levels, fonts).
+std::string ShippedResourceDirectory();
+// The player's data folder when no --data-dir is given. In the browser it is kept in IndexedDB and
+// already holds what earlier visits saved when the game starts.
+std::string DefaultDataDirectory();
+
+// Runs `frame` once per displayed frame until it returns false. On the desktop this is a loop that
+// returns when `frame` does; in the browser each frame is run from the page's animation callback,
+// and the call never returns: the browser owns the loop, and the caller's stack is given up, so
+// `frame` must own (or share) everything it uses, never refer to the caller's locals.
+void RunFrames(std::function<bool()> frame);
+// True when the host paces frames itself (the browser's display refresh), so the game must not sleep.
+bool HostPacesFrames();
+
+// Whether a display can be used, with the reason when not.
+bool DisplayAvailable(std::string& why);
+
+// Called after the player's data was written (preferences, levels, configuration): makes it survive
+// the end of the program. A no-op on the desktop, where the write itself is lasting; in the browser it
+// starts copying the data folder to IndexedDB.
+void PersistData();
+
+// The automation steps (autoplay, screenshots) a host page may use to run scripts in a running game.
+// The desktop has no host page and ignores it.
+void OfferAutomation(const ScriptHost& host);
+
+} // namespace engine::platform

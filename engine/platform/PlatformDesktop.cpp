@@ -1,0 +1,36 @@
+// The desktop: files on the local disk, the game's own frame loop, an X11 or Wayland display.
+#include "engine/platform/Platform.h"
+
+#include "engine/resources/Resources.h"
+#include "engine/resources/ShippedDirectory.h"
+
+#include <SDL.h>
+
+namespace engine::platform {
+
+std::string ShippedResourceDirectory() { return FindShippedDirectory("tavrune-blocks", TAVRUNE_RESOURCE_DIR); }
+
+std::string DefaultDataDirectory() { return Resources::DefaultDataDirectory(); }
+
+void RunFrames(std::function<bool()> frame) {
+    while (frame()) {
+    }
+}
+
+bool HostPacesFrames() { return false; }
+
+bool DisplayAvailable(std::string& why) {
+    // Without a display server SDL's own probing prints noise of its own before failing; say it in
+    // one line instead. An explicitly chosen video driver (framebuffer, tests) is left to SDL.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        why = "no display available (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
+    return true;
+}
+
+void PersistData() {}
+
+void OfferAutomation(const ScriptHost&) {}
+
+} // namespace engine::platform

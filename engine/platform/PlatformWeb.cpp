@@ -1,0 +1,172 @@
+// The browser: shipped files preloaded into the page's memory file system, the player's data in
+// IndexedDB, frames run from the browser's animation callback, and automation for the host page
+// (window.tavrune, set up by web/tavrune.js).
+#include "engine/platform/Platform.h"
+
+#include "engine/automation/SceneDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/Preferences.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+namespace {
+
+std::function<bool()> currentFrame;
+bool announcedReady = false;
+
+// A script the page asked to run, and the screenshots its steps wrote (handed back as data URLs).
+ScriptHost automationHost;
+std::optional<ScriptRunner> pageScript;
+std::vector<std::string> pageShots;
+
+// clang-format off
+EM_JS(void, NotifyReady, (), { if (Module.tavruneOnReady) Module.tavruneOnReady(); });
+EM_JS(void, NotifyScriptDone, (const char* json), { if (Module.tavruneOnScriptDone) Module.tavruneOnScriptDone(UTF8ToString(json)); });
+EM_JS(void, StartPersist, (), { if (Module.tavrunePersist) Module.tavrunePersist(); });
+EM_JS(void, NotifyEnded, (), { if (Module.tavruneOnEnded) Module.tavruneOnEnded(); });
+// clang-format on
+
+std::string Json(const std::string& text) { return JsonString(text); }
+
+void FinishPageScript(bool ok, int line, const std::string& message) {
+    std::string json = ok ? "{\"ok\":true" : "{\"ok\":false,\"line\":" + std::to_string(line) + ",\"message\":" + Json(message);
+    json += ",\"screenshots\":[";
+    for (size_t i = 0; i < pageShots.size(); ++i) json += (i ? "," : "") + Json(pageShots[i]);
+    json += "]}";
+    pageScript.reset();
+    pageShots.clear();
+    NotifyScriptDone(json.c_str());
+}
+
+// The message of a script error without its "line N: " lead (the line is reported on its own).
+std::string WithoutLine(const ScriptError& e) {
+    std::string message = e.what();
+    const std::string lead = "line " + std::to_string(e.Line()) + ": ";
+    if (message.rfind(lead, 0) == 0) message.erase(0, lead.size());
+    return message;
+}
+
+void StepPageScript() {
+    if (!pageScript) return;
+    try {
+        switch (pageScript->BeforeFrame()) {
+        case ScriptRunner::State::Running:
+            return;
+        case ScriptRunner::State::Finished:
+        case ScriptRunner::State::Quit: // a page cannot be quit from a script: the script just ends
+            FinishPageScript(true, 0, {});
+            return;
+        }
+    } catch (const ScriptError& e) {
+        Log::Error(std::string("Page script failed: ") + e.what());
+        FinishPageScript(false, e.Line(), WithoutLine(e));
+    }
+}
+
+// What each frame cost the page's thread (script step, events, the game's step, drawing), for
+// window.tavrune.frameCost(): a bug report or a benchmark reads it during play.
+std::vector<float> frameCosts;
+
+void Tick() {
+    const double start = emscripten_get_now();
+    StepPageScript();
+    const bool more = currentFrame();
+    frameCosts.push_back(static_cast<float>(emscripten_get_now() - start));
+    if (!more) {
+        // Quit in a page: the loop stops and the page offers to start again.
+        Log::Info("The game loop ended");
+        emscripten_cancel_main_loop();
+        Runtime::Get().Prefs().Flush();
+        NotifyEnded();
+        return;
+    }
+    if (!announcedReady) {
+        announcedReady = true;
+        NotifyReady();
+    }
+}
+
+} // namespace
+
+std::string ShippedResourceDirectory() { return "/resources"; }
+
+std::string DefaultDataDirectory() { return "/data"; }
+
+void RunFrames(std::function<bool()> frame) {
+    currentFrame = std::move(frame);
+    // 0: at the display's refresh rate; true: leave the caller here for good (Emscripten unwinds
+    // out of main, so nothing after this call runs and the frames live on in `currentFrame`).
+    emscripten_set_main_loop(Tick, 0, true);
+}
+
+bool HostPacesFrames() { return true; }
+
+bool DisplayAvailable(std::string&) { return true; }
+
+void PersistData() { StartPersist(); }
+
+void OfferAutomation(const ScriptHost& host) { automationHost = host; }
+
+} // namespace engine::platform
+
+using namespace engine;
+
+// Called by window.tavrune.runScript (one script at a time; the page queues the rest). The outcome
+// arrives through Module.tavruneOnScriptDone.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_run_script(const char* text) {
+    using namespace engine::platform;
+    try {
+        ScriptHost host = automationHost;
+        if (host.screenshot) {
+            const auto shoot = host.screenshot;
+            host.screenshot = [shoot](const std::string& path) {
+                shoot(path);
+                pageShots.push_back(path);
+            };
+        }
+        pageShots.clear();
+        pageScript.emplace(ParseScript(text ? text : ""), host);
+    } catch (const ScriptError& e) {
+        FinishPageScript(false, e.Line(), WithoutLine(e));
+    }
+}
+
+// Called by window.tavrune.frameCost: the cost of the frames since the last call, as JSON
+// {"frames": N, "meanMs": M, "p95Ms": P, "maxMs": X}; the record starts again.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrune_frame_cost() {
+    static std::string text;
+    std::vector<float>& costs = engine::platform::frameCosts;
+    double sum = 0;
+    float worst = 0;
+    for (float c : costs) {
+        sum += c;
+        worst = std::max(worst, c);
+    }
+    std::vector<float> sorted = costs;
+    std::sort(sorted.begin(), sorted.end());
+    const float p95 = sorted.empty() ? 0.0f : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "{\"frames\": %zu, \"meanMs\": %.3f, \"p95Ms\": %.3f, \"maxMs\": %.3f}",
+                  costs.size(), costs.empty() ? 0.0 : sum / static_cast<double>(costs.size()),
+                  static_cast<double>(p95), static_cast<double>(worst));
+    costs.clear();
+    text = buffer;
+    return text.c_str();
+}
+
+// Called by window.tavrune.dump: the scene as the script's "dump" writes it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrune_dump() {
+    static std::string text;
+    Runtime& runtime = Runtime::Get();
+    text = DumpSceneJson(runtime.CurrentScene(), runtime.FrameCount());
+    return text.c_str();
+}

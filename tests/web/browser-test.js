@@ -1,0 +1,310 @@
+// The browser build in a real browser: Debian's Chromium, headless, at a phone's size with touch,
+// driven through the DevTools protocol. usage: node browser-test.js SITE_DIR [SCREENSHOT.png]
+//
+// Case "menu, touch, win, progress, offline": the menu appears; touches on the canvas at the places
+// the scene dump gives reach Play, the map's level 1 and the intro's Play; autoplay wins level 1; a
+// reload shows level 2 open; with the server gone and the network off a reload still shows the menu
+// (the service worker); the screenshot is written.
+// Case "two fingers": a finger holds the right arrow while another taps launch: the paddle moves and
+// the ball leaves it.
+// Prints the figures (first-visit bytes, time to the first frame, frame cost during autoplay).
+'use strict';
+
+const CDP = require('chrome-remote-interface');
+const { spawn, execSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const siteDir = path.resolve(process.argv[2] || 'build-web/site');
+const screenshotPath = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const Viewport = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+const Canvas = { w: 720, h: 1280 };
+const StepTimeoutMs = 180000;
+
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  if (ok) {
+    passed++;
+    console.log('  ok    ' + what);
+  } else {
+    failed++;
+    console.log('  FAIL  ' + what);
+  }
+  return ok;
+}
+
+// ---- a static server for the site, on the loopback only ----
+const Types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+function serve() {
+  const served = [];
+  const server = http.createServer((req, res) => {
+    let rel = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.join(siteDir, path.normalize(rel));
+    if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    served.push({ rel, bytes: body.length });
+    res.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache' });
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, served })));
+}
+
+// ---- Chromium ----
+function launchChromium() {
+  const exe = execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrune-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile, '--remote-debugging-port=0',
+    '--use-gl=swiftshader', '--enable-unsafe-swiftshader', 'about:blank'];
+  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+  const child = spawn(exe, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + text)), 30000);
+    child.stderr.on('data', (chunk) => {
+      text += chunk;
+      const m = /DevTools listening on ws:\/\/[^:]+:(\d+)\//.exec(text);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ child, port: Number(m[1]), profile });
+      }
+    });
+    child.on('exit', (code) => reject(new Error('Chromium exited (' + code + '):\n' + text)));
+  });
+}
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  return Promise.race([promise, new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error('timed out: ' + what)), ms);
+  })]).finally(() => clearTimeout(timer));
+}
+
+async function evaluate(client, expression) {
+  const { result, exceptionDetails } = await client.Runtime.evaluate({ expression, awaitPromise: true, returnByValue: true });
+  if (exceptionDetails) throw new Error('page: ' + (exceptionDetails.exception && exceptionDetails.exception.description || exceptionDetails.text));
+  return result.value;
+}
+
+async function runScript(client, text) {
+  return withTimeout(evaluate(client, 'window.tavrune.runScript(' + JSON.stringify(text) + ')'), StepTimeoutMs, text);
+}
+
+async function dump(client) {
+  return JSON.parse(await evaluate(client, 'window.tavrune.dump()'));
+}
+
+// The object at a path ("Level1/ButtonPlay": the last names of its chain of ancestors).
+function find(scene, wanted) {
+  const names = wanted.split('/');
+  let hit = null;
+  const walk = (object, chain) => {
+    const here = chain.concat(object.name);
+    const tail = here.slice(-names.length);
+    if (!hit && tail.length === names.length && tail.every((n, i) => n === names[i])) hit = object;
+    (object.children || []).forEach((c) => walk(c, here));
+  };
+  scene.objects.forEach((o) => walk(o, []));
+  return hit;
+}
+
+// The page point (CSS pixels) of a canvas point: the game letterboxes its 720 x 1280 canvas.
+async function canvasToPage(client, cx, cy) {
+  const size = await evaluate(client, '[innerWidth, innerHeight]');
+  const scale = Math.min(size[0] / Canvas.w, size[1] / Canvas.h);
+  const w = Math.round(Canvas.w * scale);
+  const h = Math.round(Canvas.h * scale);
+  return { x: (size[0] - w) / 2 + cx * scale, y: (size[1] - h) / 2 + cy * scale };
+}
+
+async function centreOf(client, wanted) {
+  const object = find(await dump(client), wanted);
+  if (!object || !object.rect) throw new Error('no widget at ' + wanted + ' in the dump');
+  const [x, y, w, h] = object.rect;
+  return canvasToPage(client, x + w / 2, y + h / 2);
+}
+
+async function tap(client, point) {
+  await client.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [{ x: point.x, y: point.y, id: 1 }] });
+  await runScript(client, 'wait 2');
+  await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+}
+
+async function tapAndWait(client, wanted, next) {
+  await tap(client, await centreOf(client, wanted));
+  const outcome = await runScript(client, 'until ' + next + ' 600');
+  return check(outcome.ok, 'a touch on ' + wanted + ' leads to ' + next + (outcome.ok ? '' : ' (' + outcome.message + ')'));
+}
+
+async function load(client, url) {
+  const started = Date.now();
+  await client.Page.navigate({ url });
+  await withTimeout(evaluate(client, 'new Promise(r => { const go = () => window.tavrune ? r() : setTimeout(go, 20); go(); })'),
+    60000, 'the page script');
+  const firstFrameMs = await withTimeout(evaluate(client, 'window.tavrune.ready.then(() => performance.now())'), 60000,
+    'the first frame');
+  return { firstFrameMs, wallMs: Date.now() - started };
+}
+
+async function reload(client) {
+  const url = await evaluate(client, 'location.href');
+  return load(client, url);
+}
+
+function compressedSize(bytes) {
+  return { gzip: zlib.gzipSync(bytes, { level: 9 }).length,
+    brotli: zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length };
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(siteDir, 'index.html'))) throw new Error('no site in ' + siteDir + ' (bash scripts/web.sh build)');
+  const { server, served } = await serve();
+  const base = 'http://localhost:' + server.address().port + '/';
+  const browser = await launchChromium();
+  let client;
+  const consoleLines = [];
+  let finished = false;
+  try {
+    client = await CDP({ port: browser.port });
+    const { Page, Runtime, Emulation, Network } = client;
+    await Promise.all([Page.enable(), Runtime.enable(), Network.enable()]);
+    Runtime.consoleAPICalled(({ type, args }) => consoleLines.push(type + ': ' + args.map((a) => a.value).join(' ')));
+    Runtime.exceptionThrown(({ exceptionDetails }) => consoleLines.push('exception: ' + exceptionDetails.text + ' ' +
+      (exceptionDetails.exception && exceptionDetails.exception.description || '')));
+    await Emulation.setDeviceMetricsOverride(Viewport);
+    await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+
+    console.log('case: menu, touch, win, progress, offline');
+    const first = await load(client, base);
+    const firstVisit = served.slice();
+    check(await evaluate(client, 'innerWidth === 390 && innerHeight === 844 && devicePixelRatio === 3'), 'a 390 x 844 phone at scale 3');
+    let outcome = await runScript(client, 'until GUI/ButtonPlay 600');
+    check(outcome.ok, 'the menu appears');
+    const canvasSize = await evaluate(client, '[canvas.width, canvas.height]');
+    check(canvasSize[0] === 1170 && canvasSize[1] === 2532, 'the canvas is sharp at the pixel ratio (' + canvasSize.join(' x ') + ')');
+    check(await evaluate(client, 'getComputedStyle(canvas).touchAction === "none" && document.scrollingElement.scrollHeight <= innerHeight'),
+      'the page neither scrolls nor takes touch gestures');
+
+    await tapAndWait(client, 'GUI/ButtonPlay', 'Level1/ButtonPlay');
+    await tapAndWait(client, 'Level1/ButtonPlay', 'GuiPlay/ButtonPlay');
+    await tapAndWait(client, 'GuiPlay/ButtonPlay', 'Paddle');
+    await evaluate(client, 'window.tavrune.frameCost()'); // the record starts with autoplay
+    outcome = await runScript(client, 'autoplay on\nuntil GuiWin/ButtonMap 20000\nautoplay off');
+    const cost = await evaluate(client, 'window.tavrune.frameCost()');
+    check(outcome.ok, 'autoplay wins level 1' + (outcome.ok ? '' : ' (' + outcome.message + ')'));
+
+    await evaluate(client, 'navigator.serviceWorker.ready.then(() => true)');
+    await reload(client);
+    outcome = await runScript(client, 'until GUI/ButtonPlay 600\nclick GUI/ButtonPlay\nuntil Level2/ButtonPlay 600');
+    const level2 = outcome.ok ? find(await dump(client), 'Level2/ButtonLock') : null;
+    const level2Play = outcome.ok ? find(await dump(client), 'Level2/ButtonPlay') : null;
+    check(outcome.ok && level2Play && level2Play.activeInHierarchy && (!level2 || !level2.activeInHierarchy),
+      'after a reload level 2 is open');
+
+    // The network off: no server at all, and the browser offline.
+    await new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections && server.closeAllConnections();
+    await Network.emulateNetworkConditions({ offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await withTimeout(reload(client), 60000, 'the offline reload');
+    outcome = await runScript(client, 'until GUI/ButtonPlay 600\nwait 30');
+    check(outcome.ok, 'offline, a reload still shows the menu');
+    if (screenshotPath) {
+      const shot = await Page.captureScreenshot({ format: 'png' });
+      fs.mkdirSync(path.dirname(screenshotPath), { recursive: true });
+      fs.writeFileSync(screenshotPath, Buffer.from(shot.data, 'base64'));
+      check(fs.statSync(screenshotPath).size > 1000, 'the screenshot is written to ' + path.relative(process.cwd(), screenshotPath));
+    }
+    outcome = await runScript(client, 'screenshot shot.png');
+    check(outcome.ok && outcome.screenshots.length === 1 && outcome.screenshots[0].startsWith('data:image/png;base64,'),
+      'a script screenshot comes back as a PNG data URL');
+    outcome = await runScript(client, 'wait 1\nbogus step');
+    check(!outcome.ok && outcome.line === 2 && /bogus/.test(outcome.message), 'a bad script line is reported with its number');
+
+    console.log('case: two fingers');
+    outcome = await runScript(client, 'click GUI/ButtonPlay\nuntil Level1/ButtonPlay 600\nclick Level1/ButtonPlay\n' +
+      'until GuiPlay/ButtonPlay 600\nclick GuiPlay/ButtonPlay\nuntil Controls/PressRight 600\nwait 30');
+    check(outcome.ok, 'level 1 is on');
+    let scene = await dump(client);
+    const paddleBefore = find(scene, 'Paddle').position[0];
+    const ballBefore = find(scene, 'Ball').position[1];
+    const right = await centreOf(client, 'Controls/PressRight');
+    const launch = await centreOf(client, 'Controls/PressStart');
+    await client.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [{ x: right.x, y: right.y, id: 1 }] });
+    await runScript(client, 'wait 10');
+    await client.Input.dispatchTouchEvent({ type: 'touchStart',
+      touchPoints: [{ x: right.x, y: right.y, id: 1 }, { x: launch.x, y: launch.y, id: 2 }] });
+    await runScript(client, 'wait 3');
+    await client.Input.dispatchTouchEvent({ type: 'touchMove', touchPoints: [{ x: right.x, y: right.y, id: 1 }] });
+    await runScript(client, 'wait 20');
+    scene = await dump(client);
+    const paddleAfter = find(scene, 'Paddle').position[0];
+    const ballAfter = find(scene, 'Ball').position[1];
+    await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+    check(paddleAfter > paddleBefore + 0.5, 'the held right arrow moved the paddle (x ' + paddleBefore + ' -> ' + paddleAfter + ')');
+    check(ballAfter > ballBefore + 0.5, 'the tap on launch sent the ball off (y ' + ballBefore + ' -> ' + ballAfter + ')');
+
+    console.log('case: quit');
+    await reload(client);
+    outcome = await runScript(client, 'until GUI/ButtonQuit 600');
+    await tap(client, await centreOf(client, 'GUI/ButtonQuit')).catch(() => {}); // the loop stops mid-tap
+    const ended = await withTimeout(evaluate(client, `new Promise(r => { const go = () => {
+      const s = document.getElementById('status');
+      s && !s.hidden && /ended/.test(s.textContent) ? r(true) : setTimeout(go, 50); }; go(); })`), 20000, 'the end notice')
+      .catch(() => false);
+    check(ended, 'Quit stops the game and the page offers to start again');
+
+    // Figures.
+    // Each file once: the service worker's copy is a second request for the same files, which an
+    // ordinary server answers from the browser's cache (304) or compressed.
+    const unique = [...new Map(firstVisit.map((f) => [f.rel, f])).values()];
+    const bytes = unique.reduce((sum, f) => sum + f.bytes, 0);
+    let gz = 0;
+    let br = 0;
+    for (const f of unique) {
+      const c = compressedSize(fs.readFileSync(path.join(siteDir, f.rel)));
+      gz += c.gzip;
+      br += c.brotli;
+    }
+    console.log('figures:');
+    console.log('  first visit: ' + unique.length + ' files (' + firstVisit.length + ' requests with the service worker\'s), ' +
+      bytes + ' bytes, gzip ' + gz + ', brotli ' + br);
+    console.log('  navigation to the first drawn frame: ' + Math.round(first.firstFrameMs) + ' ms');
+    console.log('  frame cost during autoplay: ' + JSON.stringify(cost));
+    check(br < 3 * 1024 * 1024, 'the first visit is under 3 MB compressed');
+    finished = true;
+  } finally {
+    if ((failed || !finished) && consoleLines.length) console.log('page console:\n  ' + consoleLines.slice(-40).join('\n  '));
+    if (client) await client.close().catch(() => {});
+    await new Promise((resolve) => {
+      browser.child.once('exit', resolve);
+      browser.child.kill();
+      setTimeout(resolve, 5000);
+    });
+    try {
+      fs.rmSync(browser.profile, { recursive: true, force: true });
+    } catch (e) {
+      // Chromium may still be writing its profile; a temporary folder left behind is harmless.
+    }
+    server.close();
+  }
+}
+
+main().then(() => {
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exit(failed ? 1 : 0);
+}, (e) => {
+  console.log('FAIL  ' + (e && e.stack || e));
+  console.log(passed + ' passed, ' + (failed + 1) + ' failed');
+  process.exit(1);
+});
