@@ -1,5 +1,6 @@
 // Drawing costs. Google Benchmark cases on the software renderer at 720 x 1280:
-//   FullBoardFrame      a play frame: 56 blocks, walls, ball, paddle, HUD texts and controls, the ball moving;
+//   FullBoardFrame      a play frame: 56 blocks, walls, ball, paddle, HUD texts and controls, the ball
+//   moving;
 //                       /1 draws only what changed (as the window does with the software renderer), /0
 //                       draws every frame whole
 //   BlockHitFrame       the same with one block changing its look every frame (the kept layer is rebuilt)

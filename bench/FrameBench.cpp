@@ -39,7 +39,8 @@ void BuildField(int doublings, const std::string& dataDir) {
     runtime.UseDataDirectory(dataDir);
     std::array<int32_t, 56> cells{};
     cells.fill(4);
-    Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/1.txt", game::levels::WriteLevelText(1, 999, cells));
+    Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/1.txt",
+                             game::levels::WriteLevelText(1, 999, cells));
     Random::Seed(1);
     scenes::RegisterTemplates(runtime);
     runtime.RegisterScene("Field", [](Scene& scene) {
@@ -77,7 +78,8 @@ void BM_PlayFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     // The extra-ball item doubles the balls: n balls are log2(n) doublings of the main ball.
     int doublings = 0;
-    while ((int64_t{1} << doublings) < state.range(0)) ++doublings;
+    while ((int64_t{1} << doublings) < state.range(0))
+        ++doublings;
     BuildField(doublings, dir);
     state.counters["balls"] = CountBalls();
     HeadlessRunner run;
@@ -95,13 +97,22 @@ void BM_PlayFrame(benchmark::State& state) {
         }
     }
     state.counters["objects"] = samples ? objects / samples : 0;
-    state.counters["blocks_left"] = static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["blocks_left"] =
+        static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Runtime::Reset();
     std::filesystem::remove_all(dir);
 }
 // Ball counts, not doublings. A fixed number of frames, so every count plays the same stretch of game.
-BENCHMARK(BM_PlayFrame)->ArgName("balls")->Arg(1)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_PlayFrame)
+    ->ArgName("balls")
+    ->Arg(1)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
 
 } // namespace
 

@@ -36,7 +36,8 @@ void BuildField(Scene& scene, int balls) {
     // The floor volume the balls keep falling into, as in a lost-ball rush.
     Solid(scene, "Floor", {0, -12.5f, 0}, {18.4f, 1}).GetComponent<BoxCollider>()->isTrigger = true;
     for (float x : Columns)
-        for (float y : Rows) Solid(scene, "Block", {x, y, 0}, {1.8f, 0.9f});
+        for (float y : Rows)
+            Solid(scene, "Block", {x, y, 0}, {1.8f, 0.9f});
     GameObject& paddle = Solid(scene, "Paddle", {0, -10, 0}, {3, 0.5f});
     paddle.SetTag("Player");
     paddle.AddComponent<Rigidbody>().isKinematic = true;
@@ -66,10 +67,13 @@ void BM_PhysicsFrame(benchmark::State& state) {
     Runtime& runtime = Runtime::Get();
     runtime.RegisterScene("Field", [balls](Scene& scene) { BuildField(scene, balls); });
     runtime.LoadSceneNow("Field");
-    for (int i = 0; i < 60; ++i) runtime.Step(1.0f / 60.0f); // bodies made, balls spread out
-    for (auto _ : state) runtime.Step(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        runtime.Step(1.0f / 60.0f); // bodies made, balls spread out
+    for (auto _ : state)
+        runtime.Step(1.0f / 60.0f);
     state.counters["bodies"] = static_cast<double>(runtime.Service<PhysicsWorld>().BodyCount());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Runtime::Reset();
 }
 

@@ -36,7 +36,7 @@ inline constexpr std::string_view ItemSpeed = "ItemSpeed";
 
 // Effects.
 inline constexpr std::string_view Splash = "Splash";
-inline constexpr std::string_view Spark = "Spark"; // a particle, tinted per block kind
+inline constexpr std::string_view Spark = "Spark";       // a particle, tinted per block kind
 inline constexpr std::string_view Firework = "Firework"; // the burst at a broken block (a bright core)
 
 // Floating texts (world-space labels that rise and fade), one picture per text.

@@ -39,18 +39,18 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Scene;
 
-constexpr std::array<std::string_view, 3> EarnedStars = {art::StarEarned1, art::StarEarned2, art::StarEarned3};
+constexpr std::array<std::string_view, 3> EarnedStars = {art::StarEarned1, art::StarEarned2,
+                                                         art::StarEarned3};
 
 // The three star pictures of a panel, shown empty, with the earned look of each beside it for the
 // panel to show.
-template <class Panel>
-void AddStarRow(Scene& scene, GameObject& root, float y, Panel& panel) {
+template <class Panel> void AddStarRow(Scene& scene, GameObject& root, float y, Panel& panel) {
     Ref<GameObject>* stars[3] = {&panel.Star1, &panel.Star2, &panel.Star3};
     engine::Sprite* sprites[3] = {&panel.SpriteStar1, &panel.SpriteStar2, &panel.SpriteStar3};
     for (int i = 0; i < 3; ++i) {
-        *stars[i] =
-            MakeImage(scene, &root, "Star" + std::to_string(i + 1), {165.0f + i * 140, y, 110, 110}, art::StarEmpty)
-                .gameObject();
+        *stars[i] = MakeImage(scene, &root, "Star" + std::to_string(i + 1), {165.0f + i * 140, y, 110, 110},
+                              art::StarEmpty)
+                        .gameObject();
         *sprites[i] = engine::Sprite(std::string(EarnedStars[i]));
     }
 }
@@ -71,19 +71,23 @@ constexpr float MapTop = 190;
 constexpr float MapCellWidth = 130;
 constexpr float MapCellHeight = 160;
 
-constexpr std::string_view NoPlayController = "Game scene: the play tree has no GameManager; the reward button does nothing";
+constexpr std::string_view NoPlayController =
+    "Game scene: the play tree has no GameManager; the reward button does nothing";
 
 void BuildLevelButton(Scene& scene, GameObject& parent, int level, float x, float y, float size) {
     GameObject& root = scene.CreateObject("Level" + std::to_string(level), &parent);
     auto& button = root.AddComponent<game::MapLevelManager>();
     button.Level_Nro = level;
 
-    engine::Button& play = MakeButton(scene, &root, "ButtonPlay", {x, y, size, size}, "", art::LevelButton, Secondary);
+    engine::Button& play =
+        MakeButton(scene, &root, "ButtonPlay", {x, y, size, size}, "", art::LevelButton, Secondary);
     play.Wire(button, &game::MapLevelManager::ClickButtonPlay, "ClickButtonPlay");
     button.ButtonPlay = Ref<GameObject>(play.gameObject());
-    button.TextLevel = MakeText(scene, &play.gameObject(), "TextLevel", {0, 0, size, size}, "", size * 0.45f, White, true);
+    button.TextLevel =
+        MakeText(scene, &play.gameObject(), "TextLevel", {0, 0, size, size}, "", size * 0.45f, White, true);
 
-    GameObject& lock = MakeImage(scene, &root, "ButtonLock", {x, y, size, size}, art::LevelButton, Muted).gameObject();
+    GameObject& lock =
+        MakeImage(scene, &root, "ButtonLock", {x, y, size, size}, art::LevelButton, Muted).gameObject();
     MakeImage(scene, &lock, "LockIcon", {size * 0.25f, size * 0.2f, size * 0.5f, size * 0.6f}, art::Lock);
     button.ButtonLock = Ref<GameObject>(lock);
 
@@ -100,8 +104,8 @@ void BuildLevelButton(Scene& scene, GameObject& parent, int level, float x, floa
 }
 
 GameObject& BuildMap(Scene& scene) {
-    GameObject& map = MakeImage(scene, nullptr, "MAPA", {0, 0, CanvasWidth, CanvasHeight}, art::MapBackground)
-                          .gameObject();
+    GameObject& map =
+        MakeImage(scene, nullptr, "MAPA", {0, 0, CanvasWidth, CanvasHeight}, art::MapBackground).gameObject();
     MakeText(scene, &map, "Title", {140, 50, 440, 90}, "Choose a level", 52, Gold, true);
 
     // One page holds a 5 x 6 grid; more levels (the editor's own after the packaged ones) go on
@@ -114,10 +118,12 @@ GameObject& BuildMap(Scene& scene) {
     std::vector<Ref<GameObject>> pages;
     for (int page = 0; page < pageCount; ++page) {
         GameObject& pageRoot = Group(scene, &grid, "Page" + std::to_string(page + 1));
-        for (int level = page * MapPageSize + 1; level <= std::min(levels, (page + 1) * MapPageSize); ++level) {
+        for (int level = page * MapPageSize + 1; level <= std::min(levels, (page + 1) * MapPageSize);
+             ++level) {
             const int slot = (level - 1) % MapPageSize;
             BuildLevelButton(scene, pageRoot, level,
-                             left + static_cast<float>(slot % MapColumns) * MapCellWidth + (MapCellWidth - size) / 2,
+                             left + static_cast<float>(slot % MapColumns) * MapCellWidth +
+                                 (MapCellWidth - size) / 2,
                              MapTop + static_cast<float>(slot / MapColumns) * MapCellHeight, size);
         }
         if (page > 0) pageRoot.SetActive(false);
@@ -126,10 +132,11 @@ GameObject& BuildMap(Scene& scene) {
     if (pageCount > 1) {
         auto& paging = grid.AddComponent<game::MapPages>();
         paging.Pages = pages;
-        engine::Button& previous =
-            MakeButton(scene, &map, "ButtonPreviousPage", {40, 1170, 110, 80}, "<", art::ButtonFace, Secondary);
+        engine::Button& previous = MakeButton(scene, &map, "ButtonPreviousPage", {40, 1170, 110, 80}, "<",
+                                              art::ButtonFace, Secondary);
         previous.Wire(paging, &game::MapPages::PreviousPage, "PreviousPage");
-        engine::Button& next = MakeButton(scene, &map, "ButtonNextPage", {570, 1170, 110, 80}, ">", art::ButtonFace, Secondary);
+        engine::Button& next =
+            MakeButton(scene, &map, "ButtonNextPage", {570, 1170, 110, 80}, ">", art::ButtonFace, Secondary);
         next.Wire(paging, &game::MapPages::NextPage, "NextPage");
         paging.PreviousButton = previous.gameObject();
         paging.NextButton = next.gameObject();
@@ -153,7 +160,8 @@ GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     panel.GAME = play;
     MakeButton(scene, &root, "ButtonPlay", {160, top + 560, 400, 130}, "Play", art::ButtonFace, Primary)
         .Wire(panel, &game::GuiPlay::PlayGame, "PlayGame");
-    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, Danger);
+    engine::Button& close =
+        MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, Danger);
     close.Wire(panel, &game::GuiPlay::Close, "Close");
     close.cancel = true;
     root.SetActive(false);
@@ -175,7 +183,8 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     panel.HigScore->shrinkToFit = true;
     panel.MAPA = map;
     panel.GAME = play;
-    engine::Button& toMap = MakeButton(scene, &root, "ButtonMap", {160, top + 640, 400, 130}, "Map", art::ButtonFace, Primary);
+    engine::Button& toMap =
+        MakeButton(scene, &root, "ButtonMap", {160, top + 640, 400, 130}, "Map", art::ButtonFace, Primary);
     toMap.Wire(panel, &game::GuiWin::MAPGame, "MAPGame");
     toMap.cancel = true;
     root.SetActive(false);
@@ -193,31 +202,35 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     panel.MAPA = map;
     panel.GAME = play;
     // A watched video restores two lives (the reward panel follows).
-    engine::Button& video =
-        MakeButton(scene, &root, "ButtonVideo", {70, top + 430, 580, 96}, "Watch video: +2 lives", art::ButtonFace, Primary);
+    engine::Button& video = MakeButton(scene, &root, "ButtonVideo", {70, top + 430, 580, 96},
+                                       "Watch video: +2 lives", art::ButtonFace, Primary);
     video.Wire(ads, &game::ADManager::ShowRewardedAd, "ShowRewardedAd");
     video.gameObject().AddComponent<game::VideoOffer>();
-    engine::Button& toMap = MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary);
+    engine::Button& toMap =
+        MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary);
     toMap.Wire(panel, &game::GuiLose::MAPGame, "MAPGame");
     toMap.cancel = true;
     root.SetActive(false);
     return root;
 }
 
-GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play, engine::Button*& optionsButton) {
+GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play,
+                            engine::Button*& optionsButton) {
     float top = 0;
     GameObject& root = MakePanel(scene, "GuiPause", 700, top);
     auto& panel = root.AddComponent<game::GuiPause>();
     MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Paused", 64, Ink, true);
     panel.MAPA = map;
     panel.GAME = play;
-    engine::Button& resume = MakeButton(scene, &root, "ButtonContinue", {160, top + 200, 400, 130}, "Continue", art::ButtonFace, Primary);
+    engine::Button& resume = MakeButton(scene, &root, "ButtonContinue", {160, top + 200, 400, 130},
+                                        "Continue", art::ButtonFace, Primary);
     resume.Wire(panel, &game::GuiPause::ButtonContinue, "ButtonContinue");
     // The keys that paused the level resume it.
     resume.cancel = true;
     resume.shortcuts = {"P", "GamepadStart"};
     // Wired once the options panel is built: it comes after this one, so it draws on top of it.
-    optionsButton = &MakeButton(scene, &root, "ButtonOptions", {160, top + 360, 400, 110}, "Options", art::ButtonFace, Secondary);
+    optionsButton = &MakeButton(scene, &root, "ButtonOptions", {160, top + 360, 400, 110}, "Options",
+                                art::ButtonFace, Secondary);
     MakeButton(scene, &root, "ButtonMap", {160, top + 500, 400, 110}, "Map", art::ButtonFace, Secondary)
         .Wire(panel, &game::GuiPause::ButtonMAp, "ButtonMAp");
     root.SetActive(false);
@@ -230,8 +243,8 @@ GameObject& BuildRewardPanel(Scene& scene, GameObject& play) {
     root.AddComponent<game::RewardPanel>();
     MakeText(scene, &root, "Title", {60, top + 50, 600, 90}, "Reward!", 64, GoldInk, true);
     MakeText(scene, &root, "Message", {60, top + 180, 600, 60}, "Two lives to keep going.", 36, Ink);
-    engine::Button& receive =
-        MakeButton(scene, &root, "ButtonReward", {160, top + 330, 400, 130}, "Continue", art::ButtonFace, Primary);
+    engine::Button& receive = MakeButton(scene, &root, "ButtonReward", {160, top + 330, 400, 130}, "Continue",
+                                         art::ButtonFace, Primary);
     if (game::GameManager* controller = play.GetComponentInChildren<game::GameManager>())
         receive.Wire(*controller, &game::GameManager::ReceiveReward, "ReceiveReward");
     else
@@ -246,8 +259,9 @@ GameObject& BuildInfoPanel(Scene& scene) {
     std::vector<const content::ItemKind*> rows;
     for (const content::ItemKind& item : content::Items())
         rows.push_back(&item);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const content::ItemKind* a, const content::ItemKind* b) { return a->helpRow < b->helpRow; });
+    std::stable_sort(rows.begin(), rows.end(), [](const content::ItemKind* a, const content::ItemKind* b) {
+        return a->helpRow < b->helpRow;
+    });
     constexpr float RowsTop = 160, RowHeight = 100, CloseGap = 40, CloseHeight = 110, BottomMargin = 50;
     const float closeY = RowsTop + RowHeight * static_cast<float>(rows.size()) + CloseGap;
     GameObject& root = MakePanel(scene, "InfoGui", closeY + CloseHeight + BottomMargin, top);
@@ -262,7 +276,8 @@ GameObject& BuildInfoPanel(Scene& scene) {
             engine::TextAlign::Left;
         y += RowHeight;
     }
-    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {210, top + closeY, 300, CloseHeight}, "Close", art::ButtonFace, Primary);
+    engine::Button& close = MakeButton(scene, &root, "ButtonClose", {210, top + closeY, 300, CloseHeight},
+                                       "Close", art::ButtonFace, Primary);
     close.Wire(panel, &game::InfoGui::Close, "Close");
     close.cancel = true;
     root.SetActive(false);
@@ -274,7 +289,8 @@ GameObject& BuildInfoPanel(Scene& scene) {
 int CountPackagedLevels() {
     const engine::Resources& resources = engine::Runtime::Get().GetResources();
     int count = 0;
-    while (resources.Locate(std::string(game::names::LevelsFolder) + std::to_string(count + 1))) ++count;
+    while (resources.Locate(std::string(game::names::LevelsFolder) + std::to_string(count + 1)))
+        ++count;
     return count;
 }
 
@@ -297,10 +313,12 @@ void BuildGameScene(Scene& scene) {
     BuildPlayTree(scene, play);
     play.SetActive(false);
 
-    engine::Button& home = MakeButton(scene, nullptr, std::string(game::screen_names::HomeButton), {24, 36, 100, 100}, "", art::HomeIcon, Secondary);
+    engine::Button& home = MakeButton(scene, nullptr, std::string(game::screen_names::HomeButton),
+                                      {24, 36, 100, 100}, "", art::HomeIcon, Secondary);
     home.Wire(controller, &game::GuiGlobal::HomeScene, "HomeScene");
     home.cancel = true; // Escape leaves the map for the menu
-    engine::Button& help = MakeButton(scene, nullptr, std::string(game::screen_names::HelpButton), {596, 36, 100, 100}, "", art::HelpIcon, Secondary);
+    engine::Button& help = MakeButton(scene, nullptr, std::string(game::screen_names::HelpButton),
+                                      {596, 36, 100, 100}, "", art::HelpIcon, Secondary);
     help.Wire(controller, &game::GuiGlobal::OpenTutorial, "OpenTutorial");
 
     const Ref<GameObject> mapRef(map);
@@ -325,6 +343,8 @@ void BuildGameScene(Scene& scene) {
     AddSoundManager(scene);
 }
 
-void RegisterGameScene(engine::Runtime& runtime) { runtime.RegisterScene(std::string(game::screen_names::GameScene), BuildGameScene); }
+void RegisterGameScene(engine::Runtime& runtime) {
+    runtime.RegisterScene(std::string(game::screen_names::GameScene), BuildGameScene);
+}
 
 } // namespace scenes

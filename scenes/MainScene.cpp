@@ -28,15 +28,17 @@ void BuildMainScene(engine::Scene& scene) {
     MakeText(scene, &gui, "Title", {20, 440, 680, 110}, std::string(GameTitle), 68, Gold, true);
     MakeText(scene, &gui, "Subtitle", {40, 550, 640, 50}, "Break them all!", 36, White);
 
-    engine::Button& play = MakeButton(scene, &gui, "ButtonPlay", {160, 630, 400, 130}, "Play", art::ButtonFace, Primary);
+    engine::Button& play =
+        MakeButton(scene, &gui, "ButtonPlay", {160, 630, 400, 130}, "Play", art::ButtonFace, Primary);
     play.Wire(controller, &game::MainGui::PlayGame, "PlayGame");
-    engine::Button& editor = MakeButton(scene, &gui, std::string(game::screen_names::LevelEditorButton), {160, 790, 400, 100}, "Level Editor",
-                                        art::ButtonFace, Secondary);
+    engine::Button& editor = MakeButton(scene, &gui, std::string(game::screen_names::LevelEditorButton),
+                                        {160, 790, 400, 100}, "Level Editor", art::ButtonFace, Secondary);
     editor.Wire(controller, &game::MainGui::LevelEditor, "LevelEditor");
     engine::Button& tutorial = MakeButton(scene, &gui, "ButtonTutorial", {160, 920, 400, 100}, "How to play",
                                           art::ButtonFace, Secondary);
     tutorial.Wire(controller, &game::MainGui::OpenTutorial, "OpenTutorial");
-    engine::Button& quit = MakeButton(scene, &gui, "ButtonQuit", {160, 1050, 400, 100}, "Quit", art::ButtonFace, Muted);
+    engine::Button& quit =
+        MakeButton(scene, &gui, "ButtonQuit", {160, 1050, 400, 100}, "Quit", art::ButtonFace, Muted);
     quit.Wire(controller, &game::MainGui::QuitGame, "QuitGame");
 
     // The controls close up when the configuration hides the editor button.
@@ -60,6 +62,8 @@ void BuildMainScene(engine::Scene& scene) {
     ads.rewardedAdID = game::ADManager::TestRewardedId;
 }
 
-void RegisterMainScene(engine::Runtime& runtime) { runtime.RegisterScene(std::string(game::screen_names::MainScene), BuildMainScene); }
+void RegisterMainScene(engine::Runtime& runtime) {
+    runtime.RegisterScene(std::string(game::screen_names::MainScene), BuildMainScene);
+}
 
 } // namespace scenes

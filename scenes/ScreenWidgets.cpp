@@ -11,8 +11,9 @@ engine::GameObject& Group(engine::Scene& scene, engine::GameObject* parent, std:
     return scene.CreateObject(std::move(name), parent);
 }
 
-engine::Text& MakeText(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
-                       std::string text, float fontSize, engine::Color color, bool bold) {
+engine::Text& MakeText(engine::Scene& scene, engine::GameObject* parent, std::string name,
+                       engine::UiRect rect, std::string text, float fontSize, engine::Color color,
+                       bool bold) {
     engine::GameObject& object = scene.CreateObject(std::move(name), parent);
     auto& widget = object.AddComponent<engine::Text>();
     widget.rect = rect;
@@ -24,8 +25,8 @@ engine::Text& MakeText(engine::Scene& scene, engine::GameObject* parent, std::st
     return widget;
 }
 
-engine::Image& MakeImage(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
-                         std::string_view sprite, engine::Color color) {
+engine::Image& MakeImage(engine::Scene& scene, engine::GameObject* parent, std::string name,
+                         engine::UiRect rect, std::string_view sprite, engine::Color color) {
     engine::GameObject& object = scene.CreateObject(std::move(name), parent);
     auto& widget = object.AddComponent<engine::Image>();
     widget.rect = rect;
@@ -35,8 +36,9 @@ engine::Image& MakeImage(engine::Scene& scene, engine::GameObject* parent, std::
     return widget;
 }
 
-engine::Button& MakeButton(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
-                           std::string label, std::string_view sprite, engine::Color color) {
+engine::Button& MakeButton(engine::Scene& scene, engine::GameObject* parent, std::string name,
+                           engine::UiRect rect, std::string label, std::string_view sprite,
+                           engine::Color color) {
     engine::GameObject& object = scene.CreateObject(std::move(name), parent);
     auto& widget = object.AddComponent<engine::Button>();
     widget.rect = rect;
@@ -68,26 +70,21 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
     MakeText(scene, &panel, "Title", {60, top + 36, 600, 80}, "How to play", 56, Ink, true);
     // Touch, mouse, keys and a controller, each in its own words.
     const char* lines[] = {
-        "Steer: Left/Right or A/D, the D-pad,",
-        "the stick, or drag with finger or mouse.",
-        "Launch: Space, the A button, or tap",
-        "the middle button at the bottom.",
-        "Pause: P, Esc, Start or the top button.",
-        "Menus: arrows or D-pad, Return or A",
-        "to press, Esc or B to go back. M: mute.",
-        "Break every block to win a level; hit",
-        "star blocks for stars. Catch coins, hearts,",
-        "speed and balls. Dodge broken hearts!",
+        "Steer: Left/Right or A/D, the D-pad,",        "the stick, or drag with finger or mouse.",
+        "Launch: Space, the A button, or tap",         "the middle button at the bottom.",
+        "Pause: P, Esc, Start or the top button.",     "Menus: arrows or D-pad, Return or A",
+        "to press, Esc or B to go back. M: mute.",     "Break every block to win a level; hit",
+        "star blocks for stars. Catch coins, hearts,", "speed and balls. Dodge broken hearts!",
     };
     float y = top + 128;
     int index = 1;
     for (const char* line : lines) {
-        MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 56}, line, 30, Ink).shrinkToFit =
-            true;
+        MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 56}, line, 30, Ink)
+            .shrinkToFit = true;
         y += 64;
     }
-    engine::Button& close =
-        MakeButton(scene, &panel, "ButtonClose", {210, top + 800, 300, 100}, "Got it", art::ButtonFace, Primary);
+    engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {210, top + 800, 300, 100}, "Got it",
+                                       art::ButtonFace, Primary);
     close.Wire(tutorial, &game::GuiTutorial::Close, "Close");
     close.cancel = true;
     panel.SetActive(false);
@@ -108,12 +105,14 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
         engine::Text& label = MakeText(scene, &panel, name + "Label", {86, y, 176, 80}, name, 32, Ink, true);
         label.align = engine::TextAlign::Left;
         label.shrinkToFit = true;
-        MakeButton(scene, &panel, std::string("Button") + name + "Down", {266, y, 80, 80}, "-", art::ButtonFace, Secondary)
+        MakeButton(scene, &panel, std::string("Button") + name + "Down", {266, y, 80, 80}, "-",
+                   art::ButtonFace, Secondary)
             .Wire(options, down, downName);
         MakeImage(scene, &panel, name + "Track", {356, y + 24, options.BarWidth, 32}, art::ButtonFace, Muted);
-        engine::Image& fill =
-            MakeImage(scene, &panel, name + "Fill", {356, y + 24, options.BarWidth, 32}, art::ButtonFace, Primary);
-        MakeButton(scene, &panel, std::string("Button") + name + "Up", {516, y, 80, 80}, "+", art::ButtonFace, Secondary)
+        engine::Image& fill = MakeImage(scene, &panel, name + "Fill", {356, y + 24, options.BarWidth, 32},
+                                        art::ButtonFace, Primary);
+        MakeButton(scene, &panel, std::string("Button") + name + "Up", {516, y, 80, 80}, "+", art::ButtonFace,
+                   Secondary)
             .Wire(options, up, upName);
         return std::pair<engine::Text*, engine::Image*>{&label, &fill};
     };
@@ -127,17 +126,19 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     options.EffectsFill = *effectsFill;
 
     // A switch row: its name, and a button that reads On or Off.
-    auto toggle = [&](const std::string& object, const char* name, float y, void (game::OptionsPanel::*flip)(),
-                      const char* flipName) -> engine::Button& {
-        engine::Text& label = MakeText(scene, &panel, object + "Label", {86, y, 330, 80}, name, 32, Ink, true);
+    auto toggle = [&](const std::string& object, const char* name, float y,
+                      void (game::OptionsPanel::*flip)(), const char* flipName) -> engine::Button& {
+        engine::Text& label =
+            MakeText(scene, &panel, object + "Label", {86, y, 330, 80}, name, 32, Ink, true);
         label.align = engine::TextAlign::Left;
-        engine::Button& button = MakeButton(scene, &panel, "Button" + object, {436, y, 160, 80}, "Off", art::ButtonFace, Secondary);
+        engine::Button& button = MakeButton(scene, &panel, "Button" + object, {436, y, 160, 80}, "Off",
+                                            art::ButtonFace, Secondary);
         button.Wire(options, flip, flipName);
         return button;
     };
     options.MuteToggle = toggle("Mute", "Mute (M)", top + 380, &game::OptionsPanel::ToggleMute, "ToggleMute");
-    options.FullscreenToggle =
-        toggle("Fullscreen", "Fullscreen (F11)", top + 480, &game::OptionsPanel::ToggleFullscreen, "ToggleFullscreen");
+    options.FullscreenToggle = toggle("Fullscreen", "Fullscreen (F11)", top + 480,
+                                      &game::OptionsPanel::ToggleFullscreen, "ToggleFullscreen");
 
     // The controls, in one place for every way of playing.
     const char* lines[] = {
@@ -149,11 +150,12 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     float y = top + 590;
     int index = 1;
     for (const char* line : lines) {
-        MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink).shrinkToFit = true;
+        MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink)
+            .shrinkToFit = true;
         y += 42;
     }
-    engine::Button& close =
-        MakeButton(scene, &panel, "ButtonClose", {210, top + 776, 300, 96}, "Close", art::ButtonFace, Primary);
+    engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {210, top + 776, 300, 96}, "Close",
+                                       art::ButtonFace, Primary);
     close.Wire(options, &game::OptionsPanel::Close, "Close");
     close.cancel = true;
     panel.SetActive(false);

@@ -14,11 +14,12 @@ namespace scenes::ui {
 
 // The screens' palette.
 inline constexpr engine::Color White{255, 255, 255, 255};
-inline constexpr engine::Color Ink{40, 36, 70, 255};        // dark text on light panels
-inline constexpr engine::Color Gold{255, 206, 84, 255};     // titles and scores
-inline constexpr engine::Color Shade{12, 10, 30, 190};      // behind a panel, over the screen
+inline constexpr engine::Color Ink{40, 36, 70, 255};    // dark text on light panels
+inline constexpr engine::Color Gold{255, 206, 84, 255}; // titles and scores
+inline constexpr engine::Color Shade{12, 10, 30, 190};  // behind a panel, over the screen
 inline constexpr engine::Color PanelTint{250, 246, 255, 255};
-inline constexpr engine::Color Primary{56, 158, 86, 255};   // the main action of a screen (white labels read on it)
+inline constexpr engine::Color Primary{56, 158, 86,
+                                       255}; // the main action of a screen (white labels read on it)
 inline constexpr engine::Color Secondary{96, 140, 230, 255};
 inline constexpr engine::Color Muted{150, 150, 175, 255};
 inline constexpr engine::Color Danger{230, 96, 96, 255};
@@ -31,14 +32,16 @@ inline constexpr float CanvasHeight = 1280;
 
 engine::GameObject& Group(engine::Scene& scene, engine::GameObject* parent, std::string name);
 
-engine::Text& MakeText(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
-                       std::string text, float fontSize, engine::Color color = White, bool bold = false);
+engine::Text& MakeText(engine::Scene& scene, engine::GameObject* parent, std::string name,
+                       engine::UiRect rect, std::string text, float fontSize, engine::Color color = White,
+                       bool bold = false);
 
-engine::Image& MakeImage(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
-                         std::string_view sprite, engine::Color color = White);
+engine::Image& MakeImage(engine::Scene& scene, engine::GameObject* parent, std::string name,
+                         engine::UiRect rect, std::string_view sprite, engine::Color color = White);
 
-engine::Button& MakeButton(engine::Scene& scene, engine::GameObject* parent, std::string name, engine::UiRect rect,
-                           std::string label, std::string_view sprite, engine::Color color = Primary);
+engine::Button& MakeButton(engine::Scene& scene, engine::GameObject* parent, std::string name,
+                           engine::UiRect rect, std::string label, std::string_view sprite,
+                           engine::Color color = Primary);
 
 // A panel root covering the screen: a shade that keeps taps from reaching what lies below, and a
 // rounded card of the given height centred on it. Children placed on the returned object use canvas

@@ -9,10 +9,10 @@
 #include "game/audio/SoundManager.h"
 
 #include <algorithm>
-#include <functional>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -618,7 +618,8 @@ std::shared_ptr<engine::AudioClip> MakeBomb() {
 
 // A clip of the library, made when first played: the menu needs only its own song and a click, and
 // the three level songs (most of the making time and of the memory) wait for a level.
-std::shared_ptr<engine::AudioClip> Later(std::string_view name, std::function<std::shared_ptr<engine::AudioClip>()> make) {
+std::shared_ptr<engine::AudioClip> Later(std::string_view name,
+                                         std::function<std::shared_ptr<engine::AudioClip>()> make) {
     return engine::AudioClip::MakeLater(std::string(name), SampleRate, [make = std::move(make)] {
         const std::shared_ptr<engine::AudioClip> made = make();
         return made->Samples();
@@ -638,11 +639,18 @@ std::vector<std::shared_ptr<engine::AudioClip>> MakeLibrary() {
     clips.push_back(Later(BlockBreak, [] { return MakeBreak(BlockBreak, 700, 180, 9000, 0.2, 23, 8000); }));
     clips.push_back(Later(ChocoBreak, [] { return MakeBreak(ChocoBreak, 380, 110, 3500, 0.24, 41, 3500); }));
     // The three stars climb: each higher and longer than the last.
-    clips.push_back(Later(Star1, [] { return MakeChime(Star1, {"E5", "G5", "C6"}, 0.07, 0.25, Wave::Pulse25, 0.4); }));
-    clips.push_back(Later(Star2, [] { return MakeChime(Star2, {"G5", "B5", "D6", "G6"}, 0.07, 0.3, Wave::Pulse25, 0.42); }));
-    clips.push_back(
-        Later(Star3, [] { return MakeChime(Star3, {"C6", "E6", "G6", "C7", "E7"}, 0.07, 0.4, Wave::Pulse25, 0.44); }));
-    clips.push_back(Later(ItemCollect, [] { return MakeChime(ItemCollect, {"B5", "E6"}, 0.06, 0.2, Wave::Pulse50, 0.4); }));
+    clips.push_back(Later(Star1, [] {
+        return MakeChime(Star1, {"E5", "G5", "C6"}, 0.07, 0.25, Wave::Pulse25, 0.4);
+    }));
+    clips.push_back(Later(Star2, [] {
+        return MakeChime(Star2, {"G5", "B5", "D6", "G6"}, 0.07, 0.3, Wave::Pulse25, 0.42);
+    }));
+    clips.push_back(Later(Star3, [] {
+        return MakeChime(Star3, {"C6", "E6", "G6", "C7", "E7"}, 0.07, 0.4, Wave::Pulse25, 0.44);
+    }));
+    clips.push_back(Later(ItemCollect, [] {
+        return MakeChime(ItemCollect, {"B5", "E6"}, 0.06, 0.2, Wave::Pulse50, 0.4);
+    }));
     clips.push_back(Later(Bomb, [] { return MakeBomb(); }));
     return clips;
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the warnings-as-errors build with its tests and level checks,
+# Sets up, builds and runs every test: the format check, the warnings-as-errors build with its tests and level checks,
 # a short soak run, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
 # targets for a minute each, then the Debian package, then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+
+# Every tracked .cpp and .h as .clang-format lays it out (scripts/check-format.sh --fix mends it).
+bash scripts/check-format.sh
 
 cmake --preset ci -G Ninja >/dev/null
 cmake --build build-ci -j "$jobs"

@@ -140,8 +140,12 @@ void AdOverlay::BuildVideo() {
     UpdateVideoWidgets();
 }
 
-void AdOverlay::CloseTap() { Close(); }
-void AdOverlay::SkipTap() { Skip(); }
+void AdOverlay::CloseTap() {
+    Close();
+}
+void AdOverlay::SkipTap() {
+    Skip();
+}
 
 bool AdOverlay::CanSkip() const {
     return videoShowing_ && !countdownEnded_ && video_.skipAfter >= 0 && elapsed_ >= video_.skipAfter;
@@ -205,7 +209,9 @@ namespace {
 bool Overlaps(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
-bool CoversCanvas(const UiRect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= 720 && r.y + r.h >= 1280; }
+bool CoversCanvas(const UiRect& r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= 720 && r.y + r.h >= 1280;
+}
 
 // A control of the screen under the strip: a button, a text field or a tappable picture (a panel's
 // full-screen shade is not one).

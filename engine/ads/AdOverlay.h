@@ -47,8 +47,8 @@ public:
 
     enum class End { Watched, Skipped };
     struct Video {
-        double seconds = 5;       // countdown before the close control appears
-        double skipAfter = -1;    // seconds after which a skip control appears; negative: never
+        double seconds = 5;    // countdown before the close control appears
+        double skipAfter = -1; // seconds after which a skip control appears; negative: never
         std::function<void()> onCountdownEnd;
         std::function<void(End)> onClosed;
     };

@@ -68,7 +68,9 @@ void RewardedVideo::LoadAd(const std::string& adUnitId, const AdRequest&) {
     failure_ = client_->TakeFailure(adUnitId);
 }
 
-bool RewardedVideo::IsShowing() const { return client_->videoShowing_; }
+bool RewardedVideo::IsShowing() const {
+    return client_->videoShowing_;
+}
 
 void RewardedVideo::Show() {
     if (!loaded_) {
@@ -105,12 +107,17 @@ AdsClient::AdsClient() {
 
 AdsClient::~AdsClient() {
     // Destroyed with the runtime, whose hook list goes with it.
-    for (auto& b : banners_) b->client_ = nullptr;
+    for (auto& b : banners_)
+        b->client_ = nullptr;
     overlay_.Clear();
 }
 
-bool AdsClient::IsAdUnitId(std::string_view id) { return NetworkId(id, '/'); }
-bool AdsClient::IsAppId(std::string_view id) { return NetworkId(id, '~'); }
+bool AdsClient::IsAdUnitId(std::string_view id) {
+    return NetworkId(id, '/');
+}
+bool AdsClient::IsAppId(std::string_view id) {
+    return NetworkId(id, '~');
+}
 
 void AdsClient::Initialize(const std::string& appId) {
     if (!IsAppId(appId)) {
@@ -132,13 +139,15 @@ Ref<BannerView> AdsClient::CreateBanner(const std::string& adUnitId, AdSize size
 
 std::vector<Ref<BannerView>> AdsClient::Banners() const {
     std::vector<Ref<BannerView>> out;
-    for (const auto& b : banners_) out.emplace_back(b);
+    for (const auto& b : banners_)
+        out.emplace_back(b);
     return out;
 }
 
 void AdsClient::DestroyAllBanners() {
     auto banners = banners_;
-    for (auto& b : banners) b->Destroy();
+    for (auto& b : banners)
+        b->Destroy();
 }
 
 std::string AdsClient::TakeFailure(const std::string& adUnitId) {
@@ -150,9 +159,13 @@ std::string AdsClient::TakeFailure(const std::string& adUnitId) {
     return {};
 }
 
-void AdsClient::FinishVideoNow() { overlay_.FinishNow(); }
+void AdsClient::FinishVideoNow() {
+    overlay_.FinishNow();
+}
 
-bool AdsClient::CloseVideo() { return overlay_.Close(); }
+bool AdsClient::CloseVideo() {
+    return overlay_.Close();
+}
 
 void AdsClient::RefreshBanner() {
     // One strip on screen: the most recent visible view decides where.
@@ -167,7 +180,8 @@ void AdsClient::BeforeFrame() {
     // Events raised by a handler go out next frame, as with a real client.
     auto events = std::move(pending_);
     pending_.clear();
-    for (auto& event : events) event();
+    for (auto& event : events)
+        event();
 }
 
 void AdsClient::Simulate(float frameSeconds) {

@@ -46,8 +46,7 @@ struct Reward {
 
 // A list of handlers, each tied to the component that subscribed: a handler whose component is gone
 // is dropped, so a manager of a scene that was left is never called.
-template <class... Args>
-class AdEvent {
+template <class... Args> class AdEvent {
 public:
     using Handler = std::function<void(Args...)>;
     void Subscribe(Component& owner, Handler handler) {
@@ -150,7 +149,8 @@ public:
     static constexpr std::string_view BadUnitIdMessage = "Invalid ad unit id: ";
     static constexpr std::string_view BadAppIdLine = "AdsClient: invalid application id: ";
     static constexpr std::string_view NotLoadedLine = "AdsClient: no rewarded video loaded to show";
-    static constexpr std::string_view BusyLine = "AdsClient: another video is on screen; the rewarded video waits";
+    static constexpr std::string_view BusyLine =
+        "AdsClient: another video is on screen; the rewarded video waits";
 
     AdsClient();
     ~AdsClient() override;

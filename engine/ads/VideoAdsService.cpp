@@ -9,7 +9,9 @@
 
 namespace engine {
 
-VideoAdsService::VideoAdsService() { Runtime::Get().AddHook(this); }
+VideoAdsService::VideoAdsService() {
+    Runtime::Get().AddHook(this);
+}
 
 VideoAdsService::~VideoAdsService() = default; // destroyed with the runtime and its hook list
 
@@ -19,7 +21,8 @@ void VideoAdsService::Initialize(const std::string& gameId, bool testMode) {
     });
     if (!digits) {
         Log::Error(std::string(BadGameIdLine) + gameId);
-        pending_.push_back([this] { Each([](VideoAdsListener& l) { l.OnVideoAdsError("invalid game id"); }); });
+        pending_.push_back(
+            [this] { Each([](VideoAdsListener& l) { l.OnVideoAdsError("invalid game id"); }); });
         return;
     }
     testMode_ = testMode;
@@ -46,11 +49,14 @@ void VideoAdsService::Each(const std::function<void(VideoAdsListener&)>& call) {
     }
 }
 
-bool VideoAdsService::IsReady(std::string_view placementId) const { return ready_.find(placementId) != ready_.end(); }
+bool VideoAdsService::IsReady(std::string_view placementId) const {
+    return ready_.find(placementId) != ready_.end();
+}
 
 void VideoAdsService::MakeReady(const std::string& placementId) {
     if (!ready_.insert(placementId).second) return;
-    pending_.push_back([this, placementId] { Each([&](VideoAdsListener& l) { l.OnVideoAdsReady(placementId); }); });
+    pending_.push_back(
+        [this, placementId] { Each([&](VideoAdsListener& l) { l.OnVideoAdsReady(placementId); }); });
 }
 
 void VideoAdsService::Finished(const std::string& placementId, ShowResult result) {
@@ -65,12 +71,14 @@ void VideoAdsService::Show(const std::string& placementId) {
     if (!IsReady(placementId) || failNextShow_ || overlay.VideoShowing()) {
         failNextShow_ = false;
         const std::string message = std::string(NotReadyMessage) + placementId;
-        pending_.push_back([this, message] { Each([&](VideoAdsListener& l) { l.OnVideoAdsError(message); }); });
+        pending_.push_back(
+            [this, message] { Each([&](VideoAdsListener& l) { l.OnVideoAdsError(message); }); });
         Finished(placementId, ShowResult::Failed);
         return;
     }
     showing_ = true;
-    pending_.push_back([this, placementId] { Each([&](VideoAdsListener& l) { l.OnVideoAdsStart(placementId); }); });
+    pending_.push_back(
+        [this, placementId] { Each([&](VideoAdsListener& l) { l.OnVideoAdsStart(placementId); }); });
     AdOverlay::Video video;
     video.seconds = VideoSeconds;
     video.skipAfter = SkipAfterSeconds;
@@ -86,14 +94,19 @@ void VideoAdsService::FinishVideoNow() {
     if (showing_) Runtime::Get().Service<AdsClient>().Overlay().FinishNow();
 }
 
-bool VideoAdsService::CloseVideo() { return showing_ && Runtime::Get().Service<AdsClient>().Overlay().Close(); }
+bool VideoAdsService::CloseVideo() {
+    return showing_ && Runtime::Get().Service<AdsClient>().Overlay().Close();
+}
 
-bool VideoAdsService::SkipVideo() { return showing_ && Runtime::Get().Service<AdsClient>().Overlay().Skip(); }
+bool VideoAdsService::SkipVideo() {
+    return showing_ && Runtime::Get().Service<AdsClient>().Overlay().Skip();
+}
 
 void VideoAdsService::BeforeFrame() {
     auto events = std::move(pending_);
     pending_.clear();
-    for (auto& event : events) event();
+    for (auto& event : events)
+        event();
 }
 
 void VideoAdsService::Simulate(float frameSeconds) {

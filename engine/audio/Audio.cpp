@@ -202,9 +202,9 @@ Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
     const std::vector<int16_t>& samples = clip.Samples();
     if (Mix_QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS && channels == 1 &&
         freq == clip.SampleRate() && !samples.empty() && samples.size() * sizeof(int16_t) <= 0x7fffffffu) {
-        Mix_Chunk* borrowed = Mix_QuickLoad_RAW(
-            reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
-            static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+        Mix_Chunk* borrowed =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                              static_cast<Uint32>(samples.size() * sizeof(int16_t)));
         if (borrowed) {
             borrowed->allocated = 0; // the samples are the clip's
             chunks_.emplace(clip.Id(), DeviceChunk{borrowed, clip.shared_from_this()});

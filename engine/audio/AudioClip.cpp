@@ -54,7 +54,9 @@ const std::vector<int16_t>& AudioClip::Samples() const {
     return samples_;
 }
 
-bool AudioClip::Made() const { return !pendingMake_.load(std::memory_order_acquire); }
+bool AudioClip::Made() const {
+    return !pendingMake_.load(std::memory_order_acquire);
+}
 
 std::vector<uint8_t> AudioClip::WaveFile() const {
     const std::vector<int16_t>& samples = Samples();

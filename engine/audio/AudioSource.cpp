@@ -51,7 +51,8 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale) 
     AudioClip& shot = oneShot.Get();
     ForgetEnded();
     const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
-    const Voice voice = Device()->Play(shot, volume * scale, false, music ? Audio::Group::Music : Audio::Group::Effects);
+    const Voice voice =
+        Device()->Play(shot, volume * scale, false, music ? Audio::Group::Music : Audio::Group::Effects);
     if (voice.IsSet()) oneShots_.Value().push_back(voice);
 }
 

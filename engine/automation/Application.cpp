@@ -82,7 +82,8 @@ void Application::PrepareRuntime(const EngineOptions& options) {
 
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Random::Seed(seed);
-    Log::Info("Random seed " + std::to_string(seed) + " (repeat this run with --seed " + std::to_string(seed) + ")");
+    Log::Info("Random seed " + std::to_string(seed) + " (repeat this run with --seed " +
+              std::to_string(seed) + ")");
 }
 
 int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
@@ -91,7 +92,8 @@ int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
     try {
         options = ParseOptions(argc, argv);
     } catch (const OptionsError& e) {
-        std::cerr << program << ": " << e.what() << "\n" << "Try " << program << " --help\n";
+        std::cerr << program << ": " << e.what() << "\n"
+                  << "Try " << program << " --help\n";
         return ExitBadInput;
     }
     if (options.help) {
@@ -181,8 +183,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         ScriptDriver script;
         uint64_t framesRun = 0;
     };
-    auto loop = std::make_shared<LoopState>(
-        LoopState{ScriptDriver(std::move(runner), options.scriptPath, options.headless && options.frames < 0)});
+    auto loop = std::make_shared<LoopState>(LoopState{
+        ScriptDriver(std::move(runner), options.scriptPath, options.headless && options.frames < 0)});
     const int64_t frameLimit = options.frames;
     const auto beforeFrame = [loop, frameLimit]() -> bool {
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
@@ -195,7 +197,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
 
     int code = ExitOk;
     if (options.headless) {
-        while (beforeFrame()) runtime.Step(HeadlessRunner::FrameSeconds);
+        while (beforeFrame())
+            runtime.Step(HeadlessRunner::FrameSeconds);
     } else {
         std::string error;
         code = hooks.runWindowed ? hooks.runWindowed(beforeFrame, error) : -1;
@@ -208,8 +211,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     }
 
     if (!runtime.Prefs().Flush()) Log::Error("The preferences could not be saved at exit");
-    Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" + runtime.CurrentScene().Name() +
-              "\"");
+    Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" +
+              runtime.CurrentScene().Name() + "\"");
     if (script.Failed()) {
         std::cerr << script.Message() << "\n";
         return ExitScriptFailed;

@@ -29,7 +29,7 @@ public:
     // Exit codes.
     static constexpr int ExitOk = 0;
     static constexpr int ExitCannotStart = 1;
-    static constexpr int ExitBadInput = 2;    // bad options or a bad script line
+    static constexpr int ExitBadInput = 2;     // bad options or a bad script line
     static constexpr int ExitScriptFailed = 3; // a script step failed
 
     // Runs the whole application; returns the process exit code.

@@ -52,7 +52,9 @@ void Autoplay::SetGameField(Field gameField) {
     GameField() = std::move(gameField);
 }
 
-Autoplay::Autoplay() : field(GameField()) { Runtime::Get().AddHook(this); }
+Autoplay::Autoplay() : field(GameField()) {
+    Runtime::Get().AddHook(this);
+}
 
 void Autoplay::Enable(bool on) {
     enabled_ = on;

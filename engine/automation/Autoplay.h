@@ -2,8 +2,8 @@
 // Each frame (in the input phase) it finds the paddle and the balls by the tags the game gives it,
 // picks the ball that will come down to the paddle's height first, and steers the "Horizontal" axis
 // toward where that ball will cross it. The path is traced with rays through the physics world,
-// bouncing off walls and blocks; where the field has no wall bodies it folds at wallX and topY. A ball resting on the
-// paddle is launched by holding "Jump" for a frame after a short pause.
+// bouncing off walls and blocks; where the field has no wall bodies it folds at wallX and topY. A ball
+// resting on the paddle is launched by holding "Jump" for a frame after a short pause.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -27,11 +27,11 @@ public:
     // driver starts with the field the game gave at start-up (SetGameField); with no tags it finds
     // nothing and stays still.
     struct Field {
-        std::string paddleTag;   // the one paddle
-        std::string ballTag;     // every ball
-        float wallX = 0;         // inner faces of the side walls at +-wallX
-        float topY = 0;          // inner face of the top wall
-        float paddleLimit = 0;   // the paddle's centre stays within +-paddleLimit
+        std::string paddleTag; // the one paddle
+        std::string ballTag;   // every ball
+        float wallX = 0;       // inner faces of the side walls at +-wallX
+        float topY = 0;        // inner face of the top wall
+        float paddleLimit = 0; // the paddle's centre stays within +-paddleLimit
     };
     Field field;
     static void SetGameField(Field gameField);

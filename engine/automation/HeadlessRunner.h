@@ -13,7 +13,8 @@ public:
 
     void Frame() { Runtime::Get().Step(FrameSeconds); }
     void Frames(int count) {
-        for (int i = 0; i < count && !Runtime::Get().QuitRequested(); ++i) Frame();
+        for (int i = 0; i < count && !Runtime::Get().QuitRequested(); ++i)
+            Frame();
     }
     // Steps until `done` holds or `maxFrames` have run; returns the frames stepped, or -1 on timeout.
     int Until(const std::function<bool()>& done, int maxFrames) {

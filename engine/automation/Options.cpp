@@ -10,8 +10,7 @@ namespace engine {
 namespace {
 
 // Plain decimal digits only: no sign, no spaces, no trailing junk.
-template <class Int>
-bool ParseDecimal(std::string_view text, Int& out) {
+template <class Int> bool ParseDecimal(std::string_view text, Int& out) {
     if (text.empty()) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
@@ -24,7 +23,8 @@ bool ParseDecimal(std::string_view text, Int& out) {
 EngineOptions ParseOptions(int argc, char** argv) {
     EngineOptions options;
     std::vector<std::string_view> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -68,7 +68,8 @@ EngineOptions ParseOptions(int argc, char** argv) {
             const std::string_view v = value();
             int frames = 0;
             if (!ParseDecimal(v, frames))
-                throw OptionsError("--frames needs a whole number of frames (0 or more), not \"" + std::string(v) + "\"");
+                throw OptionsError("--frames needs a whole number of frames (0 or more), not \"" +
+                                   std::string(v) + "\"");
             options.frames = frames;
         } else if (name == "--seed") {
             const std::string_view v = value();
@@ -81,9 +82,12 @@ EngineOptions ParseOptions(int argc, char** argv) {
         } else if (name == "--data-dir" || name == "--script" || name == "--scene") {
             const std::string_view v = value();
             if (v.empty()) throw OptionsError(shown + " needs a non-empty value");
-            if (name == "--data-dir") options.dataDir = std::string(v);
-            else if (name == "--script") options.scriptPath = std::string(v);
-            else options.startScene = std::string(v);
+            if (name == "--data-dir")
+                options.dataDir = std::string(v);
+            else if (name == "--script")
+                options.scriptPath = std::string(v);
+            else
+                options.startScene = std::string(v);
         } else {
             throw OptionsError("unknown option \"" + shown + "\"");
         }

@@ -11,7 +11,8 @@ std::vector<std::string> SplitObjectPath(std::string_view path) {
     size_t begin = 0;
     for (;;) {
         const size_t slash = path.find('/', begin);
-        const std::string_view part = path.substr(begin, slash == std::string_view::npos ? slash : slash - begin);
+        const std::string_view part =
+            path.substr(begin, slash == std::string_view::npos ? slash : slash - begin);
         if (part.empty()) throw EngineError("empty name in object path \"" + std::string(path) + "\"");
         parts.emplace_back(part);
         if (slash == std::string_view::npos) break;
@@ -31,8 +32,8 @@ bool MatchesObjectPath(const GameObject& object, const std::vector<std::string>&
 
 namespace {
 
-GameObject* Search(const std::vector<std::shared_ptr<GameObject>>& list, const std::vector<std::string>& parts,
-                   PathSearch search) {
+GameObject* Search(const std::vector<std::shared_ptr<GameObject>>& list,
+                   const std::vector<std::string>& parts, PathSearch search) {
     for (const auto& object : list) {
         // A pending removal takes its children with it; an inactive object hides its subtree.
         if (object->IsDestroyPending()) continue;
@@ -56,7 +57,8 @@ GameObject* FindObjectByPath(const Scene& scene, std::string_view path, PathSear
 
 std::string FullObjectPath(const GameObject& object) {
     std::string path = object.Name();
-    for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    for (const GameObject* p = object.Parent(); p; p = p->Parent())
+        path = p->Name() + "/" + path;
     return path;
 }
 

@@ -28,7 +28,8 @@ enum class PathSearch {
 // whose removal is pending are skipped. Null when nothing matches.
 GameObject* FindObjectByPath(const Scene& scene, const std::vector<std::string>& parts,
                              PathSearch search = PathSearch::ActiveOnly);
-GameObject* FindObjectByPath(const Scene& scene, std::string_view path, PathSearch search = PathSearch::ActiveOnly);
+GameObject* FindObjectByPath(const Scene& scene, std::string_view path,
+                             PathSearch search = PathSearch::ActiveOnly);
 
 // The names from the root down to `object`, joined by "/": the path that names it most precisely.
 std::string FullObjectPath(const GameObject& object);

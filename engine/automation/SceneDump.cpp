@@ -24,7 +24,9 @@ void AppendNumber(std::string& out, float value) {
     platform::AppendShortestFloat(out, value);
 }
 
-void AppendIndent(std::string& out, int indent) { out.append(static_cast<size_t>(indent) * 2, ' '); }
+void AppendIndent(std::string& out, int indent) {
+    out.append(static_cast<size_t>(indent) * 2, ' ');
+}
 
 void AppendObject(std::string& out, const GameObject& object, int indent) {
     const Vec3 p = object.Position();
@@ -124,14 +126,36 @@ std::string JsonString(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '"': out += "\\\""; ++i; continue;
-        case '\\': out += "\\\\"; ++i; continue;
-        case '\b': out += "\\b"; ++i; continue;
-        case '\f': out += "\\f"; ++i; continue;
-        case '\n': out += "\\n"; ++i; continue;
-        case '\r': out += "\\r"; ++i; continue;
-        case '\t': out += "\\t"; ++i; continue;
-        default: break;
+        case '"':
+            out += "\\\"";
+            ++i;
+            continue;
+        case '\\':
+            out += "\\\\";
+            ++i;
+            continue;
+        case '\b':
+            out += "\\b";
+            ++i;
+            continue;
+        case '\f':
+            out += "\\f";
+            ++i;
+            continue;
+        case '\n':
+            out += "\\n";
+            ++i;
+            continue;
+        case '\r':
+            out += "\\r";
+            ++i;
+            continue;
+        case '\t':
+            out += "\\t";
+            ++i;
+            continue;
+        default:
+            break;
         }
         if (c < 0x20 || c == 0x7F) {
             out += "\\u00";
@@ -160,8 +184,8 @@ std::string DumpObjectJson(const GameObject& object, int indent) {
 }
 
 std::string DumpSceneJson(const Scene& scene, uint64_t frame) {
-    std::string out = "{\n  \"scene\": " + JsonString(scene.Name()) + ",\n  \"frame\": " + std::to_string(frame) +
-                      ",\n  \"objects\": [";
+    std::string out = "{\n  \"scene\": " + JsonString(scene.Name()) +
+                      ",\n  \"frame\": " + std::to_string(frame) + ",\n  \"objects\": [";
     const auto& roots = scene.Roots();
     if (roots.empty()) {
         out += "]\n}\n";

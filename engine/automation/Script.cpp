@@ -52,7 +52,8 @@ int64_t ParseCount(std::string_view word, int line, std::string_view what) {
 
 void ExpectEnd(std::string_view rest, int line, std::string_view command) {
     if (!Trim(rest).empty())
-        throw ScriptError(line, "unexpected \"" + std::string(Trim(rest)) + "\" after " + std::string(command));
+        throw ScriptError(line,
+                          "unexpected \"" + std::string(Trim(rest)) + "\" after " + std::string(command));
 }
 
 std::string RequireWord(std::string_view& rest, int line, std::string_view what) {
@@ -72,7 +73,9 @@ std::string RequirePath(std::string_view& rest, int line) {
     return path;
 }
 
-bool IsKnownKey(const std::string& name) { return SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN; }
+bool IsKnownKey(const std::string& name) {
+    return SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
 
 GameObject& RequireActive(const std::string& path, int line) {
     GameObject* object = FindObjectByPath(Runtime::Get().CurrentScene(), path, PathSearch::Any);
@@ -125,7 +128,8 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
             command.kind = ScriptCommand::Kind::Until;
             command.target = RequirePath(rest, lineNumber);
             std::string_view limit = NextWord(rest);
-            command.frames = limit.empty() ? ScriptRunner::DefaultUntilFrames : ParseCount(limit, lineNumber, "until");
+            command.frames =
+                limit.empty() ? ScriptRunner::DefaultUntilFrames : ParseCount(limit, lineNumber, "until");
             ExpectEnd(rest, lineNumber, "until PATH [N]");
         } else if (verb == "click") {
             command.kind = ScriptCommand::Kind::Click;
@@ -133,12 +137,17 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
             ExpectEnd(rest, lineNumber, "click PATH");
         } else if (verb == "key") {
             const std::string action = RequireWord(rest, lineNumber, "down, up or tap");
-            if (action == "down") command.kind = ScriptCommand::Kind::KeyDown;
-            else if (action == "up") command.kind = ScriptCommand::Kind::KeyUp;
-            else if (action == "tap") command.kind = ScriptCommand::Kind::KeyTap;
-            else throw ScriptError(lineNumber, "key takes down, up or tap, not \"" + action + "\"");
+            if (action == "down")
+                command.kind = ScriptCommand::Kind::KeyDown;
+            else if (action == "up")
+                command.kind = ScriptCommand::Kind::KeyUp;
+            else if (action == "tap")
+                command.kind = ScriptCommand::Kind::KeyTap;
+            else
+                throw ScriptError(lineNumber, "key takes down, up or tap, not \"" + action + "\"");
             command.target = RequireWord(rest, lineNumber, "key name");
-            if (!IsKnownKey(command.target)) throw ScriptError(lineNumber, "unknown key \"" + command.target + "\"");
+            if (!IsKnownKey(command.target))
+                throw ScriptError(lineNumber, "unknown key \"" + command.target + "\"");
             ExpectEnd(rest, lineNumber, "key " + action + " KEY");
         } else if (verb == "type") {
             command.kind = ScriptCommand::Kind::Type;
@@ -178,7 +187,8 @@ int ScriptRunner::CurrentLine() const {
 }
 
 void ScriptRunner::ReleaseTappedKeys() {
-    for (const std::string& key : tapped_) Runtime::Get().GetInput().SetKey(key, false);
+    for (const std::string& key : tapped_)
+        Runtime::Get().GetInput().SetKey(key, false);
     tapped_.clear();
 }
 
@@ -205,7 +215,8 @@ ScriptRunner::State ScriptRunner::BeforeFrame() {
             if (untilWaited_ < 0) untilWaited_ = 0;
             GameObject* object = nullptr;
             try {
-                object = FindObjectByPath(Runtime::Get().CurrentScene(), command.target, PathSearch::ActiveOnly);
+                object =
+                    FindObjectByPath(Runtime::Get().CurrentScene(), command.target, PathSearch::ActiveOnly);
             } catch (const std::exception& e) {
                 untilWaited_ = -1;
                 throw ScriptError(command.line, e.what());

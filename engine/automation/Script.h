@@ -51,11 +51,11 @@ private:
 struct ScriptCommand {
     enum class Kind { Wait, Until, Click, KeyDown, KeyUp, KeyTap, Type, Autoplay, Screenshot, Dump, Quit };
     Kind kind;
-    int line = 0;         // 1-based line of the script
-    std::string target;   // PATH, KEY or FILE
-    std::string text;     // TEXT of "type"
-    int64_t frames = 0;   // N of "wait" and "until"
-    bool on = false;      // "autoplay on"
+    int line = 0;       // 1-based line of the script
+    std::string target; // PATH, KEY or FILE
+    std::string text;   // TEXT of "type"
+    int64_t frames = 0; // N of "wait" and "until"
+    bool on = false;    // "autoplay on"
 };
 
 // Reads a whole script. Throws ScriptError naming the first bad line (unknown command, missing or

@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 
 namespace engine {
 
@@ -24,11 +24,14 @@ bool Component::CallNamed(std::string_view name, const Notification* record) {
 }
 
 GameObject& Component::gameObject() const {
-    if (!owner_) throw EngineError("component is not attached to an object", EngineError::Kind::MissingReference);
+    if (!owner_)
+        throw EngineError("component is not attached to an object", EngineError::Kind::MissingReference);
     return *owner_;
 }
 
-bool Component::ActiveAndStarted() const { return owner_ && started_ && owner_->ActiveInHierarchy(); }
+bool Component::ActiveAndStarted() const {
+    return owner_ && started_ && owner_->ActiveInHierarchy();
+}
 
 void Component::Invoke(std::string_view methodName, float delaySeconds) {
     Runtime::Get().Invoke(*this, methodName, delaySeconds);

@@ -40,8 +40,7 @@ public:
     }
 };
 
-template <class T>
-class MethodTable final : public MethodTableBase {
+template <class T> class MethodTable final : public MethodTableBase {
 public:
     struct Entry {
         Entry(std::string_view n, void (T::*m)()) : name(n), plain(m) {}
@@ -138,8 +137,7 @@ private:
 
 // CRTP helper that gives a component class its name, its copy and its method table:
 //   class Ball : public ComponentT<Ball> { ... static const MethodTable<Ball> Methods; };
-template <class T>
-class ComponentT : public Component {
+template <class T> class ComponentT : public Component {
 public:
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<T>(static_cast<const T&>(*this));
@@ -155,8 +153,7 @@ public:
 };
 
 // Run-time (private) state: behaves like a T, but a copied component starts it at its initial value.
-template <class T>
-class Fresh {
+template <class T> class Fresh {
 public:
     Fresh() = default;
     Fresh(T initial) : value_(initial), initial_(initial) {}
@@ -176,12 +173,16 @@ public:
     // Member access reaches the wrapped value: through it when it is itself a handle (a Ref, a
     // pointer), otherwise the value's own members (a vector's size()).
     decltype(auto) operator->() {
-        if constexpr (std::is_pointer_v<T> || requires(T& t) { t.operator->(); }) return (value_);
-        else return &value_;
+        if constexpr (std::is_pointer_v<T> || requires(T & t) { t.operator->(); })
+            return (value_);
+        else
+            return &value_;
     }
     decltype(auto) operator->() const {
-        if constexpr (std::is_pointer_v<T> || requires(const T& t) { t.operator->(); }) return (value_);
-        else return &value_;
+        if constexpr (std::is_pointer_v<T> || requires(const T& t) { t.operator->(); })
+            return (value_);
+        else
+            return &value_;
     }
 
 private:

@@ -18,8 +18,12 @@ Vec3 DivOrZero(Vec3 a, Vec3 b) {
 }
 } // namespace
 
-uint64_t GameObject::ChangeCounter() { return g_changes; }
-void GameObject::NoteChange() { ++g_changes; }
+uint64_t GameObject::ChangeCounter() {
+    return g_changes;
+}
+void GameObject::NoteChange() {
+    ++g_changes;
+}
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
@@ -99,7 +103,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     std::shared_ptr<GameObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         if (it != siblings.end()) {
             self = *it;
             siblings.erase(it);
@@ -108,7 +113,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         self = scene_->DetachRoot(*this);
     }
     // An object already taken out of its scene (being removed) has no place to move from.
-    if (!self) throw EngineError("object \"" + name_ + "\" is no longer in the scene and cannot be re-parented");
+    if (!self)
+        throw EngineError("object \"" + name_ + "\" is no longer in the scene and cannot be re-parented");
 
     parent_ = parent;
     if (parent) {
@@ -117,8 +123,10 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         scene_->roots_.push_back(self);
     }
     if (keepWorld) {
-        if (parent) localScale_ = DivOrZero(worldScale, parent->WorldScale());
-        else localScale_ = worldScale;
+        if (parent)
+            localScale_ = DivOrZero(worldScale, parent->WorldScale());
+        else
+            localScale_ = worldScale;
         SetPosition(worldPos);
     }
     ++g_changes;
@@ -131,7 +139,9 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     if (live_ && ActiveInHierarchy()) Runtime::Get().ComponentAwake(*component);
 }
 
-void GameObject::Destroy() { Runtime::Get().Destroy(*this); }
+void GameObject::Destroy() {
+    Runtime::Get().Destroy(*this);
+}
 
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (const auto& c : children_)
@@ -142,7 +152,8 @@ GameObject* GameObject::FindChild(std::string_view name) const {
 void GameObject::ForEach(const std::function<void(GameObject&)>& visit) {
     visit(*this);
     // Index loop: a visitor may append children.
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEach(visit);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->ForEach(visit);
 }
 
 void GameObject::AwakeTree() {
@@ -153,7 +164,8 @@ void GameObject::AwakeTree() {
             if (!c.awake_) Runtime::Get().ComponentAwake(c);
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->AwakeTree();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->AwakeTree();
 }
 
 } // namespace engine

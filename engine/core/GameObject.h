@@ -59,8 +59,7 @@ public:
     static void NoteChange();
 
     // --- Components ---
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
@@ -68,27 +67,23 @@ public:
     }
     void Attach(std::shared_ptr<Component> component);
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         return nullptr;
     }
-    template <class T>
-    T& RequireComponent() const {
+    template <class T> T& RequireComponent() const {
         if (T* c = GetComponent<T>()) return *c;
         throw EngineError("object \"" + name_ + "\" has no " + DemangledTypeName(typeid(T).name()),
                           EngineError::Kind::MissingReference);
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
         return out;
     }
-    template <class T>
-    T* GetComponentInChildren() const {
+    template <class T> T* GetComponentInChildren() const {
         if (T* c = GetComponent<T>()) return c;
         for (const auto& child : children_)
             if (T* c = child->GetComponentInChildren<T>()) return c;

@@ -30,9 +30,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "[info] ";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+    case LogLevel::Info:
+        return "[info] ";
+    case LogLevel::Warning:
+        return "[warning] ";
+    case LogLevel::Error:
+        return "[error] ";
     }
     return "";
 }
@@ -74,8 +77,10 @@ void Emit(LogState& s, LogLevel level, std::string_view text) {
 // Writes the count of the repeats held back, if any.
 void EmitRepeats(LogState& s) {
     if (s.repeats == 0) return;
-    if (s.repeats == 1) Emit(s, s.lastLevel, s.last);
-    else Emit(s, s.lastLevel, "(the line above was repeated " + std::to_string(s.repeats) + " more times)");
+    if (s.repeats == 1)
+        Emit(s, s.lastLevel, s.last);
+    else
+        Emit(s, s.lastLevel, "(the line above was repeated " + std::to_string(s.repeats) + " more times)");
     s.repeats = 0;
 }
 
@@ -130,7 +135,9 @@ void Log::CloseFile() {
     s.fileBytes = 0;
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 void Log::StartCapture() {
     State().capturing = true;
@@ -142,7 +149,9 @@ std::vector<std::string> Log::StopCapture() {
     return std::move(State().captured);
 }
 
-const std::vector<std::string>& Log::Captured() { return State().captured; }
+const std::vector<std::string>& Log::Captured() {
+    return State().captured;
+}
 
 bool Log::CapturedContains(std::string_view fragment) {
     for (const auto& line : State().captured)

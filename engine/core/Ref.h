@@ -12,8 +12,7 @@ namespace engine {
 
 std::string DemangledTypeName(const char* mangled);
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

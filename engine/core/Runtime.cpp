@@ -41,7 +41,9 @@ Runtime::Runtime()
     scene_->live_ = true;
 }
 
-Runtime::~Runtime() { Teardown(); }
+Runtime::~Runtime() {
+    Teardown();
+}
 
 void Runtime::Teardown() {
     if (tornDown_) return;
@@ -49,9 +51,11 @@ void Runtime::Teardown() {
     // Components' OnDestroy may still reach the runtime (and its services); tear the scene down while
     // everything exists and Runtime::Get() still answers with this context.
     if (scene_) {
-        for (FrameHook* hook : std::vector<FrameHook*>(hooks_)) hook->SceneUnloading();
+        for (FrameHook* hook : std::vector<FrameHook*>(hooks_))
+            hook->SceneUnloading();
         auto roots = scene_->roots_;
-        for (auto& r : roots) DestroyTree(*r);
+        for (auto& r : roots)
+            DestroyTree(*r);
         roots.clear();
         scene_->roots_.clear();
     }
@@ -133,7 +137,9 @@ void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) {
     scenes_[name] = std::move(builder);
 }
 
-bool Runtime::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+bool Runtime::HasScene(const std::string& name) const {
+    return scenes_.count(name) > 0;
+}
 
 std::vector<std::string> Runtime::SceneNames() const {
     std::vector<std::string> names;
@@ -153,8 +159,9 @@ void Runtime::LoadSceneNow(const std::string& name) {
     if (inFrame_ || building_) {
         // Destroying the scene under the running frame (or the scene being built) would free objects
         // that are still being called.
-        Log::Warning("Scene \"" + name +
-                     "\" requested at once from inside a frame or a scene load; it loads at the end of the frame");
+        Log::Warning(
+            "Scene \"" + name +
+            "\" requested at once from inside a frame or a scene load; it loads at the end of the frame");
         return;
     }
     CommitSceneLoad();
@@ -164,7 +171,8 @@ void Runtime::CommitSceneLoad() {
     if (!pendingScene_) return;
     const std::string name = *pendingScene_;
     pendingScene_.reset();
-    for (FrameHook* hook : hooks_) hook->SceneUnloading();
+    for (FrameHook* hook : hooks_)
+        hook->SceneUnloading();
 
     auto next = std::make_unique<Scene>(name);
     auto roots = scene_->roots_;
@@ -177,8 +185,9 @@ void Runtime::CommitSceneLoad() {
         }
     }
     scene_->roots_.clear();
-    toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
-                   toStart_.end());
+    toStart_.erase(
+        std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
+        toStart_.end());
     scene_ = std::move(next);
     ++sceneLoads_;
     GameObject::NoteChange();
@@ -195,7 +204,8 @@ void Runtime::BuildScene(const std::string& name) {
     Guarded(static_cast<const GameObject*>(nullptr), "Scene", name, [&] { scenes_.at(name)(*scene_); });
     // Every component of the load is created before any of them starts (starts run next frame).
     auto roots = scene_->roots_;
-    for (size_t i = survivors; i < roots.size(); ++i) roots[i]->AwakeTree();
+    for (size_t i = survivors; i < roots.size(); ++i)
+        roots[i]->AwakeTree();
     // From now on an object made at run time is part of the live scene at once.
     scene_->live_ = true;
 }
@@ -207,11 +217,14 @@ void Runtime::RegisterTemplate(const std::string& path, TemplateBuilder builder)
     templates_[path] = std::move(builder);
 }
 
-bool Runtime::HasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+bool Runtime::HasTemplate(const std::string& path) const {
+    return templates_.count(path) > 0;
+}
 
 std::vector<std::string> Runtime::TemplatePaths() const {
     std::vector<std::string> out;
-    for (const auto& [path, builder] : templates_) out.push_back(path);
+    for (const auto& [path, builder] : templates_)
+        out.push_back(path);
     return out;
 }
 
@@ -248,7 +261,8 @@ std::shared_ptr<GameObject> Runtime::CopyTree(const GameObject& original, Scene&
         clone->owner_ = copy.get();
         copy->components_.push_back(std::move(clone));
     }
-    for (const auto& child : original.children_) copy->children_.push_back(CopyTree(*child, scene, copy.get()));
+    for (const auto& child : original.children_)
+        copy->children_.push_back(CopyTree(*child, scene, copy.get()));
     return copy;
 }
 
@@ -278,7 +292,8 @@ void Runtime::DestroyTree(GameObject& object) {
     // are only ever added, so the ones there now are the first `count` (no copy for each object).
     if (!object.children_.empty()) {
         const auto children = object.children_;
-        for (const auto& child : children) DestroyTree(*child);
+        for (const auto& child : children)
+            DestroyTree(*child);
     }
     const size_t count = object.components_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -288,7 +303,8 @@ void Runtime::DestroyTree(GameObject& object) {
         } catch (const std::exception& e) {
             Log::Error("Error in " + Describe(&object, component->TypeName(), "OnDestroy") + ": " + e.what());
         } catch (...) {
-            Log::Error("Error in " + Describe(&object, component->TypeName(), "OnDestroy") + ": unknown error");
+            Log::Error("Error in " + Describe(&object, component->TypeName(), "OnDestroy") +
+                       ": unknown error");
         }
     }
 }
@@ -315,8 +331,10 @@ void Runtime::CommitRemovals() {
         bool fromRoots = false;
         parents.clear();
         for (const auto& object : doomed) {
-            if (object->parent_) parents.push_back(object->parent_);
-            else fromRoots = true;
+            if (object->parent_)
+                parents.push_back(object->parent_);
+            else
+                fromRoots = true;
         }
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
@@ -329,7 +347,8 @@ void Runtime::CommitRemovals() {
             auto& roots = scene_->roots_;
             roots.erase(std::remove_if(roots.begin(), roots.end(), marked), roots.end());
         }
-        for (const auto& object : doomed) object->parent_ = nullptr;
+        for (const auto& object : doomed)
+            object->parent_ = nullptr;
         GameObject::NoteChange();
         // The objects themselves go here, after every one of the round is out of the scene.
         doomed.clear();
@@ -360,7 +379,8 @@ void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
             }
             Guarded(&c, "OnActiveChanged", [&] { c.OnActiveChanged(nowActive); });
         }
-        for (size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            visit(*o.children_[i]);
     };
     visit(object);
 }
@@ -393,7 +413,8 @@ void Runtime::CollectUpdates(GameObject& object) {
     if (!object.activeSelf_) return;
     for (const auto& c : object.components_)
         if (c->started_ && !c->noUpdate_) updateList_.push_back(c.get());
-    for (const auto& child : object.children_) CollectUpdates(*child);
+    for (const auto& child : object.children_)
+        CollectUpdates(*child);
 }
 
 void Runtime::RunUpdates() {
@@ -401,7 +422,8 @@ void Runtime::RunUpdates() {
     // The pointers live for this phase only: nothing is freed before the removals of step 6.
     std::vector<Component*>& active = updateList_;
     active.clear();
-    for (const auto& root : scene_->roots_) CollectUpdates(*root);
+    for (const auto& root : scene_->roots_)
+        CollectUpdates(*root);
     const uint64_t activationAtCollect = activationChanges_;
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i];
@@ -439,8 +461,9 @@ void Runtime::RunDueInvokes() {
     }
     invokes_.erase(invokes_.begin() + static_cast<std::ptrdiff_t>(kept), invokes_.end());
     if (due.empty()) return;
-    std::sort(due.begin(), due.end(),
-              [](const DelayedCall& a, const DelayedCall& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (auto& call : due) {
         auto target = call.target.lock();
         if (!target) continue;
@@ -468,13 +491,15 @@ void Runtime::Step(float frameSeconds) {
     hookList_.assign(hooks_.begin(), hooks_.end());
     for (FrameHook* hook : hookList_) {
         if (!HasHook(hook)) continue;
-        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "BeforeFrame", [&] { hook->BeforeFrame(); });
+        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "BeforeFrame",
+                [&] { hook->BeforeFrame(); });
     }
     StartPending();
     hookList_.assign(hooks_.begin(), hooks_.end());
     for (FrameHook* hook : hookList_) {
         if (!HasHook(hook)) continue;
-        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "Simulate", [&] { hook->Simulate(deltaTime_); });
+        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "Simulate",
+                [&] { hook->Simulate(deltaTime_); });
     }
     RunUpdates();
     RunDueInvokes();
@@ -493,15 +518,25 @@ bool Runtime::HasHook(const FrameHook* hook) const {
     return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end();
 }
 
-void Runtime::RemoveHook(FrameHook* hook) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end()); }
+void Runtime::RemoveHook(FrameHook* hook) {
+    hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
+}
 
 // ---------------------------------------------------------------- Time and Random
 
-float Time::DeltaTime() { return Runtime::Get().DeltaTime(); }
-double Time::GameTime() { return Runtime::Get().GameTime(); }
-uint64_t Time::FrameCount() { return Runtime::Get().FrameCount(); }
+float Time::DeltaTime() {
+    return Runtime::Get().DeltaTime();
+}
+double Time::GameTime() {
+    return Runtime::Get().GameTime();
+}
+uint64_t Time::FrameCount() {
+    return Runtime::Get().FrameCount();
+}
 
-void Random::Seed(uint64_t seed) { Runtime::Get().Rng().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Runtime::Get().Rng().seed(seed);
+}
 
 float Random::RangeFloat(float min, float max) {
     if (!(min < max)) return min;
@@ -511,7 +546,8 @@ float Random::RangeFloat(float min, float max) {
         return std::clamp(static_cast<float>(wide(Runtime::Get().Rng())), min, max);
     }
     // Closed range: draw from [min, nextafter(max)).
-    std::uniform_real_distribution<float> dist(min, std::nextafter(max, std::numeric_limits<float>::infinity()));
+    std::uniform_real_distribution<float> dist(min,
+                                               std::nextafter(max, std::numeric_limits<float>::infinity()));
     return std::min(dist(Runtime::Get().Rng()), max);
 }
 
@@ -533,7 +569,8 @@ void Runtime::BroadcastApplicationPause(bool paused) {
             if (c->IsAwake()) targets.push_back(c);
     });
     for (const auto& weak : targets) {
-        if (auto c = weak.lock()) Guarded(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (auto c = weak.lock())
+            Guarded(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
 

@@ -79,7 +79,8 @@ public:
 
     // Start-up: locks `dir` for this run (FolderLock; throws FolderInUseError, before touching anything,
     // when another copy of the game holds it), makes it the application data directory (created with
-    // Tavrune/Resources/Levels/), opens the log file LogFileName there (appending; past MaxLogBytes the old one is kept as
+    // Tavrune/Resources/Levels/), opens the log file LogFileName there (appending; past MaxLogBytes the old
+    // one is kept as
     // "<name>.old") and opens the preference store PreferencesFileName there.
     void UseDataDirectory(const std::string& dir);
     static constexpr std::string_view LogFileName = "tavrune-blocks.log";
@@ -149,14 +150,12 @@ public:
     bool HasHook(const FrameHook* hook) const;
     // A service of the engine (the physics world, the autoplay driver, ...), made on first use and
     // destroyed with this runtime, after the scene.
-    template <class T>
-    T& Service() {
+    template <class T> T& Service() {
         auto& slot = services_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
-    template <class T>
-    T* FindService() {
+    template <class T> T* FindService() {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }

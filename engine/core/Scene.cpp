@@ -23,7 +23,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 namespace {
-GameObject* FindIn(const std::vector<std::shared_ptr<GameObject>>& list, std::string_view name, bool activeOnly) {
+GameObject* FindIn(const std::vector<std::shared_ptr<GameObject>>& list, std::string_view name,
+                   bool activeOnly) {
     for (const auto& o : list) {
         if (activeOnly && !o->ActiveSelf()) continue;
         if (o->Name() == name && !o->IsDestroyPending()) return o.get();
@@ -33,11 +34,16 @@ GameObject* FindIn(const std::vector<std::shared_ptr<GameObject>>& list, std::st
 }
 } // namespace
 
-GameObject* Scene::Find(std::string_view name) const { return FindIn(roots_, name, true); }
-GameObject* Scene::FindAny(std::string_view name) const { return FindIn(roots_, name, false); }
+GameObject* Scene::Find(std::string_view name) const {
+    return FindIn(roots_, name, true);
+}
+GameObject* Scene::FindAny(std::string_view name) const {
+    return FindIn(roots_, name, false);
+}
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
-    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->ForEach(visit);
+    for (size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->ForEach(visit);
 }
 
 size_t Scene::ObjectCount() const {

@@ -20,23 +20,33 @@ constexpr const char* PointerSource = "pointer";
 // Controller buttons by the keys they become.
 const char* ControllerKey(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "GamepadA";
-    case SDL_CONTROLLER_BUTTON_B: return "GamepadB";
-    case SDL_CONTROLLER_BUTTON_X: return "GamepadX";
-    case SDL_CONTROLLER_BUTTON_Y: return "GamepadY";
-    case SDL_CONTROLLER_BUTTON_START: return "GamepadStart";
-    case SDL_CONTROLLER_BUTTON_BACK: return "GamepadBack";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "GamepadUp";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "GamepadDown";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "GamepadLeft";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "GamepadRight";
-    default: return nullptr;
+    case SDL_CONTROLLER_BUTTON_A:
+        return "GamepadA";
+    case SDL_CONTROLLER_BUTTON_B:
+        return "GamepadB";
+    case SDL_CONTROLLER_BUTTON_X:
+        return "GamepadX";
+    case SDL_CONTROLLER_BUTTON_Y:
+        return "GamepadY";
+    case SDL_CONTROLLER_BUTTON_START:
+        return "GamepadStart";
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return "GamepadBack";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return "GamepadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return "GamepadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return "GamepadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return "GamepadRight";
+    default:
+        return nullptr;
     }
 }
-constexpr const char* ControllerKeys[] = {"GamepadA",    "GamepadB",     "GamepadX",    "GamepadY",
-                                          "GamepadStart", "GamepadBack", "GamepadUp",   "GamepadDown",
-                                          "GamepadLeft", "GamepadRight", "StickLeft",   "StickRight",
-                                          "StickUp",     "StickDown"};
+constexpr const char* ControllerKeys[] = {
+    "GamepadA",    "GamepadB",    "GamepadX",     "GamepadY",  "GamepadStart", "GamepadBack", "GamepadUp",
+    "GamepadDown", "GamepadLeft", "GamepadRight", "StickLeft", "StickRight",   "StickUp",     "StickDown"};
 std::string& SteeredTag() {
     static std::string tag;
     return tag;

@@ -18,7 +18,8 @@ bool Input::PlayOpen() const {
 
 bool Input::GetButton(std::string_view name) const {
     if (!PlayOpen()) return false;
-    if (Normalize(name) == "jump") return IsKeyDown("space") || IsKeyDown("gamepada") || !buttonSources_.empty();
+    if (Normalize(name) == "jump")
+        return IsKeyDown("space") || IsKeyDown("gamepada") || !buttonSources_.empty();
     return false;
 }
 
@@ -30,8 +31,10 @@ float Input::GetAxisRaw(std::string_view name) const {
         if (value != 0.0f) return value > 0 ? 1.0f : -1.0f;
     }
     int direction = 0;
-    if (IsKeyDown("left") || IsKeyDown("a") || IsKeyDown("gamepadleft") || IsKeyDown("stickleft")) direction -= 1;
-    if (IsKeyDown("right") || IsKeyDown("d") || IsKeyDown("gamepadright") || IsKeyDown("stickright")) direction += 1;
+    if (IsKeyDown("left") || IsKeyDown("a") || IsKeyDown("gamepadleft") || IsKeyDown("stickleft"))
+        direction -= 1;
+    if (IsKeyDown("right") || IsKeyDown("d") || IsKeyDown("gamepadright") || IsKeyDown("stickright"))
+        direction += 1;
     return static_cast<float>(direction);
 }
 

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-PhysicsWorld& TheWorld() { return Runtime::Get().Service<PhysicsWorld>(); }
+PhysicsWorld& TheWorld() {
+    return Runtime::Get().Service<PhysicsWorld>();
+}
 } // namespace
 
 // ---------------------------------------------------------------- Rigidbody
@@ -43,15 +45,20 @@ void Rigidbody::SetKinematic(bool kinematic) {
     }
 }
 
-Vec3 Rigidbody::Velocity() const { return velocity_; }
+Vec3 Rigidbody::Velocity() const {
+    return velocity_;
+}
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
     velocity_ = velocity;
     if (body_ && body_->GetType() == b2_dynamicBody)
-        body_->SetLinearVelocity(b2Vec2(velocity.x * PhysicsWorld::PhysicsScale, velocity.y * PhysicsWorld::PhysicsScale));
+        body_->SetLinearVelocity(
+            b2Vec2(velocity.x * PhysicsWorld::PhysicsScale, velocity.y * PhysicsWorld::PhysicsScale));
 }
 
-void Rigidbody::AddForce(Vec3 force) { pendingForce_ = pendingForce_ + force; }
+void Rigidbody::AddForce(Vec3 force) {
+    pendingForce_ = pendingForce_ + force;
+}
 
 // ---------------------------------------------------------------- colliders
 

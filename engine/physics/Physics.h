@@ -56,9 +56,9 @@ public:
 
 private:
     friend class PhysicsWorld;
-    Vec3 velocity_{};          // the velocity set by game code (a copy starts at rest)
-    Vec3 pendingForce_{};      // cleared after each step
-    b2Body* body_ = nullptr;   // the Box2D body while the object is in the world
+    Vec3 velocity_{};        // the velocity set by game code (a copy starts at rest)
+    Vec3 pendingForce_{};    // cleared after each step
+    b2Body* body_ = nullptr; // the Box2D body while the object is in the world
     PhysicsWorld* world_ = nullptr;
 };
 

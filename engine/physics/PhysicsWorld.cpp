@@ -27,9 +27,13 @@ constexpr float MinShapeExtent = 2.0f * b2_linearSlop;
 constexpr int VelocityIterations = 8;
 constexpr int PositionIterations = 3;
 
-b2Vec2 ToB2(Vec3 world) { return b2Vec2(world.x * S, world.y * S); }
+b2Vec2 ToB2(Vec3 world) {
+    return b2Vec2(world.x * S, world.y * S);
+}
 
-bool Moved(Vec3 a, Vec3 b) { return a.x != b.x || a.y != b.y; }
+bool Moved(Vec3 a, Vec3 b) {
+    return a.x != b.x || a.y != b.y;
+}
 
 bool FiltersCollide(const b2Filter& a, const b2Filter& b) {
     if (a.groupIndex == b.groupIndex && a.groupIndex != 0) return a.groupIndex > 0;
@@ -111,7 +115,9 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::CastRay(Vec2 from, Vec2 to, in
     world_.RayCast(&closest, a, b);
     if (!closest.fixture) return std::nullopt;
     const Record* owner = reinterpret_cast<const Record*>(closest.fixture->GetBody()->GetUserData().pointer);
-    return RayHit{{closest.point.x / S, closest.point.y / S}, {closest.normal.x, closest.normal.y}, closest.fraction,
+    return RayHit{{closest.point.x / S, closest.point.y / S},
+                  {closest.normal.x, closest.normal.y},
+                  closest.fraction,
                   owner->object};
 }
 
@@ -136,7 +142,8 @@ void PhysicsWorld::DestroyRecord(Record& record) {
     if (record.rigidbody) record.rigidbody->body_ = nullptr;
     world_.DestroyBody(record.body);
     byObject_.erase(record.object);
-    auto pos = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == &record; });
+    auto pos =
+        std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == &record; });
     records_.erase(pos);
 }
 
@@ -160,7 +167,8 @@ void PhysicsWorld::Build(GameObject& object) {
     Rigidbody* rigidbody = object.GetComponent<Rigidbody>();
     if (rigidbody && !rigidbody->IsAwake()) rigidbody = nullptr;
     bool anyCollider = false;
-    for (Collider* c : object.GetComponents<Collider>()) anyCollider = anyCollider || c->IsAwake();
+    for (Collider* c : object.GetComponents<Collider>())
+        anyCollider = anyCollider || c->IsAwake();
     if (!rigidbody && !anyCollider) {
         Forget(object);
         return;
@@ -197,7 +205,8 @@ void PhysicsWorld::Build(GameObject& object) {
 }
 
 void PhysicsWorld::MakeFixtures(Record& record) {
-    for (b2Fixture* f : record.fixtures) record.body->DestroyFixture(f);
+    for (b2Fixture* f : record.fixtures)
+        record.body->DestroyFixture(f);
     record.fixtures.clear();
     record.hasSensor = false;
 
@@ -211,7 +220,8 @@ void PhysicsWorld::MakeFixtures(Record& record) {
         const int layer = std::clamp(rb->layer, 0, 15);
         filter.categoryBits = static_cast<uint16>(1u << layer);
         filter.maskBits = 0xFFFF;
-        if (layer == 1 || !rb->collidesWithBodiesOfSameLayer) filter.maskBits &= static_cast<uint16>(~filter.categoryBits);
+        if (layer == 1 || !rb->collidesWithBodiesOfSameLayer)
+            filter.maskBits &= static_cast<uint16>(~filter.categoryBits);
     }
 
     for (Collider* collider : object.GetComponents<Collider>()) {
@@ -223,7 +233,8 @@ void PhysicsWorld::MakeFixtures(Record& record) {
             float hx = 0.5f * std::fabs(b->size.x) * sx * S;
             float hy = 0.5f * std::fabs(b->size.y) * sy * S;
             if (hx < MinShapeExtent || hy < MinShapeExtent) {
-                Log::Warning("physics: box collider of \"" + object.Name() + "\" is too small; made the smallest size");
+                Log::Warning("physics: box collider of \"" + object.Name() +
+                             "\" is too small; made the smallest size");
                 hx = std::max(hx, MinShapeExtent);
                 hy = std::max(hy, MinShapeExtent);
             }
@@ -232,7 +243,8 @@ void PhysicsWorld::MakeFixtures(Record& record) {
         } else if (auto* c = dynamic_cast<CircleCollider*>(collider)) {
             float r = std::fabs(c->radius) * std::max(sx, sy) * S;
             if (r < MinShapeExtent) {
-                Log::Warning("physics: circle collider of \"" + object.Name() + "\" is too small; made the smallest size");
+                Log::Warning("physics: circle collider of \"" + object.Name() +
+                             "\" is too small; made the smallest size");
                 r = MinShapeExtent;
             }
             circle.m_radius = r;
@@ -308,7 +320,8 @@ void PhysicsWorld::Simulate(float frameSeconds) {
         accumulator_ = steps * static_cast<double>(FixedStep);
     }
     accumulator_ = std::max(0.0, accumulator_ - steps * static_cast<double>(FixedStep));
-    for (int i = 0; i < steps; ++i) FixedStep_(steps - i);
+    for (int i = 0; i < steps; ++i)
+        FixedStep_(steps - i);
 }
 
 void PhysicsWorld::SceneUnloading() {
@@ -420,7 +433,8 @@ void PhysicsWorld::FindPairs() {
     };
 
     // Touches that began during the step, also those that ended again inside it.
-    for (const Began& b : began_) note(began, b.a, b.b, b.trigger);
+    for (const Began& b : began_)
+        note(began, b.a, b.b, b.trigger);
     began_.clear();
     // What Box2D reports touching now.
     for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
@@ -428,7 +442,8 @@ void PhysicsWorld::FindPairs() {
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
         note(now, reinterpret_cast<Record*>(fa->GetBody()->GetUserData().pointer),
-             reinterpret_cast<Record*>(fb->GetBody()->GetUserData().pointer), fa->IsSensor() || fb->IsSensor());
+             reinterpret_cast<Record*>(fb->GetBody()->GetUserData().pointer),
+             fa->IsSensor() || fb->IsSensor());
     }
     // What Box2D never reports: a trigger against a trigger, kinematic or static body when neither
     // side is dynamic (a falling item and the kinematic paddle, a zone and an item).
@@ -454,7 +469,8 @@ void PhysicsWorld::FindPairs() {
             world_.QueryAABB(&query, box);
             for (b2Fixture* other : query.hits) {
                 if (!FiltersCollide(sensor->GetFilterData(), other->GetFilterData())) continue;
-                if (!b2TestOverlap(sensor->GetShape(), 0, other->GetShape(), 0, xf, other->GetBody()->GetTransform()))
+                if (!b2TestOverlap(sensor->GetShape(), 0, other->GetShape(), 0, xf,
+                                   other->GetBody()->GetTransform()))
                     continue;
                 note(now, &record, reinterpret_cast<Record*>(other->GetBody()->GetUserData().pointer), true);
             }

@@ -24,9 +24,9 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -136,8 +136,8 @@ private:
     std::vector<std::unique_ptr<Record>> records_; // in creation order, so every run walks them alike
     std::unordered_map<const GameObject*, Record*> byObject_;
     std::vector<std::weak_ptr<GameObject>> pending_;
-    std::vector<Began> began_;                  // touches that began during the current step
-    std::map<PairKey, PairState> overlapping_;  // pairs overlapping after the last step
+    std::vector<Began> began_;                 // touches that began during the current step
+    std::map<PairKey, PairState> overlapping_; // pairs overlapping after the last step
     std::vector<Event> events_;
 };
 

@@ -8,16 +8,22 @@
 
 namespace engine::platform {
 
-std::string ShippedResourceDirectory() { return FindShippedDirectory("tavrune-blocks", TAVRUNE_RESOURCE_DIR); }
+std::string ShippedResourceDirectory() {
+    return FindShippedDirectory("tavrune-blocks", TAVRUNE_RESOURCE_DIR);
+}
 
-std::string DefaultDataDirectory() { return Resources::DefaultDataDirectory(); }
+std::string DefaultDataDirectory() {
+    return Resources::DefaultDataDirectory();
+}
 
 void RunFrames(std::function<bool()> frame) {
     while (frame()) {
     }
 }
 
-bool HostPacesFrames() { return false; }
+bool HostPacesFrames() {
+    return false;
+}
 
 bool DisplayAvailable(std::string& why) {
     // Without a display server SDL's own probing prints noise of its own before failing; say it in

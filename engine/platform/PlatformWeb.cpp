@@ -35,12 +35,17 @@ EM_JS(void, StartPersist, (), { if (Module.tavrunePersist) Module.tavrunePersist
 EM_JS(void, NotifyEnded, (), { if (Module.tavruneOnEnded) Module.tavruneOnEnded(); });
 // clang-format on
 
-std::string Json(const std::string& text) { return JsonString(text); }
+std::string Json(const std::string& text) {
+    return JsonString(text);
+}
 
 void FinishPageScript(bool ok, int line, const std::string& message) {
-    std::string json = ok ? "{\"ok\":true" : "{\"ok\":false,\"line\":" + std::to_string(line) + ",\"message\":" + Json(message);
+    std::string json =
+        ok ? "{\"ok\":true"
+           : "{\"ok\":false,\"line\":" + std::to_string(line) + ",\"message\":" + Json(message);
     json += ",\"screenshots\":[";
-    for (size_t i = 0; i < pageShots.size(); ++i) json += (i ? "," : "") + Json(pageShots[i]);
+    for (size_t i = 0; i < pageShots.size(); ++i)
+        json += (i ? "," : "") + Json(pageShots[i]);
     json += "]}";
     pageScript.reset();
     pageShots.clear();
@@ -97,9 +102,13 @@ void Tick() {
 
 } // namespace
 
-std::string ShippedResourceDirectory() { return "/resources"; }
+std::string ShippedResourceDirectory() {
+    return "/resources";
+}
 
-std::string DefaultDataDirectory() { return "/data"; }
+std::string DefaultDataDirectory() {
+    return "/data";
+}
 
 void RunFrames(std::function<bool()> frame) {
     currentFrame = std::move(frame);
@@ -108,13 +117,21 @@ void RunFrames(std::function<bool()> frame) {
     emscripten_set_main_loop(Tick, 0, true);
 }
 
-bool HostPacesFrames() { return true; }
+bool HostPacesFrames() {
+    return true;
+}
 
-bool DisplayAvailable(std::string&) { return true; }
+bool DisplayAvailable(std::string&) {
+    return true;
+}
 
-void PersistData() { StartPersist(); }
+void PersistData() {
+    StartPersist();
+}
 
-void OfferAutomation(const ScriptHost& host) { automationHost = host; }
+void OfferAutomation(const ScriptHost& host) {
+    automationHost = host;
+}
 
 } // namespace engine::platform
 
@@ -155,9 +172,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrune_frame_cost() {
     std::sort(sorted.begin(), sorted.end());
     const float p95 = sorted.empty() ? 0.0f : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "{\"frames\": %zu, \"meanMs\": %.3f, \"p95Ms\": %.3f, \"maxMs\": %.3f}",
-                  costs.size(), costs.empty() ? 0.0 : sum / static_cast<double>(costs.size()),
-                  static_cast<double>(p95), static_cast<double>(worst));
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"frames\": %zu, \"meanMs\": %.3f, \"p95Ms\": %.3f, \"maxMs\": %.3f}", costs.size(),
+                  costs.empty() ? 0.0 : sum / static_cast<double>(costs.size()), static_cast<double>(p95),
+                  static_cast<double>(worst));
     costs.clear();
     text = buffer;
     return text.c_str();

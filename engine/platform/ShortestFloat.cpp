@@ -56,7 +56,8 @@ template <typename T> void AppendShortestByPrintf(std::string& out, T value) {
     std::string digits;
     for (size_t i = 0; i < e; ++i)
         if (text[i] != '.') digits += text[i];
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     const int count = static_cast<int>(digits.size());
 
     std::string scientific = digits.substr(0, 1);
@@ -84,8 +85,12 @@ template <typename T> void AppendShortestByPrintf(std::string& out, T value) {
 
 } // namespace
 
-void AppendShortestFloatByPrintf(std::string& out, float value) { AppendShortestByPrintf(out, value); }
-void AppendShortestDoubleByPrintf(std::string& out, double value) { AppendShortestByPrintf(out, value); }
+void AppendShortestFloatByPrintf(std::string& out, float value) {
+    AppendShortestByPrintf(out, value);
+}
+void AppendShortestDoubleByPrintf(std::string& out, double value) {
+    AppendShortestByPrintf(out, value);
+}
 
 void AppendShortestFloat(std::string& out, float value) {
 #if defined(__cpp_lib_to_chars)

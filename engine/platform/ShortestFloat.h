@@ -1,5 +1,5 @@
-// The shortest text that reads back as the same float (or double), as std::to_chars(first, last, value) writes it
-// (fixed or scientific, whichever is shorter; fixed on a tie). Some standard libraries (the browser
+// The shortest text that reads back as the same float (or double), as std::to_chars(first, last, value)
+// writes it (fixed or scientific, whichever is shorter; fixed on a tie). Some standard libraries (the browser
 // build's) have no floating-point to_chars; this gives the same characters everywhere.
 #pragma once
 

@@ -95,4 +95,3 @@ ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color t
 }
 
 } // namespace engine
-

@@ -12,7 +12,8 @@ std::size_t BytesOf(const PaintedPicture& picture) {
 }
 
 bool AllOpaque(const ArtImage& image) {
-    return std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+    return std::all_of(image.pixels.begin(), image.pixels.end(),
+                       [](uint32_t p) { return (p >> 24) == 0xFF; });
 }
 
 } // namespace
@@ -29,8 +30,8 @@ std::string PaintedCache::Key(std::string_view name, int width, int height, Colo
     return key;
 }
 
-std::shared_ptr<const PaintedPicture> PaintedCache::Get(std::string_view name, int width, int height, Color tint,
-                                                        bool round, bool& made) {
+std::shared_ptr<const PaintedPicture> PaintedCache::Get(std::string_view name, int width, int height,
+                                                        Color tint, bool round, bool& made) {
     std::string key = Key(name, width, height, tint, round);
     if (auto it = index_.find(key); it != index_.end()) {
         order_.splice(order_.begin(), order_, it->second);

@@ -30,8 +30,8 @@ public:
     static PaintedCache& Shared();
 
     // The look painted at width x height in the tint; `made` tells whether it was painted now.
-    std::shared_ptr<const PaintedPicture> Get(std::string_view name, int width, int height, Color tint, bool round,
-                                              bool& made);
+    std::shared_ptr<const PaintedPicture> Get(std::string_view name, int width, int height, Color tint,
+                                              bool round, bool& made);
     // How many bytes of pictures are kept after nobody holds them any more (oldest go first).
     void SetKeptBytes(std::size_t bytes);
     std::size_t KeptBytes() const { return bytes_; }

@@ -9,8 +9,8 @@
 #include "engine/render/Fonts.h"
 #include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Pointer.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 
 #include <SDL.h>
@@ -102,7 +102,6 @@ void MergeOverlapping(std::vector<SDL_Rect>& rects) {
     }
 }
 
-
 } // namespace
 
 struct SceneDrawer::Item {
@@ -131,7 +130,7 @@ struct SceneDrawer::Frame {
     std::vector<Blit> moving;                               // where the moving things are drawn
     bool orderChanged = false;
     bool backgroundHidden = false; // under an opaque picture that covers the whole view
-    bool whole = false; // drawn whole: nothing is taken from the last frame
+    bool whole = false;            // drawn whole: nothing is taken from the last frame
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -322,7 +321,8 @@ bool SceneDrawer::NeedsDraw(const Scene& scene, int outputWidth, int outputHeigh
 
 // --- Caches ---
 
-SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int height, Color tint, bool round) {
+SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int height, Color tint,
+                                         bool round) {
     width = std::clamp(width, 1, MaxTextureSide);
     height = std::clamp(height, 1, MaxTextureSide);
     std::string key = PaintedCache::Key(name, width, height, tint, round);
@@ -335,8 +335,8 @@ SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int h
     auto picture = PaintedCache::Shared().Get(name, width, height, tint, round, made);
     const ArtImage& image = picture->image;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width, image.height,
-                                           32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!tex) {
@@ -541,8 +541,8 @@ bool SceneDrawer::Covers(float x, float y, float w, float h) const {
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     const int iw = static_cast<int>(w), ih = static_cast<int>(h);
     const int right = view_.x + view_.w, bottom = view_.y + view_.h;
-    return x <= view_.x && y <= view_.y && x + w >= right && y + h >= bottom && ix <= view_.x && iy <= view_.y &&
-           ix + iw >= right && iy + ih >= bottom;
+    return x <= view_.x && y <= view_.y && x + w >= right && y + h >= bottom && ix <= view_.x &&
+           iy <= view_.y && ix + iw >= right && iy + ih >= bottom;
 }
 
 bool SceneDrawer::ViewCoveredByWidget(const Scene& scene) {
@@ -645,8 +645,8 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             if (!b->label.empty()) {
                 float px = std::min(ph * 0.42f, 46.0f * s);
                 Color labelColour{255, 255, 255, static_cast<unsigned char>(b->interactable ? 255 : 170)};
-                DrawText(b->label, at.x + pw * 0.05f, at.y + sink - lift, pw * 0.9f, ph, px, true, 1, labelColour,
-                         true, false);
+                DrawText(b->label, at.x + pw * 0.05f, at.y + sink - lift, pw * 0.9f, ph, px, true, 1,
+                         labelColour, true, false);
             }
             if (highlight & 2) DrawFocusRing(at.x, at.y, pw, ph);
         } else if (auto* f = dynamic_cast<const InputField*>(w)) {
@@ -690,12 +690,13 @@ void SceneDrawer::DrawFocusRing(float x, float y, float w, float h) {
     auto ring = [&](float grow, float thickness, Uint8 r, Uint8 g, Uint8 b) {
         SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
         const float x0 = x - grow, y0 = y - grow, w0 = w + 2 * grow, h0 = h + 2 * grow;
-        const SDL_FRect sides[4] = {FRect(x0, y0, w0, thickness), FRect(x0, y0 + h0 - thickness, w0, thickness),
-                                    FRect(x0, y0, thickness, h0), FRect(x0 + w0 - thickness, y0, thickness, h0)};
+        const SDL_FRect sides[4] = {
+            FRect(x0, y0, w0, thickness), FRect(x0, y0 + h0 - thickness, w0, thickness),
+            FRect(x0, y0, thickness, h0), FRect(x0 + w0 - thickness, y0, thickness, h0)};
         SDL_RenderFillRectsF(renderer_, sides, 4);
     };
-    ring(band + edge, band + 2 * edge, 20, 16, 48);  // dark edge
-    ring(band, band, 255, 214, 64);                  // bright band
+    ring(band + edge, band + 2 * edge, 20, 16, 48); // dark edge
+    ring(band, band, 255, 214, 64);                 // bright band
     Record(x - band - edge, y - band - edge, w + 2 * (band + edge), h + 2 * (band + edge));
 }
 
@@ -727,7 +728,6 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 // make the kept layer and the kept picture again where they went stale, find what changed since the
 // last frame, copy the kept picture there, draw the moving things over it, and repair the places
 // where a moving thing went under a widget.
-
 
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
     DrawFrom(scene, outputWidth, outputHeight, CollectWorld(scene), WidgetSignature(scene));
@@ -838,14 +838,15 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
 
 bool SceneDrawer::PrepareLayers(Frame& frame) {
     if (!keepLayers_ || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return false;
-    if (!staticLayer_ || !composite_ || staticWidth_ != frame.outputWidth || staticHeight_ != frame.outputHeight) {
+    if (!staticLayer_ || !composite_ || staticWidth_ != frame.outputWidth ||
+        staticHeight_ != frame.outputHeight) {
         // The renderer's own format, so that copying a kept picture is a plain copy of rows.
         SDL_RendererInfo info;
         layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
         if (preferredFormat_ != 0 && !frame.target)
             layerFormat_ = preferredFormat_;
-        else if (!frame.target && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
-                 !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
+        else if (!frame.target && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                 info.num_texture_formats > 0 && !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
             layerFormat_ = info.texture_formats[0];
         staticWidth_ = frame.outputWidth;
         staticHeight_ = frame.outputHeight;
@@ -985,8 +986,8 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
 
     const SDL_Rect whole{0, 0, frame.outputWidth, frame.outputHeight};
     frame.whole = frame.whole || !changesOnly_ || invalidated_ || frame.orderChanged ||
-                  frame.backgroundHidden != lastBackgroundHidden_ ||
-                  frame.scene != lastScene_ || frame.target != lastTarget_ || frame.outputWidth != lastWidth_ ||
+                  frame.backgroundHidden != lastBackgroundHidden_ || frame.scene != lastScene_ ||
+                  frame.target != lastTarget_ || frame.outputWidth != lastWidth_ ||
                   frame.outputHeight != lastHeight_;
     changed_.clear();
     if (!frame.whole) {
@@ -1003,7 +1004,8 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
         double area = 0;
         for (const SDL_Rect& r : changed_)
             area += static_cast<double>(r.w) * r.h;
-        if (changed_.size() > MaxChangedRects || area > MaxChangedShare * view_.w * view_.h) frame.whole = true;
+        if (changed_.size() > MaxChangedRects || area > MaxChangedShare * view_.w * view_.h)
+            frame.whole = true;
     }
     if (frame.whole) changed_.assign(1, whole);
     stats_.wholeFrame = frame.whole;
@@ -1071,8 +1073,8 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
 }
 
 void SceneDrawer::EndFrame(const Frame& frame) {
-    lastSignature_ = FrameSignature(frame.items, frame.widgetKey, *frame.scene, frame.outputWidth,
-                                    frame.outputHeight);
+    lastSignature_ =
+        FrameSignature(frame.items, frame.widgetKey, *frame.scene, frame.outputWidth, frame.outputHeight);
     lastScene_ = frame.scene;
     lastBackgroundHidden_ = frame.backgroundHidden;
     lastTarget_ = frame.target;

@@ -36,12 +36,12 @@ struct DrawStats {
     int worldItems = 0;  // renderers and world texts drawn
     int staticItems = 0; // of those, the ones taken from the kept texture
     bool staticRebuilt = false;
-    bool widgetsRebuilt = false; // the kept picture of the widgets over the kept layer was made again
-    int widgets = 0;             // widget components drawn (into the kept picture or over moving things)
-    int repairs = 0;             // places where moving things under widgets were drawn again
-    int texturesMade = 0;        // pictures and text lines that had to be made this frame
-    bool wholeFrame = true;      // the whole output was drawn, not only where something changed
-    long changedPixels = 0;      // pixels of the output drawn again
+    bool widgetsRebuilt = false;   // the kept picture of the widgets over the kept layer was made again
+    int widgets = 0;               // widget components drawn (into the kept picture or over moving things)
+    int repairs = 0;               // places where moving things under widgets were drawn again
+    int texturesMade = 0;          // pictures and text lines that had to be made this frame
+    bool wholeFrame = true;        // the whole output was drawn, not only where something changed
+    long changedPixels = 0;        // pixels of the output drawn again
     bool backgroundHidden = false; // an opaque widget covers the view: no background under it
 };
 
@@ -91,7 +91,7 @@ private:
     struct Tracked {
         uint64_t signature = 0;
         int stableFrames = 0;
-        size_t index = 0;         // in the drawing order
+        size_t index = 0;            // in the drawing order
         SDL_Rect bounds{0, 0, 0, 0}; // where it is drawn, once measured
         bool measured = false;
     };
@@ -203,7 +203,7 @@ private:
     uint64_t coverKey_ = 0;
     bool backgroundHidden_ = false;
     uint64_t frameNumber_ = 0;
-    uint64_t sceneFrame_ = 0; // the frame the current scene was first drawn in
+    uint64_t sceneFrame_ = 0;       // the frame the current scene was first drawn in
     SDL_Rect view_{0, 0, 0, 0};     // the view's pixel rect in this frame
     SDL_Rect baseClip_{0, 0, 0, 0}; // what is drawn now is clipped to this
 };

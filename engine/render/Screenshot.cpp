@@ -73,7 +73,8 @@ void SaveScreenshot(const std::string& pngPath, int width, int height) {
     // and is reported.
     std::string png;
     SDL_RWops* stream = SDL_AllocRW();
-    if (!stream) throw EngineError(std::string("no stream for the screenshot ") + pngPath + ": " + SDL_GetError());
+    if (!stream)
+        throw EngineError(std::string("no stream for the screenshot ") + pngPath + ": " + SDL_GetError());
     stream->type = SDL_RWOPS_UNKNOWN;
     stream->hidden.unknown.data1 = &png;
     stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
@@ -82,7 +83,8 @@ void SaveScreenshot(const std::string& pngPath, int width, int height) {
     };
     stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
         return count;
     };
     stream->close = [](SDL_RWops* rw) -> int {

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 std::string Resources::DefaultDataDirectory() {
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/tavrune-blocks";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/tavrune-blocks";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/tavrune-blocks";
     return "./tavrune-data";

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-std::string Reason(int code) { return std::strerror(code); }
+std::string Reason(int code) {
+    return std::strerror(code);
+}
 
 bool WriteAll(int fd, std::string_view bytes, int& code) {
     while (!bytes.empty()) {
@@ -66,7 +68,8 @@ bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view by
         error = "cannot replace " + target + ": it is " + KindOf(existing.st_mode) + ", not a regular file";
         return false;
     }
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
     std::string pattern = target + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -125,7 +128,8 @@ bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view by
     return true;
 }
 
-bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out, std::string& error) {
+bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                     std::string& error) {
     out.clear();
     error.clear();
     const std::string name = path.string();
@@ -175,7 +179,8 @@ bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, st
 }
 
 int RemoveStaleTemporaries(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string prefix = target.filename().string() + ".tmp-";
     std::error_code ec;
     std::vector<std::filesystem::path> stale;

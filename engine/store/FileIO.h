@@ -21,7 +21,8 @@ namespace engine {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
-bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out, std::string& error);
+bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                     std::string& error);
 
 // Removes what interrupted writes of `target` left beside it (its "<name>.tmp-XXXXXX" files: a process
 // killed between creating one and renaming it). Only for a folder the caller holds (FolderLock), where
@@ -29,7 +30,7 @@ bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, st
 int RemoveStaleTemporaries(const std::filesystem::path& target);
 
 // Size limits of the readers of outside files: far above any real file, far below what would hurt.
-inline constexpr std::size_t MaxTextFileBytes = 4u << 20; // scripts, levels, configuration, settings
+inline constexpr std::size_t MaxTextFileBytes = 4u << 20;  // scripts, levels, configuration, settings
 inline constexpr std::size_t MaxStoreFileBytes = 1u << 20; // the preference store
 
 } // namespace engine

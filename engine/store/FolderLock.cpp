@@ -18,7 +18,8 @@ void FolderLock::Acquire(const std::string& folder) {
     const std::string path = (std::filesystem::path(folder) / FileName).string();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
-        throw EngineError("cannot make the lock file " + path + " of the data folder: " + std::strerror(errno));
+        throw EngineError("cannot make the lock file " + path +
+                          " of the data folder: " + std::strerror(errno));
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);

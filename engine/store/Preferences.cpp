@@ -97,12 +97,12 @@ void Preferences::Open(const std::string& path) {
                        ") and could not be moved aside (" + ec.message() +
                        "); starting from defaults and leaving the file untouched");
         } else {
-            Log::Error("The preference store " + path + " was unreadable (" + readError + "); a copy was kept as " +
-                       aside + " and the game starts from defaults");
+            Log::Error("The preference store " + path + " was unreadable (" + readError +
+                       "); a copy was kept as " + aside + " and the game starts from defaults");
         }
     } else {
-        Log::Error("The preference store " + path + " was unreadable (" + readError + "); it was moved to " + aside +
-                   " and the game starts from defaults");
+        Log::Error("The preference store " + path + " was unreadable (" + readError + "); it was moved to " +
+                   aside + " and the game starts from defaults");
     }
     values_.clear();
 }
@@ -112,11 +112,14 @@ int32_t Preferences::GetInt(std::string_view key) const {
     return it == values_.end() ? 0 : it->second;
 }
 
-bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Preferences::SetInt(std::string_view key, int32_t value) {
     if (!ValidKey(key)) {
-        Log::Error("Preference key refused (empty, or holding '=', a line break or a NUL byte): " + std::string(key));
+        Log::Error("Preference key refused (empty, or holding '=', a line break or a NUL byte): " +
+                   std::string(key));
         return;
     }
     auto it = values_.find(key);
@@ -128,7 +131,8 @@ void Preferences::SetInt(std::string_view key, int32_t value) {
 bool Preferences::Flush() {
     if (path_.empty()) return false;
     if (!writable_) {
-        Log::Error("The preference store " + path_ + " is not written: it holds unreadable data that could not be kept aside");
+        Log::Error("The preference store " + path_ +
+                   " is not written: it holds unreadable data that could not be kept aside");
         return false;
     }
     std::string error;

@@ -17,8 +17,10 @@ namespace engine {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -38,7 +40,9 @@ Settings::Settings() {
     if (!dir.empty()) Open(dir);
 }
 
-std::filesystem::path Settings::FilePath() const { return dir_ / std::string(FileName); }
+std::filesystem::path Settings::FilePath() const {
+    return dir_ / std::string(FileName);
+}
 
 std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string& error) {
     SettingsValues values;
@@ -125,10 +129,12 @@ void Settings::Open(const std::filesystem::path& dir) {
     aside += std::string(DamagedSuffix);
     std::filesystem::remove(aside, ec);
     std::filesystem::rename(path, aside, ec);
-    Log::Warning(std::string(DamagedLine) + path.string() + ": " + error +
-                 (ec ? " (it could not be moved aside: " + ec.message() + ")" : " (moved to " + aside.string() + ")"));
+    Log::Warning(
+        std::string(DamagedLine) + path.string() + ": " + error +
+        (ec ? " (it could not be moved aside: " + ec.message() + ")" : " (moved to " + aside.string() + ")"));
     std::string writeError;
-    if (!WriteFileAtomic(path, Format(values_), writeError)) Log::Warning("Settings not written: " + writeError);
+    if (!WriteFileAtomic(path, Format(values_), writeError))
+        Log::Warning("Settings not written: " + writeError);
     Apply();
 }
 

@@ -21,7 +21,8 @@ bool OneOf(std::string_view key, std::initializer_list<std::string_view> names) 
 
 bool SameKey(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -53,13 +54,19 @@ Vec2 Centre(const GameObject& object) {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-InputField* FieldOf(GameObject* object) { return object ? object->GetComponent<InputField>() : nullptr; }
+InputField* FieldOf(GameObject* object) {
+    return object ? object->GetComponent<InputField>() : nullptr;
+}
 
 } // namespace
 
-FocusNavigator* Navigator() { return Runtime::Get().FindService<FocusNavigator>(); }
+FocusNavigator* Navigator() {
+    return Runtime::Get().FindService<FocusNavigator>();
+}
 
-FocusNavigator::FocusNavigator() { Runtime::Get().AddHook(this); }
+FocusNavigator::FocusNavigator() {
+    Runtime::Get().AddHook(this);
+}
 
 FocusNavigator::~FocusNavigator() = default;
 
@@ -174,7 +181,8 @@ void FocusNavigator::Next(int step) {
     GameObject* from = Focused();
     auto it = std::find(candidates.begin(), candidates.end(), from);
     const int n = static_cast<int>(candidates.size());
-    const int index = it == candidates.end() ? 0 : (static_cast<int>(it - candidates.begin()) + step % n + n) % n;
+    const int index =
+        it == candidates.end() ? 0 : (static_cast<int>(it - candidates.begin()) + step % n + n) % n;
     Focus(candidates[static_cast<size_t>(index)], true);
 }
 

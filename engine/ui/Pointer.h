@@ -36,10 +36,10 @@ inline constexpr PointerId MousePointer = 0;
 // target. Topmost is the last one in drawing order (depth-first, later siblings on top).
 GameObject* WidgetAt(const Scene& scene, Vec2 canvasPoint);
 
-// A pointer press on an object: ends any press the same pointer still holds, focuses the input field it carries (and
-// unfocuses the others), calls OnPointerDown of each of its components under the engine guard and
-// remembers it as the one that gets the release. False (and a log line) when the object is not active
-// in the hierarchy.
+// A pointer press on an object: ends any press the same pointer still holds, focuses the input field it
+// carries (and unfocuses the others), calls OnPointerDown of each of its components under the engine guard
+// and remembers it as the one that gets the release. False (and a log line) when the object is not active in
+// the hierarchy.
 bool PointerPress(GameObject& object, PointerId pointer = MousePointer);
 // A press at a canvas point: the topmost widget there takes it. Returns that object, or null when the
 // point is on no widget (the play field); any focused input field loses its focus then.

@@ -61,7 +61,9 @@ bool IsCpuRasteriser(const std::string& glRenderer) {
     return false;
 }
 
-bool IsSoftwareName(const char* name) { return name && SDL_strcasecmp(name, "software") == 0; }
+bool IsSoftwareName(const char* name) {
+    return name && SDL_strcasecmp(name, "software") == 0;
+}
 
 // Why no GL driver here can draw on a GPU, or "" when one might. On Linux a GPU driver needs a DRM
 // render node it may open (or NVIDIA's own device); without one every GL driver rasterises on the
@@ -72,7 +74,8 @@ std::string NoGpuReason() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
         const std::string path = entry.path().string();
-        if (entry.path().filename().string().rfind("renderD", 0) == 0 && access(path.c_str(), R_OK | W_OK) == 0)
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 &&
+            access(path.c_str(), R_OK | W_OK) == 0)
             return {};
     }
     if (access("/dev/nvidia0", R_OK | W_OK) == 0) return {};
@@ -128,8 +131,8 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     const int width = height * 9 / 16;
 
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(TitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(TitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("no window could be opened: ") + SDL_GetError();
         return nullptr;
@@ -336,9 +339,10 @@ void Window::Present() {
             trimmedAtLoad_ = Runtime::Get().SceneLoads();
             const uint64_t trimStart = SDL_GetPerformanceCounter();
             const std::size_t given = ReturnFreedMemory();
-            Log::Info("heap trimmed after the scene's first frame: " + std::to_string(given >> 10) + " KiB in " +
-                      std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - trimStart) * 1000.0)) +
-                      " ms");
+            Log::Info(
+                "heap trimmed after the scene's first frame: " + std::to_string(given >> 10) + " KiB in " +
+                std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - trimStart) * 1000.0)) +
+                " ms");
         }
     }
     Pace(drew);

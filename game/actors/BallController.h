@@ -35,7 +35,7 @@ public:
     int32_t MaxVelocityBall = 400; // boosts apply only below this speed and amount
 
 private:
-    engine::Fresh<engine::Vec3> StartPosition; // world position when the ball started
+    engine::Fresh<engine::Vec3> StartPosition;     // world position when the ball started
     engine::Fresh<bool> StartPositionGiven{false}; // a copy: StartPosition is its spawn point
 
 public:

@@ -30,7 +30,8 @@ int32_t& Last() {
 void WarnUnknown(int32_t code, std::string_view why) {
     static std::set<int32_t> warned;
     if (warned.insert(code).second)
-        engine::Log::Warning("item code " + std::to_string(code) + " " + std::string(why) + ": caught without effect");
+        engine::Log::Warning("item code " + std::to_string(code) + " " + std::string(why) +
+                             ": caught without effect");
 }
 } // namespace
 

@@ -49,17 +49,17 @@ void ADManager::Start() {
     video.OnAdFailedToLoad.Subscribe(*this, [this, &video](const engine::AdFailedToLoadEventArgs& args) {
         HandleRewardBasedVideoFailedToLoad(video, args);
     });
-    video.OnAdRewarded.Subscribe(*this, [this, &video](const engine::Reward& args) {
-        HandleRewardBasedVideoRewarded(video, args);
-    });
+    video.OnAdRewarded.Subscribe(
+        *this, [this, &video](const engine::Reward& args) { HandleRewardBasedVideoRewarded(video, args); });
     video.OnAdClosed.Subscribe(*this, [this, &video](const engine::AdEventArgs& args) {
         HandleRewardBasedVideoClosed(video, args);
     });
 }
 
 void ADManager::RequestRewardedAd() {
-    if (!rewardedAd.Value()) throw engine::EngineError("ADManager: the rewarded video is taken when the manager starts",
-                                                       engine::EngineError::Kind::MissingReference);
+    if (!rewardedAd.Value())
+        throw engine::EngineError("ADManager: the rewarded video is taken when the manager starts",
+                                  engine::EngineError::Kind::MissingReference);
     rewardedAd.Value()->LoadAd(rewardedAdID, engine::AdRequest{});
 }
 

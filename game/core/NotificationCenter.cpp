@@ -148,8 +148,8 @@ NotificationCenter::ObserverList& NotificationCenter::Writable(ListHandle& entry
 
 bool NotificationCenter::PruneDead(ListHandle& entry) {
     const auto& observers = entry->observers;
-    const auto firstDead =
-        std::find_if(observers.begin(), observers.end(), [](const Observer& o) { return !IsLive(o.weak, o.raw); });
+    const auto firstDead = std::find_if(observers.begin(), observers.end(),
+                                        [](const Observer& o) { return !IsLive(o.weak, o.raw); });
     if (firstDead == observers.end()) return false;
     // The survivors keep their order; a post walking the list keeps walking its own copy.
     auto& list = Writable(entry).observers;

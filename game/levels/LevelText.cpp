@@ -234,10 +234,11 @@ std::string DescribeMissingKeys(const std::vector<std::string_view>& missing) {
 bool WarnIfKeysMissing(std::string_view text, std::string_view file, std::string_view owner) {
     const std::vector<std::string_view> missing = MissingKeys(text);
     if (missing.empty()) return false;
-    engine::Log::Warning(std::string(owner) + ": the level text " + std::string(file) +
-                         (text.find_first_not_of(" \t\r\n") == std::string_view::npos ? " is empty" : " is incomplete") +
-                         "; it lacks " + DescribeMissingKeys(missing) + " (" + std::to_string(missing.size()) +
-                         " of 58 keys), and those fields keep their values");
+    engine::Log::Warning(
+        std::string(owner) + ": the level text " + std::string(file) +
+        (text.find_first_not_of(" \t\r\n") == std::string_view::npos ? " is empty" : " is incomplete") +
+        "; it lacks " + DescribeMissingKeys(missing) + " (" + std::to_string(missing.size()) +
+        " of 58 keys), and those fields keep their values");
     return true;
 }
 

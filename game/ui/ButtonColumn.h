@@ -15,8 +15,8 @@ public:
     static constexpr std::string_view ClassName = "ButtonColumn";
 
     std::vector<engine::Ref<engine::Widget>> Items; // top to bottom
-    float Top = 0; // canvas units: the top edge of the first shown item
-    float Gap = 0; // canvas units between one shown item and the next
+    float Top = 0;                                  // canvas units: the top edge of the first shown item
+    float Gap = 0;                                  // canvas units between one shown item and the next
 
     // Every frame, so a control shown or hidden at any time (at start, by the configuration) moves
     // its neighbours in the same frame, before anything is drawn.

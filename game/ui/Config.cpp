@@ -12,11 +12,15 @@ namespace game::config {
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -63,8 +67,8 @@ int32_t ReadValue(std::string_view piece, std::string_view key, int lineNumber) 
     int32_t value = 0;
     if (!ParseInt32(trimmed, value)) {
         throw engine::EngineError("CONFIG line " + std::to_string(lineNumber) + ": the value of \"" +
-                                  std::string(name) + "\" is not a 32-bit integer: \"" + std::string(trimmed) +
-                                  "\"");
+                                  std::string(name) + "\" is not a 32-bit integer: \"" +
+                                  std::string(trimmed) + "\"");
     }
     return value;
 }
@@ -91,7 +95,9 @@ void Write(int32_t adsGoogleNum, int32_t levelEditorNum) {
     engine::Resources::WriteTextFile(WrittenPath(), Compose(adsGoogleNum, levelEditorNum));
 }
 
-std::optional<std::string> LoadResource() { return engine::Runtime::Get().GetResources().LoadText(ResourcePath); }
+std::optional<std::string> LoadResource() {
+    return engine::Runtime::Get().GetResources().LoadText(ResourcePath);
+}
 
 void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>& onValue) {
     int lineNumber = 0;
@@ -117,7 +123,8 @@ std::string LoadOrCreate(const std::function<void()>& save) {
         save();
         text = LoadResource();
         if (!text)
-            throw engine::EngineError("no \"" + std::string(ResourcePath) + "\" even after writing " + WrittenPath());
+            throw engine::EngineError("no \"" + std::string(ResourcePath) + "\" even after writing " +
+                                      WrittenPath());
     }
     return *text;
 }

@@ -18,8 +18,12 @@ namespace game {
 namespace {
 constexpr std::string_view ConfigNotRead = "GuiGlobal: the configuration was not read: ";
 
-void Show(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(true); }
-void Hide(const engine::Ref<engine::GameObject>& panel) { panel->SetActive(false); }
+void Show(const engine::Ref<engine::GameObject>& panel) {
+    panel->SetActive(true);
+}
+void Hide(const engine::Ref<engine::GameObject>& panel) {
+    panel->SetActive(false);
+}
 bool Showing(const engine::Ref<engine::GameObject>& panel) {
     const engine::GameObject* object = panel.TryGet();
     return object && object->ActiveInHierarchy();
@@ -57,7 +61,9 @@ void GuiGlobal::Start() {
     center.AddObserver(*this, names::PauseGame);
 }
 
-void GuiGlobal::OnDestroy() { engine::Runtime::Get().GetInput().ClearPlayGate(); }
+void GuiGlobal::OnDestroy() {
+    engine::Runtime::Get().GetInput().ClearPlayGate();
+}
 
 bool GuiGlobal::PlayCovered() const {
     if (Showing(GuiPlay) || Showing(GuiWin) || Showing(GuiLose) || Showing(GuiPause) || Showing(Tutorial) ||
@@ -78,26 +84,42 @@ void GuiGlobal::Select_Level(const engine::Notification& data) {
     EnableGuiplay();
 }
 
-void GuiGlobal::EndGame() { EnableGuiWin(); }
-void GuiGlobal::GameOver() { EnableGuiLose(); }
-void GuiGlobal::PauseGame() { EnableGuiPause(); }
+void GuiGlobal::EndGame() {
+    EnableGuiWin();
+}
+void GuiGlobal::GameOver() {
+    EnableGuiLose();
+}
+void GuiGlobal::PauseGame() {
+    EnableGuiPause();
+}
 
 void GuiGlobal::EnableGuiplay() {
     Show(GuiPlay);
     if (ADManager* ads = ADManager::instance.TryGet()) ads->HideBanner();
 }
 
-void GuiGlobal::EnableGuiWin() { Show(GuiWin); }
-void GuiGlobal::EnableGuiLose() { Show(GuiLose); }
-void GuiGlobal::EnableGuiPause() { Show(GuiPause); }
-void GuiGlobal::EnableRewardPanel() { Hide(RewardPanel); }
+void GuiGlobal::EnableGuiWin() {
+    Show(GuiWin);
+}
+void GuiGlobal::EnableGuiLose() {
+    Show(GuiLose);
+}
+void GuiGlobal::EnableGuiPause() {
+    Show(GuiPause);
+}
+void GuiGlobal::EnableRewardPanel() {
+    Hide(RewardPanel);
+}
 
 void GuiGlobal::HomeScene() {
     engine::Runtime::Get().LoadScene(std::string(screen_names::MainScene));
     if (ADManager* ads = ADManager::instance.TryGet()) ads->RequestBanner();
 }
 
-void GuiGlobal::OpenTutorial() { Show(Tutorial); }
+void GuiGlobal::OpenTutorial() {
+    Show(Tutorial);
+}
 
 void GuiGlobal::LoadCONFIG() {
     ProcessGameDataFromString(config::LoadOrCreate([this] { SaveCONFIG(); }));
@@ -112,6 +134,8 @@ void GuiGlobal::ProcessGameDataFromString(const std::string& mapText) {
     });
 }
 
-void GuiGlobal::SaveCONFIG() { config::Write(AdsGoogleNum, LevelEditorNum); }
+void GuiGlobal::SaveCONFIG() {
+    config::Write(AdsGoogleNum, LevelEditorNum);
+}
 
 } // namespace game

@@ -6,8 +6,12 @@
 
 namespace game {
 
-void GuiLose::Start() { Level->SetText(std::to_string(GuiGlobal::GameState->LevelSelect)); }
+void GuiLose::Start() {
+    Level->SetText(std::to_string(GuiGlobal::GameState->LevelSelect));
+}
 
-void GuiLose::MAPGame() { BackToTheMap(*this, MAPA, GAME); }
+void GuiLose::MAPGame() {
+    BackToTheMap(*this, MAPA, GAME);
+}
 
 } // namespace game

@@ -13,6 +13,8 @@ void GuiPause::ButtonContinue() {
     gameObject().SetActive(false);
 }
 
-void GuiPause::ButtonMAp() { BackToTheMap(*this, MAPA, GAME); }
+void GuiPause::ButtonMAp() {
+    BackToTheMap(*this, MAPA, GAME);
+}
 
 } // namespace game

@@ -42,7 +42,8 @@ void GuiPlay::Fill() {
     const engine::Ref<engine::GameObject>* stars[] = {&Star1, &Star2, &Star3};
     for (size_t i = 0; i < AuthoredStars->size() && i < 3; ++i)
         if (engine::GameObject* object = stars[i]->TryGet())
-            if (engine::Image* image = object->GetComponent<engine::Image>()) image->SetSprite(AuthoredStars.Value()[i]);
+            if (engine::Image* image = object->GetComponent<engine::Image>())
+                image->SetSprite(AuthoredStars.Value()[i]);
     Level_Nro = GuiGlobal::GameState->LevelSelect;
     Level->SetText(std::to_string(GuiGlobal::GameState->LevelSelect));
     Score->SetText(std::to_string(progress::Read(progress::LevelKey(progress::ScoreLevel, Level_Nro))));

@@ -5,6 +5,8 @@
 
 namespace game {
 
-void GuiTutorial::Close() { gameObject().SetActive(false); }
+void GuiTutorial::Close() {
+    gameObject().SetActive(false);
+}
 
 } // namespace game

@@ -26,6 +26,8 @@ void GuiWin::UnlockedStar() {
     ShowStarWhenEarned(UnlockedStar3, Star3, SpriteStar3);
 }
 
-void GuiWin::MAPGame() { BackToTheMap(*this, MAPA, GAME); }
+void GuiWin::MAPGame() {
+    BackToTheMap(*this, MAPA, GAME);
+}
 
 } // namespace game

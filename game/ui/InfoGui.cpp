@@ -6,7 +6,9 @@
 
 namespace game {
 
-void InfoGui::Open() { gameObject().SetActive(true); }
+void InfoGui::Open() {
+    gameObject().SetActive(true);
+}
 
 void InfoGui::Close() {
     PostSoundButton(*this);

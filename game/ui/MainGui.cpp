@@ -39,14 +39,18 @@ void MainGui::LevelEditor() {
     engine::Runtime::Get().LoadScene(std::string(screen_names::LevelCreatorScene));
 }
 
-void MainGui::OpenTutorial() { Tutorial->SetActive(true); }
+void MainGui::OpenTutorial() {
+    Tutorial->SetActive(true);
+}
 
 void MainGui::Quit() {
     engine::Runtime& runtime = engine::Runtime::Get();
     if (runtime.GetInput().GetKey(screen_names::QuitKey)) runtime.RequestQuit();
 }
 
-void MainGui::QuitGame() { engine::Runtime::Get().RequestQuit(); }
+void MainGui::QuitGame() {
+    engine::Runtime::Get().RequestQuit();
+}
 
 void MainGui::LoadCONFIG() {
     ProcessGameDataFromString(config::LoadOrCreate([this] { SaveCONFIG(); }));
@@ -70,12 +74,18 @@ void MainGui::SetLevelEditorButton() {
     if (!button)
         throw engine::EngineError("\"" + std::string(MenuRoot) + "\" has no child named \"" +
                                   std::string(LevelEditorButton) + "\"");
-    if (LevelEditorNum == 0) button->SetActive(false);
-    else if (LevelEditorNum == 1) button->SetActive(true);
+    if (LevelEditorNum == 0)
+        button->SetActive(false);
+    else if (LevelEditorNum == 1)
+        button->SetActive(true);
 }
 
-void MainGui::SaveCONFIG() { config::Write(AdsGoogleNum, LevelEditorNum); }
+void MainGui::SaveCONFIG() {
+    config::Write(AdsGoogleNum, LevelEditorNum);
+}
 
-void QuitOnEscape::Update() { Menu->Quit(); }
+void QuitOnEscape::Update() {
+    Menu->Quit();
+}
 
 } // namespace game

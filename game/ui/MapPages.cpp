@@ -7,7 +7,9 @@
 
 namespace game {
 
-void MapPages::Start() { Show(0); }
+void MapPages::Start() {
+    Show(0);
+}
 
 void MapPages::NextPage() {
     if (current + 1 >= static_cast<int>(Pages.size())) return;
@@ -24,7 +26,8 @@ void MapPages::PreviousPage() {
 void MapPages::Show(int page) {
     current = page;
     const int count = static_cast<int>(Pages.size());
-    for (int i = 0; i < count; ++i) Pages[i]->SetActive(i == page);
+    for (int i = 0; i < count; ++i)
+        Pages[i]->SetActive(i == page);
     PreviousButton->SetActive(page > 0);
     NextButton->SetActive(page + 1 < count);
     PageText->SetText(std::to_string(page + 1) + " / " + std::to_string(count));

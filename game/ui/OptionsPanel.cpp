@@ -10,10 +10,11 @@
 namespace game {
 
 namespace {
-engine::Settings& Kept() { return engine::Runtime::Get().Service<engine::Settings>(); }
+engine::Settings& Kept() {
+    return engine::Runtime::Get().Service<engine::Settings>();
+}
 
-template <class Change>
-void Adjust(Change change) {
+template <class Change> void Adjust(Change change) {
     engine::SettingsValues values = Kept().Values();
     change(values);
     Kept().Set(values);
@@ -32,7 +33,8 @@ void ShowText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text->GetText() != value) text->SetText(value);
 }
 
-void ShowToggle(const engine::Ref<engine::Button>& toggle, bool on, engine::Color onColor, engine::Color offColor) {
+void ShowToggle(const engine::Ref<engine::Button>& toggle, bool on, engine::Color onColor,
+                engine::Color offColor) {
     engine::Button& button = toggle.Get();
     const std::string label = on ? "On" : "Off";
     const engine::Color color = on ? onColor : offColor;
@@ -73,7 +75,9 @@ void OptionsPanel::EffectsUp() {
     Adjust([](engine::SettingsValues& v) { v.effectsVolume += Step; });
     PostSoundButton(*this);
 }
-void OptionsPanel::ToggleMute() { ToggleMuteSetting(); }
+void OptionsPanel::ToggleMute() {
+    ToggleMuteSetting();
+}
 void OptionsPanel::ToggleFullscreen() {
     Adjust([](engine::SettingsValues& v) { v.fullscreen = !v.fullscreen; });
 }

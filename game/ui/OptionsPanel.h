@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::Image> MusicFill;  // the filled part of the music bar
     engine::Ref<engine::Text> EffectsText; // "Effects 100"
     engine::Ref<engine::Image> EffectsFill;
-    float BarWidth = 150;                  // canvas units of a full bar
+    float BarWidth = 150; // canvas units of a full bar
     engine::Ref<engine::Button> MuteToggle;
     engine::Ref<engine::Button> FullscreenToggle;
     engine::Color OnColor{56, 158, 86, 255};

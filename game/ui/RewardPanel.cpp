@@ -5,6 +5,8 @@
 
 namespace game {
 
-void RewardPanel::Open() { gameObject().SetActive(true); }
+void RewardPanel::Open() {
+    gameObject().SetActive(true);
+}
 
 } // namespace game

@@ -17,7 +17,8 @@ protected:
         std::string text = "Level 1\r\nLife 1\r\n";
         for (int row = 1; row <= 7; ++row)
             for (char column = 'A'; column <= 'H'; ++column)
-                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") + "\r\n";
+                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") +
+                        "\r\n";
         return text;
     }
     bool BannerOnScreen() { return Shown(std::string(engine::AdOverlay::BannerName)); }
@@ -71,7 +72,8 @@ TEST_F(AdsRoadTest, TheVideoControlWithNoVideoLoadedSaysSo) {
     StopSteering();
     Frames(1);
     EXPECT_TRUE(log.Contains("Failed to load rewareded Ad: No fill"));
-    const engine::Button& control = ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
+    const engine::Button& control =
+        ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
     EXPECT_FALSE(control.interactable);
     EXPECT_EQ(control.label, "No video available");
     Tap("GuiLose/ButtonVideo");
@@ -87,7 +89,8 @@ TEST_F(AdsRoadTest, AfterOneRewardTheNextLossOffersNoVideo) {
     ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
     StopSteering();
     Frames(1);
-    const engine::Button& control = ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
+    const engine::Button& control =
+        ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
     EXPECT_TRUE(control.interactable);
     EXPECT_EQ(control.label, "Watch video: +2 lives");
     Tap("GuiLose/ButtonVideo");

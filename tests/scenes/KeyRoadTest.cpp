@@ -5,8 +5,8 @@
 #include "engine/input/DeviceInput.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Focus.h"
-#include "scenes/Registry.h"
 #include "game/play/GameManager.h"
+#include "scenes/Registry.h"
 #include "tests/scenes/ScreensDriver.h"
 
 #include <SDL.h>

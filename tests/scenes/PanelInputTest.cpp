@@ -2,11 +2,11 @@
 // (fed as the devices deliver them) reach neither the paddle nor the ball; a level that has ended
 // takes no play input; and a quick tap on the launch control launches.
 #include "engine/ads/AdsClient.h"
-#include "tests/common/CaseName.h"
 #include "engine/input/DeviceInput.h"
 #include "game/actors/TouchController.h"
 #include "game/play/GameManager.h"
 #include "game/ui/GuiGlobal.h"
+#include "tests/common/CaseName.h"
 #include "tests/scenes/ScreensDriver.h"
 
 #include <SDL.h>
@@ -110,7 +110,9 @@ struct CoverCase {
     const char* panel; // a panel object to show, or null for the ad video
 };
 
-void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CoverCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PanelCovers : public PanelInputTest, public testing::WithParamInterface<CoverCase> {};
 
@@ -139,9 +141,10 @@ TEST_P(PanelCovers, KeysAndControllerReachNeitherPaddleNorBall) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCover, PanelCovers,
                          testing::Values(CoverCase{"intro", "GuiPlay"}, CoverCase{"pause", "GuiPause"},
-                                         CoverCase{"tutorial", "Tutorial"}, CoverCase{"reward", "RewardPanel"},
-                                         CoverCase{"items", "InfoGui"}, CoverCase{"win", "GuiWin"},
-                                         CoverCase{"loss", "GuiLose"}, CoverCase{"video", nullptr}),
+                                         CoverCase{"tutorial", "Tutorial"},
+                                         CoverCase{"reward", "RewardPanel"}, CoverCase{"items", "InfoGui"},
+                                         CoverCase{"win", "GuiWin"}, CoverCase{"loss", "GuiLose"},
+                                         CoverCase{"video", nullptr}),
                          testing_support::CaseName());
 
 TEST_F(PanelInputTest, TheOpenLevelStillTakesKeysAndController) {
@@ -188,7 +191,8 @@ TEST_F(PanelInputTest, ALostLevelTakesNoPlayInput) {
         std::string text = "Level 1\r\nLife 1\r\n";
         for (int row = 1; row <= 7; ++row)
             for (char column = 'A'; column <= 'H'; ++column)
-                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") + "\r\n";
+                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") +
+                        "\r\n";
         return text;
     }());
     StartLevel(1);

@@ -53,7 +53,8 @@ protected:
                 if (Difference(with.At(x, y), without.At(x, y)) > 24) glyphs.pixels.emplace_back(x, y);
         std::vector<double> ratios;
         for (const auto& [x, y] : glyphs.pixels)
-            if (Difference(with.At(x, y), ink) <= 30) ratios.push_back(Contrast(with.At(x, y), without.At(x, y)));
+            if (Difference(with.At(x, y), ink) <= 30)
+                ratios.push_back(Contrast(with.At(x, y), without.At(x, y)));
         if (!ratios.empty()) {
             std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
             glyphs.contrast = ratios[ratios.size() / 2];
@@ -81,25 +82,33 @@ protected:
             }
             if (auto* button = o.GetComponent<engine::Button>(); button && !button->label.empty()) {
                 const std::string label = button->label;
-                items.push_back({"button \"" + label + "\" at " + engine::FullObjectPath(o), box,
-                                 {255, 255, 255, 255}, [button] { button->label.clear(); },
+                items.push_back({"button \"" + label + "\" at " + engine::FullObjectPath(o),
+                                 box,
+                                 {255, 255, 255, 255},
+                                 [button] { button->label.clear(); },
                                  [button, label] { button->label = label; }});
             }
-            for (const auto& child : o.Children()) walk(*child);
+            for (const auto& child : o.Children())
+                walk(*child);
         };
         walk(root);
         ASSERT_FALSE(items.empty()) << where;
         const engine::ScreenshotPixels with = engine::RenderScreenshot(720, 1280);
-        for (const Item& item : items) item.hide();
+        for (const Item& item : items)
+            item.hide();
         engine::NoteWidgetChange();
         const engine::ScreenshotPixels without = engine::RenderScreenshot(720, 1280);
-        for (const Item& item : items) item.show();
+        for (const Item& item : items)
+            item.show();
         engine::NoteWidgetChange();
         for (const Item& item : items) {
             std::vector<double> ratios;
-            for (int y = std::max(0, static_cast<int>(item.box.y)); y < std::min(with.height, static_cast<int>(item.box.y + item.box.h)); ++y)
-                for (int x = std::max(0, static_cast<int>(item.box.x)); x < std::min(with.width, static_cast<int>(item.box.x + item.box.w)); ++x)
-                    if (Difference(with.At(x, y), without.At(x, y)) > 24 && Difference(with.At(x, y), item.ink) <= 30)
+            for (int y = std::max(0, static_cast<int>(item.box.y));
+                 y < std::min(with.height, static_cast<int>(item.box.y + item.box.h)); ++y)
+                for (int x = std::max(0, static_cast<int>(item.box.x));
+                     x < std::min(with.width, static_cast<int>(item.box.x + item.box.w)); ++x)
+                    if (Difference(with.At(x, y), without.At(x, y)) > 24 &&
+                        Difference(with.At(x, y), item.ink) <= 30)
                         ratios.push_back(Contrast(with.At(x, y), without.At(x, y)));
             ASSERT_FALSE(ratios.empty()) << where << ": " << item.what << " draws nothing in its box";
             std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
@@ -112,7 +121,8 @@ TEST_F(ReadabilityTest, EveryPanelAndTopBarTextStandsOutFromItsBackground) {
     StartLevel(1);
     Frames(60); // the rewarded video loads: the loss panel's control reads live
     ExpectReadable(*ui_test::FindPath("GAME/HUD"), "top bar");
-    for (const char* panel : {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui", "Options"}) {
+    for (const char* panel :
+         {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui", "Options"}) {
         engine::GameObject* root = ui_test::FindPath(panel);
         ASSERT_TRUE(root) << panel;
         root->SetActive(true);
@@ -132,8 +142,16 @@ TEST_F(ReadabilityTest, ScoreAndLivesFitTheirBoxesOnOneLineForEveryValue) {
         const engine::UiRect box = engine::CanvasRect(*object);
         for (int32_t value : {INT32_MIN, -100, 0, 100, 99999, INT32_MAX}) {
             text.SetText(std::to_string(value));
-            const Glyphs g = Measure(text.color, [&] { text.color.a = 0; engine::NoteWidgetChange(); },
-                                     [&] { text.color.a = 255; engine::NoteWidgetChange(); });
+            const Glyphs g = Measure(
+                text.color,
+                [&] {
+                    text.color.a = 0;
+                    engine::NoteWidgetChange();
+                },
+                [&] {
+                    text.color.a = 255;
+                    engine::NoteWidgetChange();
+                });
             ASSERT_FALSE(g.pixels.empty()) << path << " " << value;
             int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
             for (const auto& [x, y] : g.pixels) {
@@ -143,11 +161,13 @@ TEST_F(ReadabilityTest, ScoreAndLivesFitTheirBoxesOnOneLineForEveryValue) {
                 right = std::max(right, x);
             }
             EXPECT_GE(left, static_cast<int>(box.x)) << path << " " << value << ": starts left of its box";
-            EXPECT_LE(right, static_cast<int>(box.x + box.w)) << path << " " << value << ": runs past its box";
+            EXPECT_LE(right, static_cast<int>(box.x + box.w))
+                << path << " " << value << ": runs past its box";
             EXPECT_GE(top, static_cast<int>(box.y)) << path << " " << value;
             EXPECT_LE(bottom, static_cast<int>(box.y + box.h)) << path << " " << value;
             // One line: the glyphs stand no taller than one line of the box's own font size.
-            EXPECT_LE(bottom - top, static_cast<int>(text.fontSize * 1.2f)) << path << " " << value << ": broken onto lines";
+            EXPECT_LE(bottom - top, static_cast<int>(text.fontSize * 1.2f))
+                << path << " " << value << ": broken onto lines";
             // Every digit drawn: the text spans most of its box when long, so nothing was cut off.
             if (std::to_string(value).size() >= 10) {
                 EXPECT_GE(right - left, static_cast<int>(box.w * 0.6f)) << path << " " << value;

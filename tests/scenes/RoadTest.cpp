@@ -20,8 +20,8 @@ protected:
         for (int row = 1; row <= 7; ++row)
             for (char column = 'A'; column <= 'H'; ++column) {
                 const bool block = row == 7 && column >= 'D' && column <= 'F';
-                text += std::string(1, column) + "_" + std::to_string(row) + " " + (block ? std::to_string(code) : "0") +
-                        "\r\n";
+                text += std::string(1, column) + "_" + std::to_string(row) + " " +
+                        (block ? std::to_string(code) : "0") + "\r\n";
             }
         return text;
     }
@@ -66,7 +66,8 @@ TEST_F(RoadTest, PackagedLevelOneWonWithSteeringOpensLevelTwo) {
     const char* earned[] = {"StarEarned1", "StarEarned2", "StarEarned3"};
     for (int star = 1; star <= 3; ++star) {
         const bool taken = store().GetInt("Star" + std::to_string(star) + "_Level_1") == 1;
-        EXPECT_EQ(SpriteAt("Level1/Star" + std::to_string(star)), taken ? earned[star - 1] : "StarEmpty") << star;
+        EXPECT_EQ(SpriteAt("Level1/Star" + std::to_string(star)), taken ? earned[star - 1] : "StarEmpty")
+            << star;
     }
 }
 

@@ -76,7 +76,8 @@ protected:
     void LaunchAndLetGo() { runtime().GetInput().SetButtonSource("screens-test", true); }
     void StopSteering() { runtime().GetInput().SetButtonSource("screens-test", false); }
     void WriteLevel(int level, const std::string& text) {
-        engine::Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt", text);
+        engine::Resources::WriteTextFile(
+            dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt", text);
     }
 };
 

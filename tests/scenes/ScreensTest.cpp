@@ -15,12 +15,14 @@ namespace {
 
 using screens_test::ScreensTest;
 
-const char* const Panels[] = {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui"};
+const char* const Panels[] = {"GuiPlay",  "GuiWin",      "GuiLose", "GuiPause",
+                              "Tutorial", "RewardPanel", "InfoGui"};
 
 TEST_F(ScreensTest, TheMenuOpensWithItsControls) {
     runtime().LoadSceneNow("Main");
     Frames(1);
-    for (const char* path : {"GUI/ButtonPlay", "GUI/ButtonTutorial", "GUI/ButtonQuit"}) EXPECT_TRUE(Shown(path)) << path;
+    for (const char* path : {"GUI/ButtonPlay", "GUI/ButtonTutorial", "GUI/ButtonQuit"})
+        EXPECT_TRUE(Shown(path)) << path;
     EXPECT_FALSE(Shown("Tutorial"));
     EXPECT_TRUE(Shown("GUI/ButtonLevelEditor")) << "the packaged configuration shows the editor button";
 }
@@ -38,11 +40,13 @@ TEST_F(ScreensTest, TheConfigurationSwitchesTheEditorButton) {
         EXPECT_EQ(Shown("GUI/ButtonLevelEditor"), shown) << text;
         // The shown controls stand one under the other, evenly spaced: a hidden one leaves no hole.
         std::vector<engine::UiRect> column;
-        for (const char* path : {"GUI/ButtonPlay", "GUI/ButtonLevelEditor", "GUI/ButtonTutorial", "GUI/ButtonQuit"})
+        for (const char* path :
+             {"GUI/ButtonPlay", "GUI/ButtonLevelEditor", "GUI/ButtonTutorial", "GUI/ButtonQuit"})
             if (Shown(path)) column.push_back(engine::CanvasRect(*ui_test::FindPath(path)));
         ASSERT_EQ(column.size(), shown ? 4u : 3u) << text;
         for (size_t i = 1; i < column.size(); ++i)
-            EXPECT_FLOAT_EQ(column[i].y - (column[i - 1].y + column[i - 1].h), 30.0f) << text << " control " << i;
+            EXPECT_FLOAT_EQ(column[i].y - (column[i - 1].y + column[i - 1].h), 30.0f)
+                << text << " control " << i;
     }
 }
 
@@ -100,7 +104,8 @@ TEST_F(ScreensTest, PlayLeadsToTheMapWithEveryPanelHidden) {
     EXPECT_FALSE(Shown("GAME"));
     EXPECT_TRUE(Shown("HomeButton"));
     EXPECT_TRUE(Shown("HelpButton"));
-    for (const char* panel : Panels) EXPECT_FALSE(Shown(panel)) << panel;
+    for (const char* panel : Panels)
+        EXPECT_FALSE(Shown(panel)) << panel;
     const int levels = scenes::CountPackagedLevels();
     EXPECT_GE(levels, 1);
     EXPECT_TRUE(ui_test::FindPath("Level" + std::to_string(levels)));
@@ -115,7 +120,8 @@ TEST_F(ScreensTest, MoreLevelsThanAPageTurnPages) {
     const int packaged = scenes::CountPackagedLevels();
     const int total = ((packaged + 29) / 30) * 30 + 2; // two levels onto one more page
     for (int level = packaged + 1; level <= total; ++level)
-        engine::Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt",
+        engine::Resources::WriteTextFile(dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) +
+                                             ".txt",
                                          "Level " + std::to_string(level) + "\r\nLife 3\r\nD_4 1\r\n");
     const int pages = (total + 29) / 30;
     runtime().LoadSceneNow("Game");
@@ -124,13 +130,15 @@ TEST_F(ScreensTest, MoreLevelsThanAPageTurnPages) {
     EXPECT_FALSE(Shown("Level" + std::to_string(total)));
     EXPECT_FALSE(Shown("ButtonPreviousPage"));
     EXPECT_EQ(TextAt("PageText"), "1 / " + std::to_string(pages));
-    for (int page = 2; page <= pages; ++page) Tap("ButtonNextPage");
+    for (int page = 2; page <= pages; ++page)
+        Tap("ButtonNextPage");
     EXPECT_TRUE(Shown("Level" + std::to_string(total)));
     EXPECT_TRUE(Shown("Level" + std::to_string(total) + "/ButtonLock"));
     EXPECT_FALSE(Shown("Level1"));
     EXPECT_FALSE(Shown("ButtonNextPage"));
     EXPECT_EQ(TextAt("PageText"), std::to_string(pages) + " / " + std::to_string(pages));
-    for (int page = 2; page <= pages; ++page) Tap("ButtonPreviousPage");
+    for (int page = 2; page <= pages; ++page)
+        Tap("ButtonPreviousPage");
     EXPECT_TRUE(Shown("Level1/ButtonPlay"));
     EXPECT_FALSE(Shown("ButtonPreviousPage"));
 }
@@ -143,13 +151,20 @@ TEST_F(ScreensTest, EveryControlIsWiredToItsOperation) {
         {"Tutorial/ButtonClose", "Close"},
     };
     const std::pair<const char*, const char*> game[] = {
-        {"Level1/ButtonPlay", "ClickButtonPlay"},   {"HomeButton", "HomeScene"},
-        {"HelpButton", "OpenTutorial"},             {"GuiPlay/ButtonPlay", "PlayGame"},
-        {"GuiPlay/ButtonClose", "Close"},           {"GuiWin/ButtonMap", "MAPGame"},
-        {"GuiLose/ButtonMap", "MAPGame"},           {"GuiPause/ButtonContinue", "ButtonContinue"},
-        {"GuiPause/ButtonMap", "ButtonMAp"},        {"Tutorial/ButtonClose", "Close"},
-        {"RewardPanel/ButtonReward", "ReceiveReward"}, {"InfoGui/ButtonClose", "Close"},
-        {"HUD/ButtonPause", "Pause"},               {"MAPA/InfoButton", "Open"},
+        {"Level1/ButtonPlay", "ClickButtonPlay"},
+        {"HomeButton", "HomeScene"},
+        {"HelpButton", "OpenTutorial"},
+        {"GuiPlay/ButtonPlay", "PlayGame"},
+        {"GuiPlay/ButtonClose", "Close"},
+        {"GuiWin/ButtonMap", "MAPGame"},
+        {"GuiLose/ButtonMap", "MAPGame"},
+        {"GuiPause/ButtonContinue", "ButtonContinue"},
+        {"GuiPause/ButtonMap", "ButtonMAp"},
+        {"Tutorial/ButtonClose", "Close"},
+        {"RewardPanel/ButtonReward", "ReceiveReward"},
+        {"InfoGui/ButtonClose", "Close"},
+        {"HUD/ButtonPause", "Pause"},
+        {"MAPA/InfoButton", "Open"},
     };
     auto check = [&](const auto& table) {
         for (const auto& [path, operation] : table) {
@@ -228,7 +243,8 @@ protected:
         int worst = 0;
         const int inset = 32; // clear of the rounded corners and the rim
         for (int y = static_cast<int>(card.y) + inset; y < static_cast<int>(card.y + card.h) - inset; y += 6)
-            for (int x = static_cast<int>(card.x) + inset; x < static_cast<int>(card.x + card.w) - inset; x += 6) {
+            for (int x = static_cast<int>(card.x) + inset; x < static_cast<int>(card.x + card.w) - inset;
+                 x += 6) {
                 const engine::Color a = white.At(x, y);
                 const engine::Color b = black.At(x, y);
                 worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -240,7 +256,8 @@ protected:
 TEST_F(PanelCover, EveryPanelCardIsOpaque) {
     runtime().LoadSceneNow("Game");
     Frames(1);
-    for (const char* panel : Panels) EXPECT_LE(SeeThrough("MAPA", panel), 2) << panel;
+    for (const char* panel : Panels)
+        EXPECT_LE(SeeThrough("MAPA", panel), 2) << panel;
     runtime().LoadSceneNow("Main");
     Frames(1);
     EXPECT_LE(SeeThrough("Background", "Tutorial"), 2) << "the menu's tutorial";

@@ -35,14 +35,16 @@ protected:
         owner = &runtime().CurrentScene().CreateObject("Owner").AddComponent<Listener>();
         client().Initialize(AppId);
         auto& video = client().Rewarded();
-        video.OnAdLoaded.Subscribe(*owner, [this](const engine::AdEventArgs&) { events.push_back("loaded"); });
+        video.OnAdLoaded.Subscribe(*owner,
+                                   [this](const engine::AdEventArgs&) { events.push_back("loaded"); });
         video.OnAdFailedToLoad.Subscribe(*owner, [this](const engine::AdFailedToLoadEventArgs& a) {
             events.push_back("failed:" + a.Message);
         });
         video.OnAdRewarded.Subscribe(*owner, [this](const engine::Reward& r) {
             events.push_back("rewarded:" + r.Type + ":" + std::to_string(static_cast<int>(r.Amount)));
         });
-        video.OnAdClosed.Subscribe(*owner, [this](const engine::AdEventArgs&) { events.push_back("closed"); });
+        video.OnAdClosed.Subscribe(*owner,
+                                   [this](const engine::AdEventArgs&) { events.push_back("closed"); });
     }
     AdsClient& client() { return runtime().Service<AdsClient>(); }
     engine::GameObject* Top() { return runtime().CurrentScene().Roots().back().get(); }
@@ -59,7 +61,7 @@ TEST_F(AdsClientTest, IdsMustBeInTheNetworksForm) {
     const Case cases[] = {
         {RewardedId, true, false},
         {AppId, false, true},
-        {"ca-app-pub-394025609994254/5224354917", false, false},   // 15 digits
+        {"ca-app-pub-394025609994254/5224354917", false, false}, // 15 digits
         {"ca-app-pub-3940256099942544/522435491x", false, false},
         {"ca-app-pub-3940256099942544-5224354917", false, false},
         {"", false, false},
@@ -109,7 +111,8 @@ TEST_F(BareClientTest, LoadsBeforeAValidApplicationIdFail) {
     Listener& listener = runtime().CurrentScene().CreateObject("Owner").AddComponent<Listener>();
     AdsClient& client = runtime().Service<AdsClient>();
     std::string message;
-    client.Rewarded().OnAdFailedToLoad.Subscribe(listener, [&](const engine::AdFailedToLoadEventArgs& a) { message = a.Message; });
+    client.Rewarded().OnAdFailedToLoad.Subscribe(
+        listener, [&](const engine::AdFailedToLoadEventArgs& a) { message = a.Message; });
     client.Initialize("ca-app-pub-3940256099942544/3347511713"); // a unit id, not an app id
     EXPECT_TRUE(log.Contains(AdsClient::BadAppIdLine));
     client.Rewarded().LoadAd(RewardedId, {});
@@ -210,7 +213,8 @@ TEST_F(AdsClientTest, HandlersOfGoneComponentsDoNotPileUpOnAnEventThatIsNeverRai
 }
 
 TEST_F(AdsClientTest, ABannerShowsOnceLoadedAboveEverythingAndHides) {
-    engine::Ref<engine::BannerView> banner = client().CreateBanner(BannerId, engine::AdSize::Banner(), engine::AdPosition::Bottom);
+    engine::Ref<engine::BannerView> banner =
+        client().CreateBanner(BannerId, engine::AdSize::Banner(), engine::AdPosition::Bottom);
     EXPECT_EQ(banner->Size(), (engine::AdSize{320, 50}));
     banner->LoadAd({});
     banner->Show();
@@ -236,7 +240,8 @@ TEST_F(AdsClientTest, ABannerShowsOnceLoadedAboveEverythingAndHides) {
 }
 
 TEST_F(AdsClientTest, ABannerWithABadUnitIdNeverShows) {
-    engine::Ref<engine::BannerView> banner = client().CreateBanner("banner", engine::AdSize::Banner(), engine::AdPosition::Bottom);
+    engine::Ref<engine::BannerView> banner =
+        client().CreateBanner("banner", engine::AdSize::Banner(), engine::AdPosition::Bottom);
     banner->LoadAd({});
     banner->Show();
     Frames(60);

@@ -69,7 +69,8 @@ TEST(AudioClip, AClipMadeLaterIsMadeOnceOnFirstUseFromAnyThread) {
     std::atomic<int> complete{0};
     for (int i = 0; i < 4; ++i)
         players.emplace_back([&] { complete += clip->Samples().size() == 22050 && clip->Samples()[0] == 7; });
-    for (auto& t : players) t.join();
+    for (auto& t : players)
+        t.join();
     EXPECT_EQ(complete, 4);
     EXPECT_EQ(makes, 1);
     EXPECT_TRUE(clip->Made());

@@ -69,7 +69,8 @@ protected:
         Box(scene, "WallRight", {9.7f, 0.5f, 0}, {1, 30});
         Box(scene, "WallTop", {0, 13.8f, 0}, {20.4f, 1});
         Box(scene, "floor", {0, -12.5f, 0}, {18.4f, 1}, true);
-        for (int i = 0; i < 5; ++i) Box(scene, "block", {-6.0f + 3.1f * i, 5.5f + (i % 2) * 2.4f, 0}, {1.8f, 0.9f});
+        for (int i = 0; i < 5; ++i)
+            Box(scene, "block", {-6.0f + 3.1f * i, 5.5f + (i % 2) * 2.4f, 0}, {1.8f, 0.9f});
         GameObject& paddle = Box(scene, "paddle", {0, -10, 0}, {3, 0.5f});
         paddle.SetTag("Player");
         paddle.AddComponent<Rigidbody>().isKinematic = true;
@@ -86,12 +87,12 @@ TEST(AutoplayPredict, FoldsThePathAtTheSideWalls) {
     };
     // Two seconds of flight between walls at +-9.
     const Case cases[] = {
-        {{0, 10}, {0, -5}, 0},     // straight down
-        {{0, 10}, {4, -10}, 8},    // lands before the wall
-        {{0, 10}, {12, -10}, -6},  // 24 to the right: 9 to the wall, 15 back
-        {{0, 10}, {-12, -10}, 6},  // the same to the left
-        {{0, 10}, {40, -10}, 8},   // 80: across the field four times, then 17 more
-        {{5, -2}, {3, 2}, 7},      // rising: 11 folds back to 7
+        {{0, 10}, {0, -5}, 0},    // straight down
+        {{0, 10}, {4, -10}, 8},   // lands before the wall
+        {{0, 10}, {12, -10}, -6}, // 24 to the right: 9 to the wall, 15 back
+        {{0, 10}, {-12, -10}, 6}, // the same to the left
+        {{0, 10}, {40, -10}, 8},  // 80: across the field four times, then 17 more
+        {{5, -2}, {3, 2}, 7},     // rising: 11 folds back to 7
     };
     for (const Case& c : cases) {
         const float got = Autoplay::PredictX(c.position, c.velocity, c.position.y + c.velocity.y * 2, 9);
@@ -170,9 +171,12 @@ TEST_F(AutoplayTest, KeepsTheBallInPlayCatchAfterCatch) {
         runtime().LoadSceneNow("S");
         Frames(120 * 60);
         GameObject& ball = *runtime().CurrentScene().Find("ball");
-        EXPECT_EQ(ball.RequireComponent<RestingBall>().launches, 1) << "the ball fell on the floor, start " << start;
+        EXPECT_EQ(ball.RequireComponent<RestingBall>().launches, 1)
+            << "the ball fell on the floor, start " << start;
         EXPECT_EQ(ball.RequireComponent<Recorder>().Count("trigger", "floor"), 0) << start;
-        EXPECT_GE(runtime().CurrentScene().Find("paddle")->RequireComponent<Recorder>().Count("contact", "ball"), 20)
+        EXPECT_GE(
+            runtime().CurrentScene().Find("paddle")->RequireComponent<Recorder>().Count("contact", "ball"),
+            20)
             << start;
     }
 }

@@ -14,7 +14,9 @@ TEST(JsonString, EscapesControlsAndReplacesBadBytes) {
     EXPECT_EQ(engine::JsonString("a\"b\\c\n\t"), "\"a\\\"b\\\\c\\n\\t\"");
     EXPECT_EQ(engine::JsonString(std::string("\x01", 1)), "\"\\u0001\"");
     EXPECT_EQ(engine::JsonString("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
-    EXPECT_EQ(engine::JsonString("\xff" "x"), "\"\\ufffdx\"");
+    EXPECT_EQ(engine::JsonString("\xff"
+                                 "x"),
+              "\"\\ufffdx\"");
 }
 
 class SceneDump : public testing_support::RuntimeTest {};
@@ -33,10 +35,11 @@ TEST_F(SceneDump, DescribesEachObjectWithItsWidgetsAndChildren) {
         field.SetPosition({1.5f, -2, 0});
     });
     const std::string json = engine::DumpSceneJson(runtime().CurrentScene(), 7);
-    for (const char* fragment : {"\"scene\": \"Dumped\"", "\"frame\": 7", "\"name\": \"GUI\"", "\"tag\": \"Player\"",
-                                 "\"text\": \"Tavrune \\\"Blocks\\\"\"", "\"image\": \"ui/lock\"", "\"text\": \"12\"",
-                                 "\"components\": [\"Text\"]", "\"position\": [1.5, -2, 0]",
-                                 "\"active\": false", "\"activeInHierarchy\": false"}) {
+    for (const char* fragment :
+         {"\"scene\": \"Dumped\"", "\"frame\": 7", "\"name\": \"GUI\"", "\"tag\": \"Player\"",
+          "\"text\": \"Tavrune \\\"Blocks\\\"\"", "\"image\": \"ui/lock\"", "\"text\": \"12\"",
+          "\"components\": [\"Text\"]", "\"position\": [1.5, -2, 0]", "\"active\": false",
+          "\"activeInHierarchy\": false"}) {
         EXPECT_NE(json.find(fragment), std::string::npos) << fragment << "\n" << json;
     }
     // Children are nested under their parent, in order.

@@ -74,7 +74,8 @@ TEST(ScriptReader, NamesTheBadLine) {
             ADD_FAILURE() << "accepted: " << c.script;
         } catch (const ScriptError& e) {
             EXPECT_EQ(e.Line(), c.line) << c.script;
-            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos)
+                << e.what();
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
     }
@@ -94,7 +95,8 @@ protected:
             hidden.SetActive(false);
             auto& field = scene.CreateObject("Field");
             field.SetParent(&panel, false);
-            field.AddComponent<engine::InputField>().AddListener([this](const std::string& t) { seen.push_back(t); });
+            field.AddComponent<engine::InputField>().AddListener(
+                [this](const std::string& t) { seen.push_back(t); });
         });
     }
 
@@ -161,8 +163,11 @@ TEST_F(ScriptRun, UntilWaitsForActivationAndTimesOut) {
 TEST_F(ScriptRun, TypeReplacesTheTextOneCharacterAtATime) {
     runtime().CurrentScene().FindAny("Field")->GetComponent<engine::InputField>()->SetText("old");
     seen.clear();
-    Run("type Panel/Field 1\xc3\xa9" "2\n");
-    const std::vector<std::string> expected = {"", "1", "1\xc3\xa9", "1\xc3\xa9" "2"};
+    Run("type Panel/Field 1\xc3\xa9"
+        "2\n");
+    const std::vector<std::string> expected = {"", "1", "1\xc3\xa9",
+                                               "1\xc3\xa9"
+                                               "2"};
     EXPECT_EQ(seen, expected);
 }
 

@@ -18,7 +18,9 @@ public:
     void OnActiveChanged(bool active) override { changes.push_back(active); }
 };
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 class GameObjectTest : public testing_support::RuntimeTest {
 protected:
@@ -72,7 +74,8 @@ TEST_F(GameObjectTest, ReparentingKeepsTheWorldPositionAndScale) {
 
 TEST_F(GameObjectTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
     GameObject& board = scene().CreateObject("board");
-    for (const char* name : {"A_1", "B_1", "C_1"}) scene().CreateObject(name, &board);
+    for (const char* name : {"A_1", "B_1", "C_1"})
+        scene().CreateObject(name, &board);
     board.SetPosition({0, 1, 0});
     EXPECT_EQ(board.ChildCount(), 3);
     EXPECT_EQ(board.Child(1).Name(), "B_1");

@@ -35,7 +35,9 @@ public:
     bool logActivation = false;
 };
 
-Probe& AddProbe(GameObject& object, const std::string& label) { return object.AddComponent<Probe>(label); }
+Probe& AddProbe(GameObject& object, const std::string& label) {
+    return object.AddComponent<Probe>(label);
+}
 
 // Runs a function once, in its first Update: stands for game code acting during a frame.
 class Act : public ComponentT<Act> {
@@ -98,7 +100,8 @@ TEST_F(LifecycleTest, EveryComponentIsCreatedBeforeAnyStartsAndStartsOnce) {
     });
     EXPECT_EQ(g_events, (Events{"awake a", "awake b", "awake b child"}));
     Frames(3);
-    EXPECT_EQ(g_events, (Events{"awake a", "awake b", "awake b child", "start a", "start b", "start b child"}));
+    EXPECT_EQ(g_events,
+              (Events{"awake a", "awake b", "awake b child", "start a", "start b", "start b child"}));
 
     scene().FindAny("hidden")->SetActive(true);
     EXPECT_EQ(g_events.back(), "awake hidden");
@@ -229,14 +232,18 @@ TEST_F(LifecycleTest, ManyRemovalsInOneFrameKeepTheRestInOrder) {
     g_events.clear();
     // Roots and children, in no particular order, one of them twice.
     GameObject& c1 = *scene().Find("c1");
-    for (const char* name : {"r4", "c1", "r0", "c4", "r2"}) scene().Find(name)->Destroy();
+    for (const char* name : {"r4", "c1", "r0", "c4", "r2"})
+        scene().Find(name)->Destroy();
     c1.Destroy();
     scene().Find("c5")->Destroy();
     Frames(1);
-    EXPECT_EQ(g_events, (Events{"destroy r4", "destroy c1", "destroy r0", "destroy c4", "destroy r2", "destroy c5"}));
+    EXPECT_EQ(g_events,
+              (Events{"destroy r4", "destroy c1", "destroy r0", "destroy c4", "destroy r2", "destroy c5"}));
     std::vector<std::string> roots, children;
-    for (const auto& r : scene().Roots()) roots.push_back(r->Name());
-    for (const auto& c : scene().Find("holder")->Children()) children.push_back(c->Name());
+    for (const auto& r : scene().Roots())
+        roots.push_back(r->Name());
+    for (const auto& c : scene().Find("holder")->Children())
+        children.push_back(c->Name());
     EXPECT_EQ(roots, (Events{"holder", "r1", "r3", "r5"}));
     EXPECT_EQ(children, (Events{"c0", "c2", "c3"}));
     EXPECT_EQ(scene().ObjectCount(), 7u);
@@ -288,7 +295,8 @@ TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrameAndRebuildsTheScene) {
     Frames(1);
     EXPECT_EQ(scene().Name(), "Two");
     EXPECT_FALSE(one.Alive());
-    EXPECT_EQ(g_events, (Events{"awake one", "start one", "update one", "later update", "destroy one", "awake two"}));
+    EXPECT_EQ(g_events,
+              (Events{"awake one", "start one", "update one", "later update", "destroy one", "awake two"}));
 
     // Loading the same scene again makes everything anew.
     runtime().LoadScene("One");

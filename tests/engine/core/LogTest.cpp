@@ -73,19 +73,22 @@ protected:
 
 TEST_F(BoundedLogTest, ALongLineIsCutAtACharacterBoundaryAndMarked) {
     std::string line = "x";
-    while (line.size() < 3 * Log::MaxLineBytes) line += "\xC3\xA9"; // "é": two bytes, the cut falls inside one
+    while (line.size() < 3 * Log::MaxLineBytes)
+        line += "\xC3\xA9"; // "é": two bytes, the cut falls inside one
     Log::Warning(line);
     const std::string text = Closed();
     ASSERT_GT(text.size(), Log::MaxLineBytes);
     EXPECT_LE(text.size(), Log::MaxLineBytes + 40);
     EXPECT_EQ(text.rfind(std::string(Log::CutMark) + "\n"), text.size() - Log::CutMark.size() - 1);
-    const std::string kept = text.substr(10, text.size() - 10 - Log::CutMark.size() - 1); // after "[warning] "
+    const std::string kept =
+        text.substr(10, text.size() - 10 - Log::CutMark.size() - 1); // after "[warning] "
     EXPECT_EQ(kept.size() % 2, 1u) << "\"x\" and whole two-byte characters only";
     EXPECT_TRUE(log.Contains(line)) << "the capture keeps the whole line";
 }
 
 TEST_F(BoundedLogTest, RepeatsAreWrittenOnceAndCounted) {
-    for (int i = 0; i < 500; ++i) Log::Error("Notify list not found in PostNotification.");
+    for (int i = 0; i < 500; ++i)
+        Log::Error("Notify list not found in PostNotification.");
     Log::Info("twice");
     Log::Info("twice");
     Log::Info("other");
@@ -113,7 +116,8 @@ TEST_F(BoundedLogTest, AFieldTypedIntoAtLengthKeepsTheLogSmall) {
 
 TEST_F(BoundedLogTest, AFullFileIsRotatedDuringTheRun) {
     const std::string line(200, 'r');
-    for (int i = 0; i < 12000; ++i) Log::Info(line + std::to_string(i)); // about 2.5 MB
+    for (int i = 0; i < 12000; ++i)
+        Log::Info(line + std::to_string(i)); // about 2.5 MB
     Closed();
     const auto current = std::filesystem::file_size(LogPath());
     const auto old = std::filesystem::file_size(LogPath() + ".old");

@@ -38,11 +38,13 @@ TEST_F(RandomTest, FloatsComeFromTheClosedRangeEndsIncluded) {
     const float low = 1.0f;
     const float high = std::nextafter(low, 2.0f);
     std::set<float> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(Random::RangeFloat(low, high));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(Random::RangeFloat(low, high));
     EXPECT_EQ(seen, (std::set<float>{low, high}));
     EXPECT_EQ(Random::RangeFloat(3.0f, 3.0f), 3.0f);
     // Large values: the upper end stays reachable and is never passed.
-    for (int i = 0; i < 100; ++i) ASSERT_LE(Random::RangeFloat(1e30f, 3e30f), 3e30f);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_LE(Random::RangeFloat(1e30f, 3e30f), 3e30f);
     // A range wider than the largest float still gives numbers inside it.
     const float big = std::numeric_limits<float>::max();
     for (int i = 0; i < 100; ++i) {

@@ -29,8 +29,7 @@ public:
     }
 };
 
-template <class T>
-std::string MissingMessage(const Ref<T>& ref) {
+template <class T> std::string MissingMessage(const Ref<T>& ref) {
     try {
         ref.Get();
     } catch (const EngineError& e) {

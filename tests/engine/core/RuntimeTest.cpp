@@ -54,9 +54,7 @@ protected:
         g_calls.clear();
     }
     Scene& scene() { return runtime().CurrentScene(); }
-    Faulty& Make(const std::string& name) {
-        return scene().CreateObject(name).AddComponent<Faulty>();
-    }
+    Faulty& Make(const std::string& name) { return scene().CreateObject(name).AddComponent<Faulty>(); }
 };
 
 TEST_F(RuntimeCoreTest, AFailingCallbackIsLoggedWithItsPlaceAndTheEngineGoesOn) {
@@ -108,7 +106,8 @@ TEST_F(RuntimeCoreTest, GameTimeNotWallTimeCountsForDelayedCalls) {
     Faulty& a = Make("a");
     a.Invoke("Tick", 1.0f);
     // A long stall counts only as the clamped frame duration.
-    for (int i = 0; i < 19; ++i) runtime().Step(5.0f);
+    for (int i = 0; i < 19; ++i)
+        runtime().Step(5.0f);
     EXPECT_TRUE(g_calls.empty());
     runtime().Step(5.0f);
     runtime().Step(5.0f);
@@ -185,7 +184,8 @@ TEST_F(RuntimeCoreTest, FocusChangesReachEveryCreatedComponentUnderTheGuard) {
     runtime().BroadcastApplicationPause(true);
     runtime().BroadcastApplicationPause(false);
     EXPECT_EQ(scene().Find("shown")->RequireComponent<Focus>().told, (std::vector<bool>{true, false}));
-    EXPECT_EQ(scene().FindAny("hidden later")->RequireComponent<Focus>().told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(scene().FindAny("hidden later")->RequireComponent<Focus>().told,
+              (std::vector<bool>{true, false}));
     EXPECT_TRUE(scene().FindAny("never shown")->RequireComponent<Focus>().told.empty());
     EXPECT_TRUE(log.Contains("faulty/Focus.OnApplicationPause: pause went wrong"));
 }

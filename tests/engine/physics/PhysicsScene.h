@@ -40,8 +40,8 @@ private:
     }
 };
 
-inline engine::GameObject& Box(engine::Scene& scene, const std::string& name, engine::Vec3 at, engine::Vec2 size,
-                               bool trigger = false) {
+inline engine::GameObject& Box(engine::Scene& scene, const std::string& name, engine::Vec3 at,
+                               engine::Vec2 size, bool trigger = false) {
     engine::GameObject& o = scene.CreateObject(name);
     o.SetPosition(at);
     auto& box = o.AddComponent<engine::BoxCollider>();
@@ -78,6 +78,8 @@ inline void Walls(engine::Scene& scene) {
     Box(scene, "WallBottom", {0, -13.0f, 0}, {20.4f, 1});
 }
 
-inline engine::PhysicsWorld& World() { return engine::Runtime::Get().Service<engine::PhysicsWorld>(); }
+inline engine::PhysicsWorld& World() {
+    return engine::Runtime::Get().Service<engine::PhysicsWorld>();
+}
 
 } // namespace physics_test

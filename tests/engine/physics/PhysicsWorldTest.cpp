@@ -1,14 +1,14 @@
 // The physics world: forces, contact and trigger delivery, kinematic following, removal during a
 // frame, continuous collision, the ball filter and repeatability.
-#include "tests/common/TestRuntime.h"
 #include "tests/common/CaseName.h"
+#include "tests/common/TestRuntime.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
-#include <ostream>
 #include <cmath>
+#include <ostream>
 
 using namespace engine;
 using physics_test::Ball;
@@ -171,7 +171,8 @@ TEST_F(PhysicsWorldTest, ContactGoesAfterTheStepToEveryComponentOfBothObjects) {
     for (GameObject* o : {&Object("wall"), &Object("ball")}) {
         auto recorders = o->GetComponents<Recorder>();
         ASSERT_EQ(recorders.size(), 2u);
-        for (Recorder* r : recorders) ASSERT_EQ(r->Count("contact"), 1) << o->Name();
+        for (Recorder* r : recorders)
+            ASSERT_EQ(r->Count("contact"), 1) << o->Name();
     }
     const Recorder::Heard& ballHeard = Heard("ball").heard.front();
     EXPECT_EQ(ballHeard.other, "wall");
@@ -392,7 +393,8 @@ TEST_F(PhysicsWorldTest, BodiesRemovedOrDeactivatedByHandlersLeaveCleanly) {
             GameObject& block = Box(scene, "block" + std::to_string(i), {-6.0f + 3 * i, 3, 0}, {1.5f, 0.5f});
             block.AddComponent<Breaker>();
         }
-        for (int i = 0; i < 5; ++i) Ball(scene, "ball" + std::to_string(i), {-6.0f + 3 * i, 0, 0}, {0, 30, 0});
+        for (int i = 0; i < 5; ++i)
+            Ball(scene, "ball" + std::to_string(i), {-6.0f + 3 * i, 0, 0}, {0, 30, 0});
     });
     Frames(10);
     for (int i = 0; i < 5; ++i) {
@@ -426,7 +428,8 @@ TEST_F(PhysicsWorldTest, SceneLoadWithBodiesInFlightIsClean) {
     runtime().RegisterScene("Other", [](Scene& scene) { Ball(scene, "fresh", {0, 0, 0}, {1, 0, 0}); });
     LoadScene("S", [](Scene& scene) {
         physics_test::Walls(scene);
-        for (int i = 0; i < 10; ++i) Ball(scene, "b" + std::to_string(i), {0, 0, 0}, {float(i), 10, 0});
+        for (int i = 0; i < 10; ++i)
+            Ball(scene, "b" + std::to_string(i), {0, 0, 0}, {float(i), 10, 0});
     });
     Frames(20);
     runtime().LoadScene("Other");
@@ -534,11 +537,13 @@ std::vector<Vec3> PlayBouncingField() {
         for (int i = 0; i < 40; ++i) {
             const float a = Random::RangeFloat(0.3f, 2.8f);
             const float speed = Random::RangeFloat(10, 60);
-            Ball(scene, "ball", {Random::RangeFloat(-8, 8), -8, 0}, {speed * std::cos(a), speed * std::sin(a), 0});
+            Ball(scene, "ball", {Random::RangeFloat(-8, 8), -8, 0},
+                 {speed * std::cos(a), speed * std::sin(a), 0});
         }
     });
     rt.LoadSceneNow("Field");
-    for (int i = 0; i < 600; ++i) rt.Step(1.0f / 60.0f);
+    for (int i = 0; i < 600; ++i)
+        rt.Step(1.0f / 60.0f);
     std::vector<Vec3> out;
     rt.CurrentScene().ForEachObject([&](GameObject& o) {
         if (o.Name() == "ball") {

@@ -40,8 +40,11 @@ TEST_F(ArtPainterTest, APicturePaintedInBandsIsThePicturePaintedWhole) {
         r.Each([&](P p) { return Mix(base, Rgb(10, 20, 40), p.y / r.h); });
         const P centre{r.w * 0.4f, r.h * 0.55f};
         r.Glow([&](P p) { return SdCircle(p, centre, r.w * 0.3f); }, Rgb(255, 230, 150, 0.6f), r.w * 0.2f);
-        r.Fill([&](P p) { return SdRoundBox(p, {r.w * 0.6f, r.h * 0.3f}, {r.w * 0.3f, r.h * 0.2f}, 12); },
-               Rgb(250, 90, 60, 0.7f), PxBox{0, 100, r.w, 700});
+        r.Fill(
+            [&](P p) {
+                return SdRoundBox(p, {r.w * 0.6f, r.h * 0.3f}, {r.w * 0.3f, r.h * 0.2f}, 12);
+            },
+            Rgb(250, 90, 60, 0.7f), PxBox{0, 100, r.w, 700});
     };
     ArtPainter::Register("TestBands", {30, 110, 150, 255}, painter);
     const int w = 400, h = 900; // 5.8 MB of floats whole: several bands

@@ -13,10 +13,10 @@
 
 #include <SDL.h>
 
-#include <ostream>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 using namespace engine;
 
@@ -287,7 +287,8 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
     });
     Scene& scene = runtime().CurrentScene();
     SurfaceTarget straightTarget(width, height), wholeTarget(width, height), changesTarget(width, height);
-    SceneDrawer straight(straightTarget.renderer), whole(wholeTarget.renderer), changes(changesTarget.renderer);
+    SceneDrawer straight(straightTarget.renderer), whole(wholeTarget.renderer),
+        changes(changesTarget.renderer);
     straight.KeepLayers(false);
     changes.DrawChangesOnly(true);
     GameObject* spark = nullptr;
@@ -367,7 +368,8 @@ void PrintTo(const CoverCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BackgroundCoverTest : public testing_support::RuntimeTest, public testing::WithParamInterface<CoverCase> {
+class BackgroundCoverTest : public testing_support::RuntimeTest,
+                            public testing::WithParamInterface<CoverCase> {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
@@ -382,7 +384,9 @@ protected:
 // translucent, has clear corners or falls short of the view's edge by a pixel.
 TEST_P(BackgroundCoverTest, BackgroundIsLeftOutOnlyWhereNothingOfItShows) {
     const CoverCase c = GetParam();
-    LoadScene("Cover", [&](Scene& s) { AddImage(s, "Cover", c.rect, {255, 255, 255, c.alpha}).sprite = c.sprite; });
+    LoadScene("Cover", [&](Scene& s) {
+        AddImage(s, "Cover", c.rect, {255, 255, 255, c.alpha}).sprite = c.sprite;
+    });
     SurfaceTarget target(360, 640);
     SceneDrawer drawer(target.renderer);
     drawer.KeepLayers(false);

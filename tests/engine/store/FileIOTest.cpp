@@ -5,9 +5,9 @@
 #include "engine/store/FileIO.h"
 #include "engine/store/FolderLock.h"
 
-#include <ostream>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -7,12 +7,12 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <random>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,12 +117,12 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideLoggedAndTheGameStartsFromDefaul
     const std::string cases[] = {
         "garbage",
         "",
-        "LevelWin=3\n",                       // no header
-        header + "LevelWin=3",                // cut off before the end of its line
+        "LevelWin=3\n",        // no header
+        header + "LevelWin=3", // cut off before the end of its line
         header + "LevelWin=three\n",
         header + "LevelWin=\n",
         header + "=3\n",
-        header + "LevelWin=99999999999\n",    // beyond 32 bits
+        header + "LevelWin=99999999999\n", // beyond 32 bits
         header + "LevelWin 3\n",
         header + std::string("Level\0Win=3\n", 12),
         std::string("\xff\xfe\x00\x01", 4),
@@ -221,7 +221,8 @@ TEST_F(PreferencesTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
         ++value;
         store.SetInt("Counter", value);
         store.SetInt("Mirror", -value);
-        for (int k = 0; k < 4000; ++k) store.SetInt("Key_" + std::to_string(k), value);
+        for (int k = 0; k < 4000; ++k)
+            store.SetInt("Key_" + std::to_string(k), value);
         if (!store.Flush()) _exit(3);
         if (write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
     }
@@ -254,7 +255,8 @@ TEST_F(PreferencesTest, AProcessKilledWhileFlushingLeavesTheLastOrTheNewValues) 
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
-        while (read(pipeFds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
+        while (read(pipeFds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v))
+            reported = v;
         close(pipeFds[0]);
 
         // Read the file as the next run would: it must parse, and hold one whole flush.
@@ -270,7 +272,8 @@ TEST_F(PreferencesTest, AProcessKilledWhileFlushingLeavesTheLastOrTheNewValues) 
         EXPECT_EQ(store.GetInt("Mirror"), -counter);
         if (counter > 0) {
             EXPECT_EQ(store.All().size(), 4002u);
-            for (int k = 0; k < 4000; k += 397) EXPECT_EQ(store.GetInt("Key_" + std::to_string(k)), counter);
+            for (int k = 0; k < 4000; k += 397)
+                EXPECT_EQ(store.GetInt("Key_" + std::to_string(k)), counter);
         }
         lastSeen = counter;
     }
@@ -285,13 +288,17 @@ TEST_F(PreferencesTest, AStoreThatIsNoRegularFileIsMovedAsideWithoutBlocking) {
         LogCapture capture;
         const std::string folder = testing_support::MakeTempDir();
         const std::string path = folder + "/prefs.txt";
-        if (kind == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-        else if (kind == "directory") fs::create_directory(path);
-        else fs::create_symlink("/dev/zero", path);
+        if (kind == "fifo")
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        else if (kind == "directory")
+            fs::create_directory(path);
+        else
+            fs::create_symlink("/dev/zero", path);
         Preferences store;
         store.Open(path);
         EXPECT_TRUE(store.All().empty());
-        EXPECT_TRUE(capture.Contains("not a regular file")) << (capture.Lines().empty() ? "" : capture.Lines()[0]);
+        EXPECT_TRUE(capture.Contains("not a regular file"))
+            << (capture.Lines().empty() ? "" : capture.Lines()[0]);
         EXPECT_TRUE(capture.Contains("moved to " + path + ".corrupt-1"));
         store.SetInt("LevelWin", 2);
         EXPECT_TRUE(store.Flush());
@@ -316,7 +323,8 @@ TEST_F(PreferencesTest, TwoProcessesFlushingOneStoreNeverFailOrTearIt) {
             Preferences store;
             store.Open(path);
             for (int n = 1; n <= 150; ++n) {
-                for (int k = 0; k < 50; ++k) store.SetInt("Key_" + std::to_string(k), (c + 1) * 1000 + n);
+                for (int k = 0; k < 50; ++k)
+                    store.SetInt("Key_" + std::to_string(k), (c + 1) * 1000 + n);
                 if (!store.Flush()) _exit(3);
             }
             _exit(0);
@@ -331,7 +339,8 @@ TEST_F(PreferencesTest, TwoProcessesFlushingOneStoreNeverFailOrTearIt) {
     EXPECT_FALSE(log.Contains("unreadable"));
     ASSERT_EQ(store.All().size(), 50u);
     const int32_t first = store.GetInt("Key_0");
-    for (int k = 1; k < 50; ++k) EXPECT_EQ(store.GetInt("Key_" + std::to_string(k)), first);
+    for (int k = 1; k < 50; ++k)
+        EXPECT_EQ(store.GetInt("Key_" + std::to_string(k)), first);
 }
 
 } // namespace

@@ -16,7 +16,9 @@ namespace {
 
 class SettingsTest : public testing_support::RuntimeTest {
 protected:
-    std::filesystem::path File() const { return std::filesystem::path(dataDir) / std::string(Settings::FileName); }
+    std::filesystem::path File() const {
+        return std::filesystem::path(dataDir) / std::string(Settings::FileName);
+    }
     void Write(const std::string& text) {
         std::ofstream out(File(), std::ios::binary);
         out << text;

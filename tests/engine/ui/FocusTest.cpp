@@ -62,9 +62,10 @@ TEST_F(FocusTest, ArrowsMoveOverAGridByRowsAndColumns) {
         const char* key;
         const char* expected;
     };
-    const Step steps[] = {{"Right", "B01"}, {"Right", "B02"}, {"Down", "B12"},  {"Down", "B22"},
-                          {"Down", "B22"},  {"Left", "B21"},  {"Up", "B11"},    {"GamepadUp", "B01"},
-                          {"StickRight", "B02"}, {"GamepadDown", "B12"}, {"Tab", "B13"}, {"Tab", "B20"}};
+    const Step steps[] = {{"Right", "B01"},       {"Right", "B02"},     {"Down", "B12"},
+                          {"Down", "B22"},        {"Down", "B22"},      {"Left", "B21"},
+                          {"Up", "B11"},          {"GamepadUp", "B01"}, {"StickRight", "B02"},
+                          {"GamepadDown", "B12"}, {"Tab", "B13"},       {"Tab", "B20"}};
     for (const Step& step : steps) {
         Tap(step.key);
         EXPECT_EQ(FocusedName(), step.expected) << step.key;

@@ -1,7 +1,7 @@
 // The ball: launch by held input or the on-screen control, the continuous launch force, reset onto the
 // paddle, the boost rule's strict limits, and extra balls.
-#include "tests/game/actors/ActorFixture.h"
 #include "tests/common/CaseName.h"
+#include "tests/game/actors/ActorFixture.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -10,8 +10,8 @@
 #include "game/actors/PlayerController.h"
 #include "game/actors/TouchController.h"
 
-#include <ostream>
 #include <any>
+#include <ostream>
 #include <vector>
 
 using namespace engine;

@@ -1,8 +1,8 @@
 // The four block kinds: hits before the break with their taps and looks, the break sequence with its
 // effects and posts in order, the board container already without the block at "AddScore", and the
 // walls' splash and tap.
-#include "tests/game/actors/ActorFixture.h"
 #include "tests/common/CaseName.h"
+#include "tests/game/actors/ActorFixture.h"
 
 #include "engine/render/Renderer.h"
 #include "game/actors/BallController.h"

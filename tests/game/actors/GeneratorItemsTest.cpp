@@ -1,7 +1,7 @@
 // The item generator: drops on a chain of delayed calls in game time, stops with the game and starts
 // a new chain on every continue.
-#include "tests/game/actors/ActorFixture.h"
 #include "tests/common/CaseName.h"
+#include "tests/game/actors/ActorFixture.h"
 
 #include "game/actors/GeneratorItems.h"
 

@@ -1,7 +1,7 @@
 // Falling items and the other field pieces they meet: the catch by code with its effects in order,
 // items that do nothing, "Destroyer" zones, the paddle's kill zone, star blocks and the floor.
-#include "tests/game/actors/ActorFixture.h"
 #include "tests/common/CaseName.h"
+#include "tests/game/actors/ActorFixture.h"
 
 #include "engine/core/Time.h"
 #include "game/actors/Floor.h"

@@ -1,7 +1,7 @@
 // The paddle: which input steers it, the clamp, reset, surplus-ball removal, the contact boost; and
 // the on-screen controls' press flag.
-#include "tests/game/actors/ActorFixture.h"
 #include "tests/common/CaseName.h"
+#include "tests/game/actors/ActorFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -81,7 +81,8 @@ TEST_F(RewardedAdsButtonTest, ErrorsAndStartsChangeNothing) {
 using BareButtonTest = testing_support::RuntimeTest;
 
 TEST_F(BareButtonTest, WithoutAButtonOnItsObjectTheStartFailsInTheLog) {
-    LoadScene("Bare", [](engine::Scene& scene) { scene.CreateObject("NoButton").AddComponent<RewardedAdsButton>(); });
+    LoadScene("Bare",
+              [](engine::Scene& scene) { scene.CreateObject("NoButton").AddComponent<RewardedAdsButton>(); });
     Frames(1);
     EXPECT_TRUE(log.Contains("RewardedAdsButton"));
 }

@@ -276,7 +276,8 @@ TEST_F(NotificationCenterTest, ObserversOfRemovedScreensAreDroppedWithoutAPost) 
         center().AddObserver(l, "OnlyHere");
     });
     runtime().RegisterScene("Menu", [this](engine::Scene& scene) {
-        for (int i = 0; i < 4; ++i) center().AddObserver(scene.CreateObject("menu").AddComponent<Listener>(), "Menu");
+        for (int i = 0; i < 4; ++i)
+            center().AddObserver(scene.CreateObject("menu").AddComponent<Listener>(), "Menu");
     });
     for (int visit = 0; visit < 50; ++visit) {
         runtime().LoadSceneNow("Screen");

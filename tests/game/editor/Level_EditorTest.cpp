@@ -187,7 +187,8 @@ TEST_F(LevelEditor, ASaveCutShortKeepsTheOldLevelWholeAndSaysSo) {
     WriteLevel(5, old);
     Type(*inputLevel, "5");
     Type(*inputLife, "1234567890"); // a longer text than the old one
-    for (int index = 1; index <= 56; ++index) Paint(index, 4);
+    for (int index = 1; index <= 56; ++index)
+        Paint(index, 4);
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);

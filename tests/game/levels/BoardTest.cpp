@@ -1,7 +1,7 @@
 // Board generation: where each cell's block lands, in which order, and where a bad code stops it.
 #include "game/levels/Board.h"
-#include "tests/common/CaseName.h"
 #include "game/levels/LevelText.h"
+#include "tests/common/CaseName.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
+#include <ostream>
 
 #include <string>
 #include <vector>

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 

@@ -1,7 +1,7 @@
 // The level play controller: start-up and board, score and the win test, the stored progress of a won
 // level and its order, lives and the loss test, stars, pause and the reward's life grant.
-#include "tests/common/TestRuntime.h"
 #include "tests/common/CaseName.h"
+#include "tests/common/TestRuntime.h"
 #include "tests/game/play/PlayTestSupport.h"
 
 #include "engine/store/Preferences.h"
@@ -9,8 +9,8 @@
 #include "game/play/GameManager.h"
 #include "game/play/ProgressKeys.h"
 
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,7 +167,8 @@ TEST_P(PartLevelTest, IsNamedWithItsMissingKeys) {
     Resources::WriteTextFile(folder + "6.txt", GetParam().text);
     Play(6);
     EXPECT_TRUE(log.Contains("the level text " + folder + "6.txt"));
-    for (const std::string& fragment : GetParam().expected) EXPECT_TRUE(log.Contains(fragment)) << fragment;
+    for (const std::string& fragment : GetParam().expected)
+        EXPECT_TRUE(log.Contains(fragment)) << fragment;
     EXPECT_FALSE(log.Contains("not built")) << "the read itself succeeds";
 }
 
@@ -175,9 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, PartLevelTest,
     testing::Values(PartLevel{"Empty", "", {"6.txt is empty", "it lacks every key", "(58 of 58 keys)"}},
                     PartLevel{"Blank", "\r\n\r\n", {"6.txt is empty", "(58 of 58 keys)"}},
-                    PartLevel{"Truncated",
-                              "Level 6\r\nLife 3\r\nA_1 1\r\nB_1 2\r\nC_",
-                              {"6.txt is incomplete", "it lacks C_1, D_1, E_1", "and 42 more", "(54 of 58 keys)"}},
+                    PartLevel{
+                        "Truncated",
+                        "Level 6\r\nLife 3\r\nA_1 1\r\nB_1 2\r\nC_",
+                        {"6.txt is incomplete", "it lacks C_1, D_1, E_1", "and 42 more", "(54 of 58 keys)"}},
                     PartLevel{"LastCellMissing",
                               [] {
                                   std::string whole = game::levels::WriteLevelText(6, 3, {});

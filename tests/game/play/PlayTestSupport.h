@@ -1,5 +1,5 @@
-// Helpers for the play field's tests: the bus recorder listening to every name the play field posts, a stand-in for the game screen state, and level texts
-// written where the game looks for them.
+// Helpers for the play field's tests: the bus recorder listening to every name the play field posts, a
+// stand-in for the game screen state, and level texts written where the game looks for them.
 #pragma once
 
 #include "tests/common/BusRecorder.h"

@@ -6,8 +6,8 @@
 #include "game/ui/GuiGlobal.h"
 #include "tests/common/TestRuntime.h"
 
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -51,15 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"no final line end", "ADSGOOGLEID 4\nLEVELEDITOR 2", 2, 4},
                       ParseCase{"blanks around the value", "LEVELEDITOR  7 \r\n", 7, 99},
                       ParseCase{"tab after the value", "LEVELEDITOR 8\t\r\n", 8, 99},
-                      ParseCase{"negative", "LEVELEDITOR -3", -3, 99}, ParseCase{"plus sign", "ADSGOOGLEID +2", 0, 2},
+                      ParseCase{"negative", "LEVELEDITOR -3", -3, 99},
+                      ParseCase{"plus sign", "ADSGOOGLEID +2", 0, 2},
                       ParseCase{"last line wins", "LEVELEDITOR 0\r\nLEVELEDITOR 1\r\n", 1, 99},
                       ParseCase{"key glued to the digit is ignored", "LEVELEDITOR7\r\n", 0, 99},
                       ParseCase{"leading blank is ignored", " LEVELEDITOR 7\r\n", 0, 99},
                       ParseCase{"lower case key is ignored", "leveleditor 7\r\nadsgoogleid 5\r\n", 0, 99},
                       ParseCase{"empty lines and other keys", "\n\r\n\nSOUND 4\r\nLEVELEDITOR 5\n\n", 5, 99},
-                      ParseCase{"the key word is removed wherever it stands", "LEVELEDITOR 6LEVELEDITOR", 6, 99},
-                      ParseCase{"32-bit limits", "ADSGOOGLEID -2147483648\nLEVELEDITOR 2147483647", 2147483647,
-                                -2147483647 - 1},
+                      ParseCase{"the key word is removed wherever it stands", "LEVELEDITOR 6LEVELEDITOR", 6,
+                                99},
+                      ParseCase{"32-bit limits", "ADSGOOGLEID -2147483648\nLEVELEDITOR 2147483647",
+                                2147483647, -2147483647 - 1},
                       ParseCase{"empty text", "", 0, 99}));
 
 struct BadCase {
@@ -82,7 +84,8 @@ TEST_P(ConfigParseFailure, StopsAtTheBadLineKeepingEarlierValues) {
     int32_t ads = 99;
     EXPECT_THROW(game::config::Parse(c.text,
                                      [&](game::config::Switch key, int32_t value) {
-                                         (key == game::config::Switch::LevelEditor ? levelEditor : ads) = value;
+                                         (key == game::config::Switch::LevelEditor ? levelEditor : ads) =
+                                             value;
                                      }),
                  engine::EngineError)
         << c.what;
@@ -92,7 +95,8 @@ TEST_P(ConfigParseFailure, StopsAtTheBadLineKeepingEarlierValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigParseFailure,
-    ::testing::Values(BadCase{"not a number, later lines unread", "ADSGOOGLEID 4\nLEVELEDITOR x\nADSGOOGLEID 5", 0, 4},
+    ::testing::Values(BadCase{"not a number, later lines unread",
+                              "ADSGOOGLEID 4\nLEVELEDITOR x\nADSGOOGLEID 5", 0, 4},
                       BadCase{"above the 32-bit range", "LEVELEDITOR 1\nADSGOOGLEID 2147483648", 1, 99},
                       BadCase{"below the 32-bit range", "ADSGOOGLEID -2147483649", 0, 99},
                       BadCase{"no digits", "LEVELEDITOR \r\n", 0, 99},

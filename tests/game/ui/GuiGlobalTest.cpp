@@ -40,15 +40,17 @@ protected:
         }
     }
 
-    void Post(std::string_view name) { NotificationCenter::DefaultCenter().PostNotification(*recorder, name); }
+    void Post(std::string_view name) {
+        NotificationCenter::DefaultCenter().PostNotification(*recorder, name);
+    }
     void Post(std::string_view name, int32_t data) {
         NotificationCenter::DefaultCenter().PostNotification(*recorder, name, data);
     }
     // The names of the panels shown, in field order.
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
-        for (auto* panel : {&controller->GuiPlay, &controller->GuiWin, &controller->GuiLose, &controller->GuiPause,
-                            &controller->Tutorial, &controller->RewardPanel})
+        for (auto* panel : {&controller->GuiPlay, &controller->GuiWin, &controller->GuiLose,
+                            &controller->GuiPause, &controller->Tutorial, &controller->RewardPanel})
             if ((*panel)->ActiveSelf()) out.push_back((*panel)->Name());
         return out;
     }
@@ -61,7 +63,8 @@ protected:
 TEST_F(GuiGlobalTest, StartRegistersTheControllerAndItsFourObservers) {
     EXPECT_TRUE(GuiGlobal::GameState.Is(controller));
     // The recorder observes "Select_Level" and "PauseGame" too.
-    const std::pair<const char*, int> observers[] = {{"Select_Level", 2}, {"EndGame", 1}, {"GameOver", 1}, {"PauseGame", 2}};
+    const std::pair<const char*, int> observers[] = {
+        {"Select_Level", 2}, {"EndGame", 1}, {"GameOver", 1}, {"PauseGame", 2}};
     for (const auto& [name, count] : observers)
         EXPECT_EQ(NotificationCenter::DefaultCenter().ObserverCount(name), count) << name;
     EXPECT_TRUE(Shown().empty());
@@ -88,7 +91,8 @@ TEST_F(GuiGlobalTest, GameFlowNotificationsShowTheirPanelAboveThePlayTree) {
     const std::pair<const char*, const char*> cases[] = {
         {"EndGame", "GuiWin"}, {"GameOver", "GuiLose"}, {"PauseGame", "GuiPause"}};
     for (const auto& [notification, panel] : cases) {
-        for (auto* p : {&controller->GuiWin, &controller->GuiLose, &controller->GuiPause}) (*p)->SetActive(false);
+        for (auto* p : {&controller->GuiWin, &controller->GuiLose, &controller->GuiPause})
+            (*p)->SetActive(false);
         Post(notification, 5); // the content is ignored
         EXPECT_EQ(Shown(), std::vector<std::string>{panel}) << notification;
         EXPECT_TRUE(play->ActiveSelf()) << notification;

@@ -32,7 +32,8 @@ protected:
                 lock.SetActive(false);
                 button.ButtonLock = lock;
                 engine::Ref<engine::GameObject>* stars[] = {&button.Star_1, &button.Star_2, &button.Star_3};
-                engine::Sprite* sprites[] = {&button.Sprite_Star1, &button.Sprite_Star2, &button.Sprite_Star3};
+                engine::Sprite* sprites[] = {&button.Sprite_Star1, &button.Sprite_Star2,
+                                             &button.Sprite_Star3};
                 for (int i = 0; i < 3; ++i) {
                     engine::GameObject& star = scene.CreateObject("Star" + std::to_string(i + 1), &root);
                     star.AddComponent<engine::Image>().sprite = engine::Sprite("Empty");
@@ -67,7 +68,8 @@ TEST_F(MapLevelManagerTest, FirstRunOpensLevelOneOnly) {
     EXPECT_EQ(store().GetInt("Launched"), 1);
     EXPECT_EQ(store().GetInt("LevelWin"), 1);
     EXPECT_TRUE(Open(1));
-    for (int level = 2; level <= 4; ++level) EXPECT_FALSE(Open(level)) << level;
+    for (int level = 2; level <= 4; ++level)
+        EXPECT_FALSE(Open(level)) << level;
     EXPECT_EQ(buttons[0]->TextLevel->GetText(), "1");
     EXPECT_FALSE(std::filesystem::exists(dataDir + "/prefs.txt")) << "the first run asks for no flush";
 }
@@ -84,7 +86,8 @@ TEST_F(MapLevelManagerTest, LaterRunsKeepTheStoredProgress) {
     store().SetInt("LevelWin", 5);
     BuildMap(6);
     EXPECT_EQ(store().GetInt("LevelWin"), 5);
-    for (int level = 1; level <= 5; ++level) EXPECT_TRUE(Open(level)) << level; // 5 == LevelWin is open
+    for (int level = 1; level <= 5; ++level)
+        EXPECT_TRUE(Open(level)) << level; // 5 == LevelWin is open
     EXPECT_FALSE(Open(6));
 }
 
@@ -104,7 +107,8 @@ TEST_F(MapLevelManagerTest, OpenButtonsShowEarnedStarsLockedOnesStayAsAuthored) 
         {"Star1_Level_2", 2}, {"Star2_Level_2", 5},                       // not exactly 1
         {"Star1_Level_4", 1}, {"Star2_Level_4", 1}, {"Star3_Level_4", 1}, // locked
     };
-    for (const auto& [key, value] : stored) store().SetInt(key, value);
+    for (const auto& [key, value] : stored)
+        store().SetInt(key, value);
     BuildMap(4);
     EXPECT_EQ(Stars(3), "Empty Earned2 Earned3 ");
     EXPECT_EQ(Stars(2), "Empty Empty Empty ");

@@ -50,7 +50,8 @@ class BackToTheMap : public PanelFixture, public ::testing::WithParamInterface<i
 TEST_P(BackToTheMap, SoundsFirstThenSwapsTreesHidesAndReloadsLast) {
     const BackCase& c = BackCases[GetParam()];
     std::function<void()> back;
-    BuildScreen([&](engine::Scene& scene, engine::GameObject& root) { back = c.build(scene, root, *map, *play); });
+    BuildScreen(
+        [&](engine::Scene& scene, engine::GameObject& root) { back = c.build(scene, root, *map, *play); });
     map->SetActive(false);
     play->SetActive(true);
     panel->SetActive(true);
@@ -73,13 +74,16 @@ TEST_P(BackToTheMap, SoundsFirstThenSwapsTreesHidesAndReloadsLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, BackToTheMap, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& tested) { return BackCases[tested.param].panel; });
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                             return BackCases[tested.param].panel;
+                         });
 
 class PanelControls : public PanelFixture {};
 
 TEST_F(PanelControls, ContinueSoundsThenResumesThenHides) {
     game::GuiPause* pause = nullptr;
-    BuildScreen([&](engine::Scene&, engine::GameObject& root) { pause = &root.AddComponent<game::GuiPause>(); });
+    BuildScreen(
+        [&](engine::Scene&, engine::GameObject& root) { pause = &root.AddComponent<game::GuiPause>(); });
     ShowPanel();
     recorder->probe = [this] { return panel->ActiveSelf() ? "shown" : "hidden"; };
     pause->ButtonContinue();
@@ -120,7 +124,8 @@ TEST_F(PanelControls, TutorialClosesSilentlyAndInformationWithASound) {
 
 TEST_F(PanelControls, RewardPanelOpensItself) {
     game::RewardPanel* reward = nullptr;
-    BuildScreen([&](engine::Scene&, engine::GameObject& root) { reward = &root.AddComponent<game::RewardPanel>(); });
+    BuildScreen(
+        [&](engine::Scene&, engine::GameObject& root) { reward = &root.AddComponent<game::RewardPanel>(); });
     reward->Open();
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_TRUE(recorder->posts.empty());

@@ -22,8 +22,8 @@ namespace ui_test {
 using Posted = testing_support::Posted;
 class Recorder : public testing_support::BusRecorder {
 public:
-    static inline const char* const Names[] = {"SoundButton", "Select_Level", "ContinueGame", "PauseGame",
-                                               "ResetPlayer", "ResetBall"};
+    static inline const char* const Names[] = {"SoundButton", "Select_Level", "ContinueGame",
+                                               "PauseGame",   "ResetPlayer",  "ResetBall"};
     Recorder() { listenTo.assign(std::begin(Names), std::end(Names)); }
 };
 
@@ -45,7 +45,8 @@ inline bool TapPath(std::string_view path) {
     return true;
 }
 
-inline engine::GameObject* FindPath(std::string_view path, engine::PathSearch search = engine::PathSearch::Any) {
+inline engine::GameObject* FindPath(std::string_view path,
+                                    engine::PathSearch search = engine::PathSearch::Any) {
     return engine::FindObjectByPath(engine::Runtime::Get().CurrentScene(), path, search);
 }
 
