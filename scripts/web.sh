@@ -16,20 +16,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Debian's own Python, which has fontTools from python3-fonttools.
 python=/usr/bin/python3
 
-bash scripts/deps.sh
-packages=(emscripten dpkg-dev python3 python3-fonttools ninja-build cmake)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+bash scripts/deps.sh emscripten dpkg-dev python3 python3-fonttools
 
 jobs=${TAVRUNE_WEB_JOBS:-$(nproc)}
 export TAVRUNE_WEB_JOBS=$jobs

@@ -26,6 +26,29 @@ bool SameKey(std::string_view a, std::string_view b) {
            });
 }
 
+// The first object, in tree order, of the scope (or of the whole scene) with a pressable button
+// that `wanted` accepts.
+template <typename Wanted> GameObject* FindButton(GameObject* scope, const Wanted& wanted) {
+    GameObject* found = nullptr;
+    auto look = [&](GameObject& object, auto& self) -> void {
+        if (found || !object.ActiveSelf()) return;
+        for (const Button* b : object.GetComponents<Button>())
+            if (b->interactable && object.ActiveInHierarchy() && wanted(*b)) {
+                found = &object;
+                return;
+            }
+        for (const auto& child : object.Children())
+            self(*child, self);
+    };
+    if (scope) {
+        look(*scope, look);
+    } else {
+        for (const auto& root : Runtime::Get().CurrentScene().Roots())
+            look(*root, look);
+    }
+    return found;
+}
+
 // A root that covers the whole canvas and takes the pointer: a panel over the screen.
 bool IsModal(const GameObject& root) {
     if (!root.ActiveSelf()) return false;
@@ -197,25 +220,7 @@ void FocusNavigator::Activate() {
 }
 
 GameObject* FocusNavigator::Cancel() {
-    GameObject* scope = ScopeRoot();
-    GameObject* found = nullptr;
-    auto look = [&](GameObject& object, auto& self) -> void {
-        if (found || !object.ActiveSelf()) return;
-        for (const Button* b : object.GetComponents<Button>())
-            if (b->cancel && b->interactable && object.ActiveInHierarchy()) {
-                found = &object;
-                return;
-            }
-        for (const auto& child : object.Children())
-            self(*child, self);
-    };
-    if (scope) {
-        look(*scope, look);
-    } else {
-        for (const auto& root : Runtime::Get().CurrentScene().Roots())
-            look(*root, look);
-    }
-    return found;
+    return FindButton(ScopeRoot(), [](const Button& b) { return b.cancel; });
 }
 
 bool FocusNavigator::Back() {
@@ -226,26 +231,10 @@ bool FocusNavigator::Back() {
 }
 
 bool FocusNavigator::Shortcut(std::string_view key) {
-    GameObject* scope = ScopeRoot();
-    GameObject* found = nullptr;
-    auto look = [&](GameObject& object, auto& self) -> void {
-        if (found || !object.ActiveSelf()) return;
-        for (const Button* b : object.GetComponents<Button>())
-            if (b->interactable && object.ActiveInHierarchy())
-                for (const std::string& shortcut : b->shortcuts)
-                    if (SameKey(shortcut, key)) {
-                        found = &object;
-                        return;
-                    }
-        for (const auto& child : object.Children())
-            self(*child, self);
-    };
-    if (scope) {
-        look(*scope, look);
-    } else {
-        for (const auto& root : Runtime::Get().CurrentScene().Roots())
-            look(*root, look);
-    }
+    GameObject* found = FindButton(ScopeRoot(), [key](const Button& b) {
+        return std::any_of(b.shortcuts.begin(), b.shortcuts.end(),
+                           [key](const std::string& shortcut) { return SameKey(shortcut, key); });
+    });
     if (!found) return false;
     PointerClick(*found);
     return true;
