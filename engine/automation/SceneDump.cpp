@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace engine {
 
@@ -22,6 +23,18 @@ void AppendNumber(std::string& out, float value) {
     }
     if (value == 0.0f) value = 0.0f; // no "-0"
     platform::AppendShortestFloat(out, value);
+}
+
+// A JSON array of numbers, as the dump writes a position or a rect: "[a, b, c]".
+void AppendNumbers(std::string& out, std::initializer_list<float> values) {
+    out += '[';
+    const char* separator = "";
+    for (float value : values) {
+        out += separator;
+        AppendNumber(out, value);
+        separator = ", ";
+    }
+    out += ']';
 }
 
 void AppendIndent(std::string& out, int indent) {
@@ -51,26 +64,14 @@ void AppendObject(std::string& out, const GameObject& object, int indent) {
     out += object.ActiveInHierarchy() ? "true" : "false";
     out += ",\n";
     field("position");
-    out += '[';
-    AppendNumber(out, p.x);
-    out += ", ";
-    AppendNumber(out, p.y);
-    out += ", ";
-    AppendNumber(out, p.z);
-    out += "],\n";
+    AppendNumbers(out, {p.x, p.y, p.z});
+    out += ",\n";
     // Where a widget sits, so a test can touch it as a player would (canvas units: 720 x 1280, y down).
     if (PrimaryWidget(object)) {
         const UiRect r = CanvasRect(object);
         field("rect");
-        out += '[';
-        AppendNumber(out, r.x);
-        out += ", ";
-        AppendNumber(out, r.y);
-        out += ", ";
-        AppendNumber(out, r.w);
-        out += ", ";
-        AppendNumber(out, r.h);
-        out += "],\n";
+        AppendNumbers(out, {r.x, r.y, r.w, r.h});
+        out += ",\n";
     }
     field("components");
     out += '[';
