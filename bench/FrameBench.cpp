@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -87,6 +88,7 @@ void BM_PlayFrame(benchmark::State& state) {
     double objects = 0;
     int samples = 0;
     unsigned frame = 0;
+    const uint64_t spawnedBefore = Runtime::Get().Spawned();
     for (auto _ : state) {
         run.Frame();
         if ((++frame & 15) == 0) {
@@ -97,6 +99,9 @@ void BM_PlayFrame(benchmark::State& state) {
         }
     }
     state.counters["objects"] = samples ? objects / samples : 0;
+    // Every wall contact asks every ball for a splash: spawns per frame grow with the square of the balls.
+    state.counters["spawns"] = static_cast<double>(Runtime::Get().Spawned() - spawnedBefore) /
+                               static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["blocks_left"] =
         static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
     state.counters["frames_per_s"] =

@@ -185,6 +185,10 @@ void Runtime::CommitSceneLoad() {
         }
     }
     scene_->roots_.clear();
+    // A burst of removals in the old scene (a thousand balls' splashes) left big buffers behind.
+    removalBatch_ = {};
+    doomed_ = {};
+    doomedParents_ = {};
     toStart_.erase(
         std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
         toStart_.end());
@@ -245,6 +249,7 @@ GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
         throw;
     }
     root.SetPosition(worldPosition);
+    ++spawned_;
     root.AwakeTree();
     return root;
 }
@@ -274,6 +279,7 @@ GameObject& Runtime::SpawnCopy(const GameObject& original, Vec3 worldPosition) {
     GameObject& ref = *copy;
     scene_->roots_.push_back(std::move(copy));
     GameObject::NoteChange();
+    ++spawned_;
     ref.AwakeTree();
     return ref;
 }
@@ -313,11 +319,14 @@ void Runtime::CommitRemovals() {
     // A removal may request others (OnDestroy); keep going until the list is empty. Each round takes
     // its objects out of the scene with one pass over each list they sit in, so a frame that removes
     // a thousand objects walks the root list once, not once per object.
-    std::vector<std::shared_ptr<GameObject>> doomed;
-    std::vector<GameObject*> parents;
+    std::vector<std::shared_ptr<GameObject>>& doomed = doomed_;
+    std::vector<GameObject*>& parents = doomedParents_;
     while (!removals_.empty()) {
-        auto batch = std::move(removals_);
-        removals_.clear();
+        // The two lists swap buffers, so a frame that ends a thousand splashes does not grow a list
+        // from nothing again.
+        std::vector<std::weak_ptr<GameObject>>& batch = removalBatch_;
+        batch.clear();
+        batch.swap(removals_);
         doomed.clear();
         for (auto& weak : batch) {
             auto object = weak.lock();
@@ -352,6 +361,7 @@ void Runtime::CommitRemovals() {
         GameObject::NoteChange();
         // The objects themselves go here, after every one of the round is out of the scene.
         doomed.clear();
+        batch.clear();
     }
 }
 

@@ -115,6 +115,8 @@ public:
     GameObject& SpawnCopy(const GameObject& original, Vec3 worldPosition);
     // Removal at the end of the frame (children too).
     void Destroy(GameObject& object);
+    // Objects spawned so far, from templates and as copies (for benchmarks and soak runs).
+    uint64_t Spawned() const { return spawned_; }
 
     // --- Delayed calls (game time) ---
     void Invoke(Component& component, std::string_view methodName, float delaySeconds);
@@ -196,6 +198,9 @@ private:
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::optional<std::string> pendingScene_;
     std::vector<std::weak_ptr<GameObject>> removals_;
+    std::vector<std::weak_ptr<GameObject>> removalBatch_; // the round of CommitRemovals being removed
+    std::vector<std::shared_ptr<GameObject>> doomed_;     // that round's objects, held until they go
+    std::vector<GameObject*> doomedParents_;              // the parents they are taken from
     std::vector<std::weak_ptr<Component>> toStart_;
     std::vector<std::weak_ptr<Component>> startBatch_; // the round of StartPending being started
     std::vector<DelayedCall> invokes_;
@@ -212,6 +217,7 @@ private:
     double gameTime_ = 0;
     uint64_t frameCount_ = 0;
     uint64_t sceneLoads_ = 0;
+    uint64_t spawned_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tornDown_ = false;
