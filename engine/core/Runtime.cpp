@@ -415,6 +415,11 @@ void Runtime::StartPending() {
     // Components that start may make more; those start in this same phase. Components whose object
     // is inactive wait in the list for the first frame in which it is active. The two lists swap
     // buffers, so a frame with waiting components allocates nothing.
+    // The waiting ones can only start once some object's activation changed: with no such change and
+    // no component new since the last walk, the list is not walked again (a level keeps its panels'
+    // components waiting all through play).
+    if (toStart_.size() == waitingCount_ && activationChanges_ == waitingSeenAt_) return;
+    bool allWaiting = toStart_.empty();
     for (int round = 0; round < 16 && !toStart_.empty(); ++round) {
         startBatch_.clear();
         startBatch_.swap(toStart_);
@@ -431,8 +436,14 @@ void Runtime::StartPending() {
             Guarded(component.get(), "Start", [&] { component->Start(); });
         }
         startBatch_.clear();
-        if (!startedAny) break;
+        if (!startedAny) {
+            allWaiting = true;
+            break;
+        }
     }
+    // After sixteen rounds that each started something, the rest is looked at again next frame.
+    waitingCount_ = allWaiting || toStart_.empty() ? toStart_.size() : ~size_t{0};
+    waitingSeenAt_ = activationChanges_;
 }
 
 void Runtime::CollectUpdates(GameObject& object) {

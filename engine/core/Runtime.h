@@ -210,6 +210,9 @@ private:
     std::vector<FrameHook*> hookList_;   // the hooks of the running phase (reused every frame)
     std::vector<Component*> updateList_; // the components updated this frame (reused every frame)
     uint64_t activationChanges_ = 0;     // bumped whenever an object turns active or inactive
+    // The waiting list as the last StartPending left it: its length and the activation count then.
+    size_t waitingCount_ = ~size_t{0};
+    uint64_t waitingSeenAt_ = 0;
 
     float deltaTime_ = 1.0f / 60.0f;
     double gameTime_ = 0;
