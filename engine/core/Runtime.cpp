@@ -189,6 +189,8 @@ void Runtime::CommitSceneLoad() {
     removalBatch_ = {};
     doomed_ = {};
     doomedParents_ = {};
+    // The waiting list is walked afresh: the erase below may leave it as long as before with new ones.
+    waitingCount_ = ~size_t{0};
     toStart_.erase(
         std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
         toStart_.end());
