@@ -1250,6 +1250,21 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
         SDL_Rect grown = WholeInside(place, stretchable);
         if (SDL_IntersectRect(&grown, &view_, &place)) places.push_back(place);
     }
+    // Several moving things under one stretched picture all grow to the same place: it is drawn
+    // once. Places that overlap become one (the true order drawn over their union is the same), and
+    // a union that cuts another stretched picture grows again.
+    for (size_t before = 0; before != places.size();) {
+        before = places.size();
+        MergeOverlapping(places);
+        for (SDL_Rect& place : places) {
+            SDL_Rect grown = WholeInside(place, stretchable);
+            if (!SDL_IntersectRect(&grown, &view_, &place)) place = SDL_Rect{0, 0, 0, 0};
+        }
+        MergeOverlapping(places);
+    }
+    places.erase(
+        std::remove_if(places.begin(), places.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+        places.end());
     for (const SDL_Rect& place : places) {
         ++stats_.repairs;
         baseClip_ = place;

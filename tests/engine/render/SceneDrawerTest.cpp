@@ -298,6 +298,9 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
             AddBox(s, "Block", {-7.0f + i * 2.0f, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
         ball = &AddBox(s, "Ball", {-8, 6, 0}, {0.8f, 0.8f}, Material("Ball"), 10);
         ball->GetComponent<Renderer>()->shape = Shape::Circle;
+        // A second ball a little behind the first: two moving things under one panel at once.
+        AddBox(s, "Trailer", {-9, 6, 0}, {0.6f, 0.6f}, Material("Ball"), 11).GetComponent<Renderer>()->shape =
+            Shape::Circle;
         AddBox(s, "Paddle", {0, -10, 0}, {3.2f, 0.6f}, Material("Paddle"), 8);
         // A translucent panel and a label across the ball's path, a control at the bottom.
         panel = &AddImage(s, "Panel", {60, 300, 600, 200}, {255, 255, 255, 190});
@@ -323,6 +326,7 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
                                     : Vec3{frame * 0.2f, 6.0f - (frame - 8) * 1.6f, 0});
         ball->SetLocalScale(Vec3{1.0f + 0.07f * (frame % 3), 1.0f + 0.07f * (frame % 3), 1});
         scene.Find("Paddle")->SetPosition({-3.0f + frame * 0.37f, -10, 0});
+        scene.Find("Trailer")->SetPosition({ball->Position().x - 1.3f, 6.2f, 0});
         if (frame == 5) score->text = "130";
         if (frame == 10) scene.Roots()[2]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
         if (frame == 6) spark = &AddBox(scene, "Spark", {2, 4, 0}, {0.7f, 0.7f}, Material("Spark"), 12);
