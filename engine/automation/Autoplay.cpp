@@ -110,19 +110,28 @@ std::optional<Autoplay::Landing> Autoplay::Trace(Vec2 p, Vec2 v, float radius, f
     return std::nullopt;
 }
 
+void Autoplay::FindPlayers(GameObject& o, GameObject*& paddle) {
+    // Depth-first in scene order; an inactive object hides its whole subtree.
+    if (!o.ActiveSelf()) return;
+    if (!o.IsDestroyPending()) {
+        if (!paddle && o.Tag() == field.paddleTag) paddle = &o;
+        if (o.Tag() == field.ballTag) balls_.push_back(&o);
+    }
+    for (const auto& child : o.Children())
+        FindPlayers(*child, paddle);
+}
+
 void Autoplay::BeforeFrame() {
     if (!enabled_) return;
     Runtime& runtime = Runtime::Get();
     Input& input = runtime.GetInput();
 
     GameObject* paddle = nullptr;
-    std::vector<GameObject*> balls;
+    balls_.clear();
     if (!field.paddleTag.empty())
-        runtime.CurrentScene().ForEachObject([&](GameObject& o) {
-            if (!o.ActiveInHierarchy() || o.IsDestroyPending()) return;
-            if (!paddle && o.Tag() == field.paddleTag) paddle = &o;
-            if (o.Tag() == field.ballTag) balls.push_back(&o);
-        });
+        for (const auto& root : runtime.CurrentScene().Roots())
+            FindPlayers(*root, paddle);
+    const std::vector<GameObject*>& balls = balls_;
     if (!paddle) {
         Release();
         return;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -72,7 +73,9 @@ private:
     std::optional<Landing> Trace(Vec2 position, Vec2 velocity, float radius, float hitY, int layer,
                                  const GameObject* paddle) const;
     void Release();
+    void FindPlayers(GameObject& object, GameObject*& paddle);
     bool enabled_ = false;
+    std::vector<GameObject*> balls_; // this frame's balls (kept so a frame allocates nothing)
     float targetX_ = 0;
     std::weak_ptr<GameObject> targetBall_;
     double restingSince_ = -1; // game time a ball was first seen resting, or -1

@@ -185,6 +185,12 @@ void Runtime::CommitSceneLoad() {
         }
     }
     scene_->roots_.clear();
+    // A burst of removals in the old scene (a thousand balls' splashes) left big buffers behind.
+    removalBatch_ = {};
+    doomed_ = {};
+    doomedParents_ = {};
+    // The waiting list is walked afresh: the erase below may leave it as long as before with new ones.
+    waitingCount_ = ~size_t{0};
     toStart_.erase(
         std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
         toStart_.end());
@@ -230,8 +236,12 @@ std::vector<std::string> Runtime::TemplatePaths() const {
 
 GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
     if (prefab.IsEmpty()) throw EngineError("empty template entry", EngineError::Kind::MissingReference);
-    auto it = templates_.find(prefab.path);
+    // The same template is usually spawned many times running (a splash at every ball): one compare
+    // finds it again. Templates are never unregistered, so the remembered entry stays valid.
+    auto it = lastTemplate_;
+    if (it == templates_.end() || it->first != prefab.path) it = templates_.find(prefab.path);
     if (it == templates_.end()) throw EngineError("no template at \"" + prefab.path + "\"");
+    lastTemplate_ = it;
     const auto slash = prefab.path.find_last_of('/');
     GameObject& root =
         scene_->CreateObject(slash == std::string::npos ? prefab.path : prefab.path.substr(slash + 1));
@@ -245,6 +255,7 @@ GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
         throw;
     }
     root.SetPosition(worldPosition);
+    ++spawned_;
     root.AwakeTree();
     return root;
 }
@@ -274,6 +285,7 @@ GameObject& Runtime::SpawnCopy(const GameObject& original, Vec3 worldPosition) {
     GameObject& ref = *copy;
     scene_->roots_.push_back(std::move(copy));
     GameObject::NoteChange();
+    ++spawned_;
     ref.AwakeTree();
     return ref;
 }
@@ -313,11 +325,14 @@ void Runtime::CommitRemovals() {
     // A removal may request others (OnDestroy); keep going until the list is empty. Each round takes
     // its objects out of the scene with one pass over each list they sit in, so a frame that removes
     // a thousand objects walks the root list once, not once per object.
-    std::vector<std::shared_ptr<GameObject>> doomed;
-    std::vector<GameObject*> parents;
+    std::vector<std::shared_ptr<GameObject>>& doomed = doomed_;
+    std::vector<GameObject*>& parents = doomedParents_;
     while (!removals_.empty()) {
-        auto batch = std::move(removals_);
-        removals_.clear();
+        // The two lists swap buffers, so a frame that ends a thousand splashes does not grow a list
+        // from nothing again.
+        std::vector<std::weak_ptr<GameObject>>& batch = removalBatch_;
+        batch.clear();
+        batch.swap(removals_);
         doomed.clear();
         for (auto& weak : batch) {
             auto object = weak.lock();
@@ -352,6 +367,7 @@ void Runtime::CommitRemovals() {
         GameObject::NoteChange();
         // The objects themselves go here, after every one of the round is out of the scene.
         doomed.clear();
+        batch.clear();
     }
 }
 
@@ -360,8 +376,20 @@ void Runtime::CommitRemovals() {
 void Runtime::ComponentAwake(Component& component) {
     if (component.awake_) return;
     component.awake_ = true;
-    Guarded(&component, "Awake", [&] { component.Awake(); });
-    Guarded(&component, "OnActiveChanged", [&] { component.OnActiveChanged(true); });
+    // Called straight, with the guard's logging only on a failure: a thousand balls' splashes make a
+    // great many components in one frame.
+    try {
+        component.Awake();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        Guarded(&component, "Awake", [&] { std::rethrow_exception(failure); });
+    }
+    try {
+        component.OnActiveChanged(true);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        Guarded(&component, "OnActiveChanged", [&] { std::rethrow_exception(failure); });
+    }
     toStart_.push_back(component.weak_from_this());
 }
 
@@ -389,6 +417,11 @@ void Runtime::StartPending() {
     // Components that start may make more; those start in this same phase. Components whose object
     // is inactive wait in the list for the first frame in which it is active. The two lists swap
     // buffers, so a frame with waiting components allocates nothing.
+    // The waiting ones can only start once some object's activation changed: with no such change and
+    // no component new since the last walk, the list is not walked again (a level keeps its panels'
+    // components waiting all through play).
+    if (toStart_.size() == waitingCount_ && activationChanges_ == waitingSeenAt_) return;
+    bool allWaiting = toStart_.empty();
     for (int round = 0; round < 16 && !toStart_.empty(); ++round) {
         startBatch_.clear();
         startBatch_.swap(toStart_);
@@ -405,8 +438,14 @@ void Runtime::StartPending() {
             Guarded(component.get(), "Start", [&] { component->Start(); });
         }
         startBatch_.clear();
-        if (!startedAny) break;
+        if (!startedAny) {
+            allWaiting = true;
+            break;
+        }
     }
+    // After sixteen rounds that each started something, the rest is looked at again next frame.
+    waitingCount_ = allWaiting || toStart_.empty() ? toStart_.size() : ~size_t{0};
+    waitingSeenAt_ = activationChanges_;
 }
 
 void Runtime::CollectUpdates(GameObject& object) {

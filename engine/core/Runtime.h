@@ -115,6 +115,8 @@ public:
     GameObject& SpawnCopy(const GameObject& original, Vec3 worldPosition);
     // Removal at the end of the frame (children too).
     void Destroy(GameObject& object);
+    // Objects spawned so far, from templates and as copies (for benchmarks and soak runs).
+    uint64_t Spawned() const { return spawned_; }
 
     // --- Delayed calls (game time) ---
     void Invoke(Component& component, std::string_view methodName, float delaySeconds);
@@ -194,8 +196,12 @@ private:
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::map<std::string, TemplateBuilder, std::less<>>::iterator lastTemplate_ = templates_.end();
     std::optional<std::string> pendingScene_;
     std::vector<std::weak_ptr<GameObject>> removals_;
+    std::vector<std::weak_ptr<GameObject>> removalBatch_; // the round of CommitRemovals being removed
+    std::vector<std::shared_ptr<GameObject>> doomed_;     // that round's objects, held until they go
+    std::vector<GameObject*> doomedParents_;              // the parents they are taken from
     std::vector<std::weak_ptr<Component>> toStart_;
     std::vector<std::weak_ptr<Component>> startBatch_; // the round of StartPending being started
     std::vector<DelayedCall> invokes_;
@@ -204,11 +210,15 @@ private:
     std::vector<FrameHook*> hookList_;   // the hooks of the running phase (reused every frame)
     std::vector<Component*> updateList_; // the components updated this frame (reused every frame)
     uint64_t activationChanges_ = 0;     // bumped whenever an object turns active or inactive
+    // The waiting list as the last StartPending left it: its length and the activation count then.
+    size_t waitingCount_ = ~size_t{0};
+    uint64_t waitingSeenAt_ = 0;
 
     float deltaTime_ = 1.0f / 60.0f;
     double gameTime_ = 0;
     uint64_t frameCount_ = 0;
     uint64_t sceneLoads_ = 0;
+    uint64_t spawned_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tornDown_ = false;

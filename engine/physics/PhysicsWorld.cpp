@@ -494,8 +494,10 @@ void PhysicsWorld::FindPairs() {
 
 void PhysicsWorld::Deliver() {
     if (events_.empty()) return;
-    auto events = std::move(events_);
-    events_.clear();
+    // The two lists swap buffers: a handler's step (a spawn that makes a body) may add events.
+    std::vector<Event>& events = delivering_;
+    events.clear();
+    events.swap(events_);
     auto deliverTo = [](GameObject& self, GameObject& other, bool trigger) {
         // An object deactivated or removed by an earlier handler of this step hears nothing more.
         if (!self.ActiveInHierarchy() || self.IsDestroyPending()) return;
@@ -516,6 +518,7 @@ void PhysicsWorld::Deliver() {
         deliverTo(*a, *b, event.trigger);
         deliverTo(*b, *a, event.trigger);
     }
+    events.clear();
 }
 
 } // namespace engine

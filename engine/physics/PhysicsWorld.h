@@ -139,6 +139,7 @@ private:
     std::vector<Began> began_;                 // touches that began during the current step
     std::map<PairKey, PairState> overlapping_; // pairs overlapping after the last step
     std::vector<Event> events_;
+    std::vector<Event> delivering_; // the events of the step being delivered
 };
 
 } // namespace engine

@@ -153,17 +153,24 @@ bool PointerHeld(PointerId pointer) {
     return false;
 }
 
+namespace {
+// Depth-first in scene order; an inactive object hides its whole subtree.
+InputField* FocusedFieldIn(const GameObject& o) {
+    if (!o.ActiveSelf()) return nullptr;
+    for (const auto& c : o.Components())
+        if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->Focused()) return f;
+    for (const auto& child : o.Children())
+        if (InputField* f = FocusedFieldIn(*child)) return f;
+    return nullptr;
+}
+} // namespace
+
 InputField* FocusedInputField(const Scene& scene) {
-    InputField* found = nullptr;
-    scene.ForEachObject([&](GameObject& o) {
-        if (found || !o.ActiveInHierarchy()) return;
-        for (InputField* f : o.GetComponents<InputField>())
-            if (f->Focused()) {
-                found = f;
-                return;
-            }
-    });
-    return found;
+    // Asked every frame (typing on or off): with no field focused anywhere there is nothing to find.
+    if (InputField::FocusedCount() == 0) return nullptr;
+    for (const auto& root : scene.Roots())
+        if (InputField* f = FocusedFieldIn(*root)) return f;
+    return nullptr;
 }
 
 } // namespace engine

@@ -47,6 +47,28 @@ void Button::OnPointerUp() {
     if (wasPressed) Click();
 }
 
+namespace {
+int g_focusedFields = 0;
+}
+
+InputField::FocusFlag::FocusFlag(const FocusFlag& other) : on(other.on) {
+    if (on) ++g_focusedFields;
+}
+
+InputField::FocusFlag::~FocusFlag() {
+    if (on) --g_focusedFields;
+}
+
+void InputField::FocusFlag::Set(bool value) {
+    if (value == on) return;
+    on = value;
+    g_focusedFields += on ? 1 : -1;
+}
+
+int InputField::FocusedCount() {
+    return g_focusedFields;
+}
+
 void InputField::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);

@@ -127,10 +127,13 @@ public:
     void AddListener(std::function<void(const std::string&)> onChange) {
         listeners_.push_back(std::move(onChange));
     }
-    bool Focused() const { return focused_; }
-    void SetFocused(bool focused) { focused_ = focused; }
+    bool Focused() const { return focused_.on; }
+    void SetFocused(bool focused) { focused_.Set(focused); }
     bool focusable = true; // the keyboard focus can reach it
-    void OnPointerDown() override { focused_ = true; }
+    void OnPointerDown() override { focused_.Set(true); }
+    // How many fields have the keyboard now, loaded or not: while none has, the per-frame look for
+    // the focused one need not walk the scene.
+    static int FocusedCount();
 
     std::string_view TypeName() const override { return ClassName; }
     std::shared_ptr<Component> Clone() const override { return std::make_shared<InputField>(*this); }
@@ -138,7 +141,16 @@ public:
 private:
     void Changed();
     std::vector<std::function<void(const std::string&)>> listeners_;
-    bool focused_ = false;
+    // The focus flag, counted in FocusedCount while set (a copy of a focused field is focused too).
+    struct FocusFlag {
+        bool on = false;
+        FocusFlag() = default;
+        FocusFlag(const FocusFlag& other);
+        FocusFlag& operator=(const FocusFlag&) = delete;
+        ~FocusFlag();
+        void Set(bool value);
+    };
+    FocusFlag focused_;
 };
 
 // Any change to a widget that needs a redraw bumps this counter.

@@ -148,6 +148,7 @@ void Window::ShowSplash() {
 }
 
 std::unique_ptr<Window> Window::Open(std::string& error) {
+    GiveLargeBlocksTheirOwnPages();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Touches are handled as fingers; no mouse copies of them.

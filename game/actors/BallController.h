@@ -37,6 +37,9 @@ public:
 private:
     engine::Fresh<engine::Vec3> StartPosition;     // world position when the ball started
     engine::Fresh<bool> StartPositionGiven{false}; // a copy: StartPosition is its spawn point
+    // The splash this ball spawned last. A ball keeps one splash alive: the one before ends when it
+    // spawns the next, so a thousand balls hitting walls leave a thousand splashes, not a million.
+    engine::Fresh<engine::Ref<engine::GameObject>> LastSplash;
 
 public:
     engine::Ref<engine::GameObject> Bar;     // the paddle; the resting ball is its child

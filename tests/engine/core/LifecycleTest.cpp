@@ -141,6 +141,32 @@ TEST_F(LifecycleTest, AComponentHiddenBeforeItsFirstFrameStartsWhenShown) {
     EXPECT_EQ(g_events, (Events{"awake a", "start a"}));
 }
 
+TEST_F(LifecycleTest, AComponentWaitingManyFramesStartsWhenAMoveOrAShowMakesItActive) {
+    // Moved under a hidden panel before its first frame, then back out; and one under a panel shown
+    // by another's Update, long after both were created.
+    LoadScene("S", [](Scene& scene) {
+        GameObject& hidden = scene.CreateObject("Hidden");
+        hidden.SetActive(false);
+        AddProbe(scene.CreateObject("moved"), "moved");
+        GameObject& panel = scene.CreateObject("Panel");
+        AddProbe(scene.CreateObject("label", &panel), "label");
+        panel.SetActive(false);
+    });
+    scene().Find("moved")->SetParent(scene().FindAny("Hidden"));
+    Frames(5);
+    EXPECT_EQ(g_events, (Events{"awake moved"}));
+    scene().FindAny("moved")->SetParent(nullptr);
+    Frames(5);
+    EXPECT_EQ(g_events, (Events{"awake moved", "start moved"}));
+    scene().CreateObject("shower").AddComponent<Act>().action = [this] {
+        scene().FindAny("Panel")->SetActive(true);
+    };
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"awake moved", "start moved", "awake label"}));
+    Frames(1);
+    EXPECT_EQ(g_events, (Events{"awake moved", "start moved", "awake label", "start label"}));
+}
+
 TEST_F(LifecycleTest, AnObjectMadeDuringAFrameStartsBeforeItsFirstUpdateInTheNextFrame) {
     LoadScene("S", [](Scene& scene) {
         Probe& first = AddProbe(scene.CreateObject("first"), "first");

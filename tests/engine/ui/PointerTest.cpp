@@ -191,6 +191,33 @@ TEST_F(PointerTest, PressingAFieldFocusesItAndPressingElsewhereUnfocuses) {
     EXPECT_EQ(FocusedInputField(runtime().CurrentScene()), nullptr);
 }
 
+TEST_F(PointerTest, TheFocusedFieldIsFoundHoweverItGotOrLostTheKeyboard) {
+    InputField* code = nullptr;
+    LoadScene("Fields", [&](Scene& s) {
+        GameObject& panel = s.CreateObject("Panel");
+        s.CreateObject("Hidden", &panel).AddComponent<InputField>().SetFocused(true);
+        panel.SetActive(false);
+        code = &s.CreateObject("Code").AddComponent<InputField>();
+    });
+    Scene& scene = runtime().CurrentScene();
+    // Focused in a hidden panel: not the one typing goes to.
+    EXPECT_EQ(FocusedInputField(scene), nullptr);
+    code->SetFocused(true);
+    EXPECT_EQ(FocusedInputField(scene), code);
+    // A copy of a focused field is focused too, and stays found once the original has gone.
+    GameObject& copy = runtime().SpawnCopy(code->gameObject(), {0, 0, 0});
+    InputField* copied = copy.GetComponent<InputField>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->Focused());
+    code->gameObject().Destroy();
+    Frames(1);
+    EXPECT_EQ(FocusedInputField(scene), copied);
+    copied->SetFocused(false);
+    EXPECT_EQ(FocusedInputField(scene), nullptr);
+    scene.FindAny("Panel")->SetActive(true);
+    EXPECT_EQ(FocusedInputField(scene), scene.Find("Hidden")->GetComponent<InputField>());
+}
+
 TEST_F(PointerTest, CanvasRectAddsTheOffsetsOfWidgetAncestorsOnly) {
     LoadScene("Nest", [](Scene& s) {
         auto& outer = s.CreateObject("Outer").AddComponent<Image>();

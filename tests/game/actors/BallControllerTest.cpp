@@ -260,4 +260,44 @@ TEST_F(Ball, ACopyOfARestingBallHangsUntilTheNextLaunchThenSurplusOnesGo) {
     EXPECT_EQ(balls, 1);
 }
 
+// Each ball keeps one splash: asked again, it spawns a new one and the one before ends with the
+// frame. Splashes of different balls do not end each other, and a copy starts without one.
+TEST_F(Ball, ABallKeepsOnlyItsNewestSplash) {
+    auto splashes = [&] {
+        std::vector<std::weak_ptr<GameObject>> found;
+        for (const auto& root : scene().Roots())
+            if (root->Name() == "Splash") found.push_back(root);
+        return found;
+    };
+    Post("ActiEfectSplash");
+    Post("ActiEfectSplash");
+    auto both = splashes();
+    ASSERT_EQ(both.size(), 2u) << "every ask spawns one";
+    EXPECT_TRUE(both[0].lock()->IsDestroyPending());
+    EXPECT_FALSE(both[1].lock()->IsDestroyPending());
+    EXPECT_EQ(both[0].lock()->Position(), main->gameObject().Position());
+    Frames(1);
+    EXPECT_TRUE(both[0].expired()) << "the first ends with the frame";
+    ASSERT_EQ(splashes().size(), 1u);
+    EXPECT_EQ(splashes()[0].lock(), both[1].lock());
+    // Left alone, the newest lives its own time out.
+    Frames(10);
+    EXPECT_FALSE(both[1].expired());
+    Frames(10);
+    EXPECT_TRUE(both[1].expired());
+}
+
+TEST_F(Ball, EveryBallKeepsASplashOfItsOwn) {
+    MakeBall(*paddle);
+    Frames(1);
+    Post("ActiEfectSplash");
+    Post("DupliBallPlayer"); // two copies, made after the first two splashes
+    Frames(1);
+    Post("ActiEfectSplash");
+    EXPECT_EQ(CountAll("Splash"), 6);
+    EXPECT_EQ(CountLive("Splash"), 4) << "the first two end; the copies had none to end";
+    Frames(1);
+    EXPECT_EQ(CountAll("Splash"), 4) << "one each for the four balls";
+}
+
 } // namespace
