@@ -69,6 +69,9 @@ SDL_FRect FRect(float x, float y, float w, float h) {
 
 constexpr size_t MaxChangedRects = 32;
 constexpr double MaxChangedShare = 0.5; // of the view: more than this is drawn whole
+// A settled object is kept only while fewer moving things than this come before it in the drawing
+// order (each is looked at against it).
+constexpr size_t MaxMovingUnderKept = 64;
 
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -114,20 +117,23 @@ struct SceneDrawer::Item {
     const Component* Key() const { return renderer ? static_cast<const Component*>(renderer) : worldText; }
 };
 
-// What a frame is drawn from: the world objects in drawing order, how many of them (from the first)
-// have settled into the kept layer, and the keys of the kept layer and the kept picture.
+// What a frame is drawn from: the world objects in drawing order, which of them have settled into the
+// kept layer, and the keys of the kept layer and the kept picture.
 struct SceneDrawer::Frame {
     const Scene* scene = nullptr;
     int outputWidth = 0, outputHeight = 0;
     SDL_Texture* target = nullptr; // the renderer's target when the frame began
     std::vector<Item> items;
-    size_t settled = 0;
+    std::vector<char> kept; // per item: drawn from the kept layer, not each frame
+    size_t settled = 0;     // how many are kept
     uint64_t staticKey = 0;
     uint64_t widgetKey = 0;
     // What changed since the last frame.
     std::unordered_map<const Component*, Tracked> previous; // the last frame's world objects
     std::vector<SDL_Rect> widgetChanges;                    // where widgets changed, were and went
     std::vector<Blit> moving;                               // where the moving things are drawn
+    std::vector<SDL_Rect> layerChanges; // where the kept layer was made again (when not whole)
+    bool layerWhole = false;            // the kept layer was made again whole
     bool orderChanged = false;
     bool backgroundHidden = false; // under an opaque picture that covers the whole view
     bool whole = false;            // drawn whole: nothing is taken from the last frame
@@ -638,7 +644,7 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
                 SDL_SetRenderDrawColor(renderer_, 40, 40, 40, 255);
                 const float inset = std::min(pw, ph) * 0.12f;
                 SDL_FRect glow = FRect(at.x + inset, at.y - lift + inset, pw - 2 * inset, ph - 2 * inset);
-                SDL_RenderFillRectF(renderer_, &glow);
+                if (!measuring_) SDL_RenderFillRectF(renderer_, &glow);
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 Record(at.x, at.y - lift, pw, ph + lift);
             }
@@ -675,7 +681,7 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
                 SDL_SetRenderDrawColor(renderer_, 50, 90, 220, 255);
                 SDL_FRect caret = FRect(at.x + pad + caretX, at.y + (ph - lineH) / 2,
                                         std::max(2.0f, 3.0f * s), static_cast<float>(lineH));
-                SDL_RenderFillRectF(renderer_, &caret);
+                if (!measuring_) SDL_RenderFillRectF(renderer_, &caret);
                 Record(caret.x, caret.y, caret.w, caret.h);
             }
             ClipToView();
@@ -693,7 +699,7 @@ void SceneDrawer::DrawFocusRing(float x, float y, float w, float h) {
         const SDL_FRect sides[4] = {
             FRect(x0, y0, w0, thickness), FRect(x0, y0 + h0 - thickness, w0, thickness),
             FRect(x0, y0, thickness, h0), FRect(x0 + w0 - thickness, y0, thickness, h0)};
-        SDL_RenderFillRectsF(renderer_, sides, 4);
+        if (!measuring_) SDL_RenderFillRectsF(renderer_, sides, 4);
     };
     ring(band + edge, band + 2 * edge, 20, 16, 48); // dark edge
     ring(band, band, 255, 214, 64);                 // bright band
@@ -750,8 +756,9 @@ void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight
         DrawStraight(frame);
         changed_.assign(1, SDL_Rect{0, 0, outputWidth, outputHeight});
     } else {
-        if (!staticValid_ || frame.staticKey != staticKey_) RebuildStatic(frame);
-        if (!compositeValid_ || frame.widgetKey != compositeKey_) RebuildComposite(frame);
+        const bool layerStale = !staticValid_ || frame.staticKey != staticKey_;
+        if (layerStale) RebuildStatic(frame);
+        if (layerStale || !compositeValid_ || frame.widgetKey != compositeKey_) RebuildComposite(frame);
         FindWhatChanged(frame);
         std::vector<Blit> moving = DrawMovingThings(frame);
         RepairUnderWidgets(frame, moving);
@@ -797,6 +804,7 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
                 t.stableFrames = old->second.stableFrames + 1;
                 t.bounds = old->second.bounds;
                 t.measured = old->second.measured;
+                t.stretched = old->second.stretched;
             }
             // Two objects that swapped places in the drawing order change what is on top.
             if (!first && old->second.index < lastIndex) frame.orderChanged = true;
@@ -808,15 +816,38 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
     tracked_.swap(tracked);
     frame.previous.swap(tracked);
 
-    // The kept layer: the background and the longest run, in drawing order, of settled objects.
-    while (frame.settled < frame.items.size() &&
-           tracked_[frame.items[frame.settled].Key()].stableFrames >= SettleFrames)
-        ++frame.settled;
+    // The kept layer: the background and every settled object that nothing moving before it in the
+    // drawing order reaches. Such an object looks the same whether it is drawn in its turn or before
+    // all the moving things, so a block that was hit takes only itself out of the layer, not every
+    // block after it. The moving things are measured here, every frame: they are drawn every frame.
+    frame.kept.assign(frame.items.size(), 0);
+    std::vector<SDL_Rect>& movingSoFar = movingSoFar_;
+    movingSoFar.clear();
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const Item& item = frame.items[i];
+        Tracked& t = tracked_[item.Key()];
+        bool keep = t.stableFrames >= SettleFrames && movingSoFar.size() <= MaxMovingUnderKept;
+        if (keep && !t.measured) {
+            t.bounds = Measure(item, t.stretched);
+            t.measured = true;
+        }
+        for (size_t m = 0; keep && m < movingSoFar.size(); ++m)
+            if (Overlap(movingSoFar[m], t.bounds)) keep = false;
+        if (keep) {
+            frame.kept[i] = 1;
+            ++frame.settled;
+            continue;
+        }
+        t.bounds = Measure(item, t.stretched);
+        t.measured = true;
+        if (t.bounds.w > 0 && t.bounds.h > 0) movingSoFar.push_back(t.bounds);
+    }
     Hasher key;
     key.Add(outputWidth);
     key.Add(outputHeight);
     key.Add(frame.settled);
-    for (size_t i = 0; i < frame.settled; ++i) {
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (!frame.kept[i]) continue;
         key.Add(frame.items[i].Key());
         key.Add(frame.items[i].signature);
     }
@@ -874,33 +905,128 @@ void SceneDrawer::DrawStraight(const Frame& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SceneDrawer::RebuildStatic(const Frame& frame) {
+bool SceneDrawer::FindLayerChanges(const Frame& frame, std::vector<SDL_Rect>& places) {
+    // Where the kept layer made now differs from the one there is: the places of the objects that
+    // joined it, left it or look different in it. The objects in both keep their order (or the layer
+    // is made whole); a stretched picture reached by a place is held in it whole.
+    places.clear();
+    if (!staticValid_ || frame.backgroundHidden != layerBackgroundHidden_) return false;
+    if (!frame.backgroundHidden) {
+        const auto [pictureW, pictureH] = PictureSize(static_cast<float>(layout_.w), static_cast<float>(layout_.h));
+        if (pictureW != layout_.w || pictureH != layout_.h) return false; // a stretched background
+    }
+    std::unordered_map<const Component*, size_t>& before = layerIndex_;
+    before.clear();
+    for (size_t i = 0; i < layerItems_.size(); ++i)
+        before[layerItems_[i].key] = i;
+    std::vector<char>& stays = layerStays_;
+    stays.assign(layerItems_.size(), 0);
+    std::vector<Blit>& stretched = layerStretched_;
+    stretched.clear();
+    size_t lastIndex = 0;
+    bool first = true;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (!frame.kept[i]) continue;
+        const Item& item = frame.items[i];
+        const Tracked& t = tracked_[item.Key()];
+        if (t.stretched) stretched.push_back(Blit{t.bounds, true});
+        auto it = before.find(item.Key());
+        if (it != before.end()) {
+            if (!first && it->second < lastIndex) return false;
+            lastIndex = it->second;
+            first = false;
+            if (layerItems_[it->second].signature == item.signature) {
+                stays[it->second] = 1;
+                continue;
+            }
+        }
+        places.push_back(t.bounds);
+    }
+    for (size_t i = 0; i < layerItems_.size(); ++i)
+        if (!stays[i]) places.push_back(layerItems_[i].bounds);
+    for (SDL_Rect& place : places) {
+        SDL_Rect inView;
+        place = SDL_IntersectRect(&place, &view_, &inView) ? inView : SDL_Rect{0, 0, 0, 0};
+    }
+    GrowAndMerge(places, stretched);
+    double area = 0;
+    for (const SDL_Rect& r : places)
+        area += static_cast<double>(r.w) * r.h;
+    return places.size() <= MaxChangedRects && area <= MaxChangedShare * view_.w * view_.h;
+}
+
+void SceneDrawer::GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const {
+    // Places that overlap become one (drawing their union in the true order gives the same), and a
+    // place that cuts a stretched picture grows to hold it whole, until neither happens.
+    for (size_t before = 0; before != places.size();) {
+        before = places.size();
+        MergeOverlapping(places);
+        for (SDL_Rect& place : places) {
+            if (place.w <= 0 || place.h <= 0) continue;
+            SDL_Rect grown = WholeInside(place, stretchable);
+            if (!SDL_IntersectRect(&grown, &view_, &place)) place = SDL_Rect{0, 0, 0, 0};
+        }
+        MergeOverlapping(places);
+    }
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+                 places.end());
+}
+
+void SceneDrawer::RebuildStatic(Frame& frame) {
     SDL_SetRenderTarget(renderer_, staticLayer_);
-    ClearToLetterbox();
-    DrawBackground(frame);
-    for (size_t i = 0; i < frame.settled; ++i)
-        DrawItem(frame.items[i]);
+    frame.layerWhole = !FindLayerChanges(frame, frame.layerChanges);
+    if (frame.layerWhole) {
+        ClearToLetterbox();
+        DrawBackground(frame);
+        for (size_t i = 0; i < frame.items.size(); ++i)
+            if (frame.kept[i]) DrawItem(frame.items[i]);
+        stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
+    } else {
+        // Only where it changed: the bars' colour, the background and the kept objects there.
+        for (const SDL_Rect& place : frame.layerChanges) {
+            baseClip_ = place;
+            SDL_RenderSetClipRect(renderer_, &place);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
+            SDL_RenderFillRect(renderer_, &place);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawBackground(frame);
+            for (size_t i = 0; i < frame.items.size(); ++i)
+                if (frame.kept[i]) DrawItem(frame.items[i]);
+            stats_.layerPixels += static_cast<long>(place.w) * place.h;
+        }
+        baseClip_ = view_;
+        ClipToView();
+    }
+    layerItems_.clear();
+    for (size_t i = 0; i < frame.items.size(); ++i)
+        if (frame.kept[i]) {
+            const Item& item = frame.items[i];
+            layerItems_.push_back(LayerItem{item.Key(), item.signature, tracked_[item.Key()].bounds});
+        }
+    layerBackgroundHidden_ = frame.backgroundHidden;
     stats_.worldItems = 0;
     staticKey_ = frame.staticKey;
     staticValid_ = true;
-    compositeValid_ = false;
     stats_.staticRebuilt = true;
 }
 
 void SceneDrawer::RebuildComposite(Frame& frame) {
-    // The kept picture: the kept layer with every widget over it. Each object's widgets are recorded
-    // with the place they drew on, so that the ones that changed can be told from the last picture.
-    SDL_SetRenderTarget(renderer_, composite_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
-    ClipToView();
-    widgetBlits_.clear();
+    // The kept picture: the kept layer with every widget over it. Each object's widgets are measured
+    // first with the place they draw on, so that the ones that changed can be told from the last
+    // picture; then the picture is made again where the kept layer or a widget changed (or whole).
+    std::vector<Blit> blits;
     std::vector<WidgetTrack> tracks;
-    recording_ = &widgetBlits_;
+    recording_ = &blits;
     tracks_ = &tracks;
+    measuring_ = true;
     DrawWidgets(*frame.scene);
+    measuring_ = false;
     tracks_ = nullptr;
     recording_ = nullptr;
+    const bool widgetOrderWas = frame.orderChanged;
+    frame.orderChanged = false;
 
     std::unordered_map<const GameObject*, size_t> old;
     old.reserve(widgetTracks_.size());
@@ -924,7 +1050,45 @@ void SceneDrawer::RebuildComposite(Frame& frame) {
     }
     for (size_t i = 0; i < widgetTracks_.size(); ++i)
         if (!kept[i]) frame.widgetChanges.push_back(widgetTracks_[i].bounds);
+    const bool widgetsReordered = frame.orderChanged;
+    frame.orderChanged = frame.orderChanged || widgetOrderWas;
     widgetTracks_.swap(tracks);
+    widgetBlits_.swap(blits);
+
+    // Where to make it again: nowhere but where the kept layer and the widgets changed, unless the
+    // picture is new, the layer was made whole, the widgets changed order or too much changed.
+    std::vector<SDL_Rect> places;
+    bool whole = !compositeValid_ || frame.layerWhole || widgetsReordered;
+    if (!whole) {
+        places = frame.layerChanges;
+        for (const SDL_Rect& r : frame.widgetChanges) {
+            SDL_Rect inView;
+            if (SDL_IntersectRect(&r, &view_, &inView)) places.push_back(inView);
+        }
+        GrowAndMerge(places, widgetBlits_);
+        double area = 0;
+        for (const SDL_Rect& r : places)
+            area += static_cast<double>(r.w) * r.h;
+        whole = places.size() > MaxChangedRects || area > MaxChangedShare * view_.w * view_.h;
+    }
+    SDL_SetRenderTarget(renderer_, composite_);
+    if (whole) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
+        ClipToView();
+        DrawWidgets(*frame.scene);
+        stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
+    } else {
+        for (const SDL_Rect& place : places) {
+            baseClip_ = place;
+            SDL_RenderSetClipRect(renderer_, &place);
+            SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
+            DrawWidgets(*frame.scene);
+            stats_.layerPixels += static_cast<long>(place.w) * place.h;
+        }
+        baseClip_ = view_;
+        ClipToView();
+    }
 
     compositeKey_ = frame.widgetKey;
     compositeValid_ = true;
@@ -969,12 +1133,11 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
         Tracked& t = tracked_[item.Key()];
-        if (!t.measured || i >= frame.settled) {
-            bool stretched = false;
-            t.bounds = Measure(item, stretched);
+        if (!t.measured) {
+            t.bounds = Measure(item, t.stretched);
             t.measured = true;
-            if (i >= frame.settled) frame.moving.push_back(Blit{t.bounds, stretched});
         }
+        if (!frame.kept[i]) frame.moving.push_back(Blit{t.bounds, t.stretched});
         if (t.stableFrames == 0) {
             changed.push_back(t.bounds);
             auto old = frame.previous.find(item.Key());
@@ -1031,8 +1194,8 @@ std::vector<SceneDrawer::Blit> SceneDrawer::DrawMovingThings(const Frame& frame)
         }
         ClipToView();
         recording_ = &moving;
-        for (size_t i = frame.settled; i < frame.items.size(); ++i)
-            DrawItem(frame.items[i]);
+        for (size_t i = 0; i < frame.items.size(); ++i)
+            if (!frame.kept[i]) DrawItem(frame.items[i]);
         recording_ = nullptr;
     }
     baseClip_ = view_;
@@ -1057,28 +1220,15 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
         SDL_Rect grown = WholeInside(place, stretchable);
         if (SDL_IntersectRect(&grown, &view_, &place)) places.push_back(place);
     }
-    // Several moving things under one stretched picture all grow to the same place: it is drawn
-    // once. Places that overlap become one (the true order drawn over their union is the same), and
-    // a union that cuts another stretched picture grows again.
-    for (size_t before = 0; before != places.size();) {
-        before = places.size();
-        MergeOverlapping(places);
-        for (SDL_Rect& place : places) {
-            SDL_Rect grown = WholeInside(place, stretchable);
-            if (!SDL_IntersectRect(&grown, &view_, &place)) place = SDL_Rect{0, 0, 0, 0};
-        }
-        MergeOverlapping(places);
-    }
-    places.erase(
-        std::remove_if(places.begin(), places.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
-        places.end());
+    // Several moving things under one stretched picture all grow to the same place: it is drawn once.
+    GrowAndMerge(places, stretchable);
     for (const SDL_Rect& place : places) {
         ++stats_.repairs;
         baseClip_ = place;
         SDL_RenderSetClipRect(renderer_, &place);
         SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
-        for (size_t i = frame.settled; i < frame.items.size(); ++i)
-            DrawItem(frame.items[i]);
+        for (size_t i = 0; i < frame.items.size(); ++i)
+            if (!frame.kept[i]) DrawItem(frame.items[i]);
         DrawWidgets(*frame.scene);
         // A place grown to hold a whole picture may reach past what changed: it is shown too.
         if (!frame.whole) changed_.push_back(place);

@@ -43,6 +43,7 @@ struct DrawStats {
     bool wholeFrame = true;        // the whole output was drawn, not only where something changed
     long changedPixels = 0;        // pixels of the output drawn again
     bool backgroundHidden = false; // an opaque widget covers the view: no background under it
+    long layerPixels = 0;          // pixels of the kept layer and the kept picture made again
 };
 
 class SceneDrawer {
@@ -94,6 +95,13 @@ private:
         size_t index = 0;            // in the drawing order
         SDL_Rect bounds{0, 0, 0, 0}; // where it is drawn, once measured
         bool measured = false;
+        bool stretched = false; // a picture drawn at another size than it was painted
+    };
+    // An object drawn in the kept layer, as it was when the layer was last made.
+    struct LayerItem {
+        const Component* key = nullptr;
+        uint64_t signature = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
     };
     // A place something was drawn on; a stretched picture is sampled differently when it is cut.
     struct Blit {
@@ -124,7 +132,9 @@ private:
                           uint64_t widgetKey);
     bool PrepareLayers(Frame& frame);
     void DrawStraight(const Frame& frame);
-    void RebuildStatic(const Frame& frame);
+    bool FindLayerChanges(const Frame& frame, std::vector<SDL_Rect>& places);
+    void GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const;
+    void RebuildStatic(Frame& frame);
     void RebuildComposite(Frame& frame);
     void FindWhatChanged(Frame& frame);
     std::vector<Blit> DrawMovingThings(const Frame& frame);
@@ -186,6 +196,13 @@ private:
     bool compositeValid_ = false;
     uint32_t layerFormat_ = 0;
     uint32_t preferredFormat_ = 0;
+    // What the kept layer holds, for making it again only where it changed.
+    std::vector<LayerItem> layerItems_;
+    bool layerBackgroundHidden_ = false;
+    std::unordered_map<const Component*, size_t> layerIndex_; // reused by FindLayerChanges
+    std::vector<char> layerStays_;
+    std::vector<Blit> layerStretched_;
+    std::vector<SDL_Rect> movingSoFar_; // reused by SeeWhatIsStable
     // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
     std::vector<Blit> widgetBlits_;
     std::vector<WidgetTrack> widgetTracks_; // each object with widgets, in drawing order
