@@ -124,16 +124,16 @@ struct SceneDrawer::Frame {
     int outputWidth = 0, outputHeight = 0;
     SDL_Texture* target = nullptr; // the renderer's target when the frame began
     std::vector<Item> items;
-    std::vector<char> kept; // per item: drawn from the kept layer, not each frame
+    std::vector<char> kept; // per item: settled, drawn from a kept picture, not each frame
     size_t settled = 0;     // how many are kept
+    size_t base = 0;        // the first this many items are kept in the kept layer itself
     uint64_t staticKey = 0;
+    uint64_t keptKey = 0; // the kept items over the kept layer
     uint64_t widgetKey = 0;
     // What changed since the last frame.
     std::unordered_map<const Component*, Tracked> previous; // the last frame's world objects
     std::vector<SDL_Rect> widgetChanges;                    // where widgets changed, were and went
     std::vector<Blit> moving;                               // where the moving things are drawn
-    std::vector<SDL_Rect> layerChanges; // where the kept layer was made again (when not whole)
-    bool layerWhole = false;            // the kept layer was made again whole
     bool orderChanged = false;
     bool backgroundHidden = false; // under an opaque picture that covers the whole view
     bool whole = false;            // drawn whole: nothing is taken from the last frame
@@ -756,9 +756,9 @@ void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight
         DrawStraight(frame);
         changed_.assign(1, SDL_Rect{0, 0, outputWidth, outputHeight});
     } else {
-        const bool layerStale = !staticValid_ || frame.staticKey != staticKey_;
-        if (layerStale) RebuildStatic(frame);
-        if (layerStale || !compositeValid_ || frame.widgetKey != compositeKey_) RebuildComposite(frame);
+        if (!staticValid_ || frame.staticKey != staticKey_) RebuildStatic(frame);
+        if (!compositeValid_ || frame.widgetKey != compositeKey_ || frame.keptKey != compositeKeptKey_)
+            RebuildComposite(frame);
         FindWhatChanged(frame);
         std::vector<Blit> moving = DrawMovingThings(frame);
         RepairUnderWidgets(frame, moving);
@@ -842,15 +842,29 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
         t.measured = true;
         if (t.bounds.w > 0 && t.bounds.h > 0) movingSoFar.push_back(t.bounds);
     }
+    // The kept layer holds the background and the first kept things when they are big stretched
+    // pictures (the play field): a stretched picture cannot be drawn again in part, so the kept
+    // picture, made again where things change, is made over them. The other kept things are drawn
+    // into the kept picture.
+    const double bigArea = static_cast<double>(layout_.w) * layout_.h / 8;
+    while (frame.base < frame.items.size() && frame.kept[frame.base]) {
+        const Tracked& t = tracked_[frame.items[frame.base].Key()];
+        if (!t.stretched || static_cast<double>(t.bounds.w) * t.bounds.h < bigArea) break;
+        ++frame.base;
+    }
     Hasher key;
     key.Add(outputWidth);
     key.Add(outputHeight);
-    key.Add(frame.settled);
+    key.Add(frame.base);
+    Hasher kept;
+    kept.Add(frame.settled);
     for (size_t i = 0; i < frame.items.size(); ++i) {
         if (!frame.kept[i]) continue;
-        key.Add(frame.items[i].Key());
-        key.Add(frame.items[i].signature);
+        Hasher& into = i < frame.base ? key : kept;
+        into.Add(frame.items[i].Key());
+        into.Add(frame.items[i].signature);
     }
+    frame.keptKey = kept.h;
     // Whether a widget hides the background changes only with the widgets or the size.
     Hasher cover;
     cover.Add(frame.widgetKey);
@@ -905,34 +919,29 @@ void SceneDrawer::DrawStraight(const Frame& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-bool SceneDrawer::FindLayerChanges(const Frame& frame, std::vector<SDL_Rect>& places) {
-    // Where the kept layer made now differs from the one there is: the places of the objects that
-    // joined it, left it or look different in it. The objects in both keep their order (or the layer
-    // is made whole); a stretched picture reached by a place is held in it whole.
+bool SceneDrawer::FindKeptChanges(const Frame& frame, std::vector<SDL_Rect>& places,
+                                  std::vector<Blit>& stretched) {
+    // Where the kept things over the kept layer differ from those in the kept picture: the places of
+    // the ones that joined, left or look different. The ones in both keep their order (or the
+    // picture is made whole).
     places.clear();
-    if (!staticValid_ || frame.backgroundHidden != layerBackgroundHidden_) return false;
-    if (!frame.backgroundHidden) {
-        const auto [pictureW, pictureH] = PictureSize(static_cast<float>(layout_.w), static_cast<float>(layout_.h));
-        if (pictureW != layout_.w || pictureH != layout_.h) return false; // a stretched background
-    }
     std::unordered_map<const Component*, size_t>& before = layerIndex_;
     before.clear();
     for (size_t i = 0; i < layerItems_.size(); ++i)
         before[layerItems_[i].key] = i;
     std::vector<char>& stays = layerStays_;
     stays.assign(layerItems_.size(), 0);
-    std::vector<Blit>& stretched = layerStretched_;
-    stretched.clear();
     size_t lastIndex = 0;
     bool first = true;
-    for (size_t i = 0; i < frame.items.size(); ++i) {
+    bool inOrder = true;
+    for (size_t i = frame.base; i < frame.items.size(); ++i) {
         if (!frame.kept[i]) continue;
         const Item& item = frame.items[i];
         const Tracked& t = tracked_[item.Key()];
         if (t.stretched) stretched.push_back(Blit{t.bounds, true});
         auto it = before.find(item.Key());
         if (it != before.end()) {
-            if (!first && it->second < lastIndex) return false;
+            if (!first && it->second < lastIndex) inOrder = false;
             lastIndex = it->second;
             first = false;
             if (layerItems_[it->second].signature == item.signature) {
@@ -944,15 +953,7 @@ bool SceneDrawer::FindLayerChanges(const Frame& frame, std::vector<SDL_Rect>& pl
     }
     for (size_t i = 0; i < layerItems_.size(); ++i)
         if (!stays[i]) places.push_back(layerItems_[i].bounds);
-    for (SDL_Rect& place : places) {
-        SDL_Rect inView;
-        place = SDL_IntersectRect(&place, &view_, &inView) ? inView : SDL_Rect{0, 0, 0, 0};
-    }
-    GrowAndMerge(places, stretched);
-    double area = 0;
-    for (const SDL_Rect& r : places)
-        area += static_cast<double>(r.w) * r.h;
-    return places.size() <= MaxChangedRects && area <= MaxChangedShare * view_.w * view_.h;
+    return inOrder;
 }
 
 void SceneDrawer::GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const {
@@ -968,47 +969,22 @@ void SceneDrawer::GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<
         }
         MergeOverlapping(places);
     }
-    places.erase(std::remove_if(places.begin(), places.end(),
-                                [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
-                 places.end());
+    places.erase(
+        std::remove_if(places.begin(), places.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+        places.end());
 }
 
-void SceneDrawer::RebuildStatic(Frame& frame) {
+void SceneDrawer::RebuildStatic(const Frame& frame) {
     SDL_SetRenderTarget(renderer_, staticLayer_);
-    frame.layerWhole = !FindLayerChanges(frame, frame.layerChanges);
-    if (frame.layerWhole) {
-        ClearToLetterbox();
-        DrawBackground(frame);
-        for (size_t i = 0; i < frame.items.size(); ++i)
-            if (frame.kept[i]) DrawItem(frame.items[i]);
-        stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
-    } else {
-        // Only where it changed: the bars' colour, the background and the kept objects there.
-        for (const SDL_Rect& place : frame.layerChanges) {
-            baseClip_ = place;
-            SDL_RenderSetClipRect(renderer_, &place);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
-            SDL_RenderFillRect(renderer_, &place);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            DrawBackground(frame);
-            for (size_t i = 0; i < frame.items.size(); ++i)
-                if (frame.kept[i]) DrawItem(frame.items[i]);
-            stats_.layerPixels += static_cast<long>(place.w) * place.h;
-        }
-        baseClip_ = view_;
-        ClipToView();
-    }
-    layerItems_.clear();
-    for (size_t i = 0; i < frame.items.size(); ++i)
-        if (frame.kept[i]) {
-            const Item& item = frame.items[i];
-            layerItems_.push_back(LayerItem{item.Key(), item.signature, tracked_[item.Key()].bounds});
-        }
-    layerBackgroundHidden_ = frame.backgroundHidden;
+    ClearToLetterbox();
+    DrawBackground(frame);
+    for (size_t i = 0; i < frame.base; ++i)
+        DrawItem(frame.items[i]);
+    stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
     stats_.worldItems = 0;
     staticKey_ = frame.staticKey;
     staticValid_ = true;
+    compositeValid_ = false;
     stats_.staticRebuilt = true;
 }
 
@@ -1055,17 +1031,18 @@ void SceneDrawer::RebuildComposite(Frame& frame) {
     widgetTracks_.swap(tracks);
     widgetBlits_.swap(blits);
 
-    // Where to make it again: nowhere but where the kept layer and the widgets changed, unless the
-    // picture is new, the layer was made whole, the widgets changed order or too much changed.
+    // Where to make it again: only where kept things or widgets changed, unless the picture is new
+    // (or the kept layer under it), the widgets or the kept things changed order or too much changed.
     std::vector<SDL_Rect> places;
-    bool whole = !compositeValid_ || frame.layerWhole || widgetsReordered;
+    std::vector<Blit> stretchable = widgetBlits_;
+    bool whole = !compositeValid_ || widgetsReordered || !FindKeptChanges(frame, places, stretchable);
     if (!whole) {
-        places = frame.layerChanges;
-        for (const SDL_Rect& r : frame.widgetChanges) {
+        places.insert(places.end(), frame.widgetChanges.begin(), frame.widgetChanges.end());
+        for (SDL_Rect& place : places) {
             SDL_Rect inView;
-            if (SDL_IntersectRect(&r, &view_, &inView)) places.push_back(inView);
+            place = SDL_IntersectRect(&place, &view_, &inView) ? inView : SDL_Rect{0, 0, 0, 0};
         }
-        GrowAndMerge(places, widgetBlits_);
+        GrowAndMerge(places, stretchable);
         double area = 0;
         for (const SDL_Rect& r : places)
             area += static_cast<double>(r.w) * r.h;
@@ -1076,6 +1053,8 @@ void SceneDrawer::RebuildComposite(Frame& frame) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
         ClipToView();
+        for (size_t i = frame.base; i < frame.items.size(); ++i)
+            if (frame.kept[i]) DrawItem(frame.items[i]);
         DrawWidgets(*frame.scene);
         stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
     } else {
@@ -1083,6 +1062,8 @@ void SceneDrawer::RebuildComposite(Frame& frame) {
             baseClip_ = place;
             SDL_RenderSetClipRect(renderer_, &place);
             SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
+            for (size_t i = frame.base; i < frame.items.size(); ++i)
+                if (frame.kept[i]) DrawItem(frame.items[i]);
             DrawWidgets(*frame.scene);
             stats_.layerPixels += static_cast<long>(place.w) * place.h;
         }
@@ -1090,7 +1071,14 @@ void SceneDrawer::RebuildComposite(Frame& frame) {
         ClipToView();
     }
 
+    layerItems_.clear();
+    for (size_t i = frame.base; i < frame.items.size(); ++i)
+        if (frame.kept[i]) {
+            const Item& item = frame.items[i];
+            layerItems_.push_back(LayerItem{item.Key(), item.signature, tracked_[item.Key()].bounds});
+        }
     compositeKey_ = frame.widgetKey;
+    compositeKeptKey_ = frame.keptKey;
     compositeValid_ = true;
     stats_.widgetsRebuilt = true;
 }
@@ -1207,6 +1195,11 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
     // kept layer, the moving things, the widgets, all clipped to it.
     std::vector<Blit> stretchable = frame.moving;
     stretchable.insert(stretchable.end(), widgetBlits_.begin(), widgetBlits_.end());
+    for (size_t i = frame.base; i < frame.items.size(); ++i)
+        if (frame.kept[i]) {
+            const Tracked& t = tracked_[frame.items[i].Key()];
+            if (t.stretched) stretchable.push_back(Blit{t.bounds, true});
+        }
     std::vector<SDL_Rect> places;
     for (const Blit& m : moving) {
         bool underWidget = false;
@@ -1227,8 +1220,8 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
         baseClip_ = place;
         SDL_RenderSetClipRect(renderer_, &place);
         SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
-        for (size_t i = 0; i < frame.items.size(); ++i)
-            if (!frame.kept[i]) DrawItem(frame.items[i]);
+        for (size_t i = frame.base; i < frame.items.size(); ++i)
+            DrawItem(frame.items[i]);
         DrawWidgets(*frame.scene);
         // A place grown to hold a whole picture may reach past what changed: it is shown too.
         if (!frame.whole) changed_.push_back(place);

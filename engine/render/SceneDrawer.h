@@ -97,7 +97,7 @@ private:
         bool measured = false;
         bool stretched = false; // a picture drawn at another size than it was painted
     };
-    // An object drawn in the kept layer, as it was when the layer was last made.
+    // A kept object drawn in the kept picture, as it was when the picture was last made.
     struct LayerItem {
         const Component* key = nullptr;
         uint64_t signature = 0;
@@ -132,9 +132,9 @@ private:
                           uint64_t widgetKey);
     bool PrepareLayers(Frame& frame);
     void DrawStraight(const Frame& frame);
-    bool FindLayerChanges(const Frame& frame, std::vector<SDL_Rect>& places);
+    bool FindKeptChanges(const Frame& frame, std::vector<SDL_Rect>& places, std::vector<Blit>& stretched);
     void GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const;
-    void RebuildStatic(Frame& frame);
+    void RebuildStatic(const Frame& frame);
     void RebuildComposite(Frame& frame);
     void FindWhatChanged(Frame& frame);
     std::vector<Blit> DrawMovingThings(const Frame& frame);
@@ -196,9 +196,10 @@ private:
     bool compositeValid_ = false;
     uint32_t layerFormat_ = 0;
     uint32_t preferredFormat_ = 0;
-    // What the kept layer holds, for making it again only where it changed.
+    // The kept things the kept picture holds over the kept layer, for making it again only where
+    // they changed.
     std::vector<LayerItem> layerItems_;
-    bool layerBackgroundHidden_ = false;
+    uint64_t compositeKeptKey_ = 0;
     std::unordered_map<const Component*, size_t> layerIndex_; // reused by FindLayerChanges
     std::vector<char> layerStays_;
     std::vector<Blit> layerStretched_;

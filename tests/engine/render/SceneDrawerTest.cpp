@@ -220,13 +220,15 @@ TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
 
     EXPECT_FALSE(drawer.LastStats().widgetsRebuilt);
 
-    // A block that changes its look leaves the kept layer, which is made again where it is; the blocks
-    // after it in the drawing order that it does not reach stay kept.
+    // A block that changes its look is no longer kept: the kept picture is made again where it is,
+    // over the background layer, which stays. The blocks after it in the drawing order that it does
+    // not reach stay kept.
     scene.Roots()[3]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
     drawer.Draw(scene, 360, 640);
-    EXPECT_TRUE(drawer.LastStats().staticRebuilt);
+    EXPECT_FALSE(drawer.LastStats().staticRebuilt);
+    EXPECT_TRUE(drawer.LastStats().widgetsRebuilt);
     EXPECT_EQ(drawer.LastStats().staticItems, 7);
-    EXPECT_LT(drawer.LastStats().layerPixels, 2 * 40 * 25) << "the layer and the picture, each at the block";
+    EXPECT_LT(drawer.LastStats().layerPixels, 40 * 25) << "the kept picture, at the block only";
     // Settled again, it goes back in (with the ball, which has stood still meanwhile).
     for (int frame = 0; frame < 2; ++frame)
         drawer.Draw(scene, 360, 640);
