@@ -119,6 +119,44 @@ BENCHMARK(BM_PlayFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200);
 
+// A lost life with every ball in flight, then the next launch: "ResetBall" brings every ball back onto
+// the paddle, and the launch removes all but the first (the paddle's "DeleteDupli"). Two frames, each
+// of which walks or removes every ball at once.
+void BM_ResetAndLaunch(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "tavrune-frame-bench").string();
+    int doublings = 0;
+    while ((int64_t{1} << doublings) < state.range(0))
+        ++doublings;
+    HeadlessRunner run;
+    int left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        BuildField(doublings, dir);
+        Runtime& runtime = Runtime::Get();
+        Component& sender = *runtime.CurrentScene().Find("GameManager")->Components()[0];
+        state.ResumeTiming();
+        game::NotificationCenter::DefaultCenter().PostNotification(sender, "ResetPlayer");
+        game::NotificationCenter::DefaultCenter().PostNotification(sender, "ResetBall");
+        run.Frame();
+        runtime.GetInput().SetButtonSource("bench", true);
+        run.Frame();
+        state.PauseTiming();
+        runtime.GetInput().SetButtonSource("bench", false);
+        left = CountBalls();
+        Runtime::Reset();
+        state.ResumeTiming();
+    }
+    state.counters["balls_left"] = left;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ResetAndLaunch)
+    ->ArgName("balls")
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -135,8 +135,11 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
-    components_.push_back(component);
-    if (live_ && ActiveInHierarchy()) Runtime::Get().ComponentAwake(*component);
+    // Most objects carry two or more components: room for two at once spares a spawned effect one
+    // reallocation (the smallest heap block holds two anyway).
+    if (components_.capacity() == 0) components_.reserve(2);
+    components_.push_back(std::move(component));
+    if (live_ && ActiveInHierarchy()) Runtime::Get().ComponentAwake(*components_.back());
 }
 
 void GameObject::Destroy() {

@@ -189,6 +189,8 @@ void Runtime::CommitSceneLoad() {
     removalBatch_ = {};
     doomed_ = {};
     doomedParents_ = {};
+    // The waiting list is walked afresh: the erase below may leave it as long as before with new ones.
+    waitingCount_ = ~size_t{0};
     toStart_.erase(
         std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& w) { return w.expired(); }),
         toStart_.end());
@@ -234,8 +236,12 @@ std::vector<std::string> Runtime::TemplatePaths() const {
 
 GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
     if (prefab.IsEmpty()) throw EngineError("empty template entry", EngineError::Kind::MissingReference);
-    auto it = templates_.find(prefab.path);
+    // The same template is usually spawned many times running (a splash at every ball): one compare
+    // finds it again. Templates are never unregistered, so the remembered entry stays valid.
+    auto it = lastTemplate_;
+    if (it == templates_.end() || it->first != prefab.path) it = templates_.find(prefab.path);
     if (it == templates_.end()) throw EngineError("no template at \"" + prefab.path + "\"");
+    lastTemplate_ = it;
     const auto slash = prefab.path.find_last_of('/');
     GameObject& root =
         scene_->CreateObject(slash == std::string::npos ? prefab.path : prefab.path.substr(slash + 1));
@@ -370,8 +376,20 @@ void Runtime::CommitRemovals() {
 void Runtime::ComponentAwake(Component& component) {
     if (component.awake_) return;
     component.awake_ = true;
-    Guarded(&component, "Awake", [&] { component.Awake(); });
-    Guarded(&component, "OnActiveChanged", [&] { component.OnActiveChanged(true); });
+    // Called straight, with the guard's logging only on a failure: a thousand balls' splashes make a
+    // great many components in one frame.
+    try {
+        component.Awake();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        Guarded(&component, "Awake", [&] { std::rethrow_exception(failure); });
+    }
+    try {
+        component.OnActiveChanged(true);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        Guarded(&component, "OnActiveChanged", [&] { std::rethrow_exception(failure); });
+    }
     toStart_.push_back(component.weak_from_this());
 }
 

@@ -196,6 +196,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::map<std::string, TemplateBuilder, std::less<>>::iterator lastTemplate_ = templates_.end();
     std::optional<std::string> pendingScene_;
     std::vector<std::weak_ptr<GameObject>> removals_;
     std::vector<std::weak_ptr<GameObject>> removalBatch_; // the round of CommitRemovals being removed

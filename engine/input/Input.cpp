@@ -16,10 +16,20 @@ bool Input::PlayOpen() const {
     return !playGate_ || playGate_();
 }
 
+namespace {
+// Names are matched without regard to case; this one compares without making a lowered copy, because
+// every resting ball asks for "Jump" every frame.
+bool SameName(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() &&
+           std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+           });
+}
+} // namespace
+
 bool Input::GetButton(std::string_view name) const {
     if (!PlayOpen()) return false;
-    if (Normalize(name) == "jump")
-        return IsKeyDown("space") || IsKeyDown("gamepada") || !buttonSources_.empty();
+    if (SameName(name, "jump")) return IsKeyDown("space") || IsKeyDown("gamepada") || !buttonSources_.empty();
     return false;
 }
 
@@ -59,6 +69,7 @@ void Input::SetKey(std::string_view sdlName, bool down) {
 }
 
 bool Input::IsKeyDown(std::string_view sdlName) const {
+    if (keys_.empty()) return false; // the usual case in play: nothing is held
     const std::string key = Normalize(sdlName);
     return keys_.count(key) > 0 && suppressed_.count(key) == 0;
 }

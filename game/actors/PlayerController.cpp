@@ -46,9 +46,11 @@ void PlayerController::ResetPlayer() {
 }
 
 void PlayerController::DeleteDupli() {
-    const int n = gameObject().ChildCount();
-    for (int i = n - 1; i >= 1; --i)
-        gameObject().Child(i).Destroy();
+    // Every launching ball posts this, so with many balls resting the same children are met again and
+    // again within one frame: the ones already on their way out are passed over at once.
+    const auto& children = gameObject().Children();
+    for (size_t i = children.size(); i-- > 1;)
+        if (!children[i]->IsDestroyPending()) children[i]->Destroy();
 }
 
 void PlayerController::OnCollisionEnter(engine::GameObject& other) {
