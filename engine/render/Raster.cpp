@@ -62,7 +62,10 @@ ArtImage Raster::ToImage() const {
 }
 
 void Raster::WriteInto(ArtImage& image) const {
-    uint32_t* out = image.pixels.data() + static_cast<size_t>(top_) * static_cast<size_t>(w);
+    WriteRows(image.pixels.data() + static_cast<size_t>(top_) * static_cast<size_t>(w));
+}
+
+void Raster::WriteRows(uint32_t* out) const {
     for (size_t i = 0; i < px.size(); ++i) {
         const Pm& p = px[i];
         float a = Clamp01(p.a);

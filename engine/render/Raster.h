@@ -169,6 +169,8 @@ public:
     ArtImage ToImage() const;
     // Writes the rows this raster holds into `image`, a picture of the same size, in straight ARGB.
     void WriteInto(ArtImage& image) const;
+    // Writes the rows this raster holds, in straight ARGB, to `out` (room for w times their number).
+    void WriteRows(uint32_t* out) const;
 
 private:
     struct Pm {

@@ -104,6 +104,7 @@ void Window::SetIdentity(std::string title, std::string iconLook) {
 }
 
 std::unique_ptr<Window> Window::Open(std::string& error) {
+    GiveLargeBlocksTheirOwnPages();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Touches are handled as fingers; no mouse copies of them.

@@ -5,6 +5,7 @@
 #include "engine/render/ArtPainter.h"
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -57,6 +58,20 @@ TEST_F(ArtPainterTest, APicturePaintedInBandsIsThePicturePaintedWhole) {
     for (size_t i = 0; i < expected.pixels.size(); ++i)
         if (banded.pixels[i] != expected.pixels[i]) ++different;
     EXPECT_EQ(different, 0u);
+
+    // Handed over band by band (the whole picture never held), the rows are the same, in order.
+    std::vector<uint32_t> joined;
+    int bands = 0, nextRow = 0;
+    ArtPainter::PaintInBands("TestBands", w, h, White, false, [&](const ArtImage& band, int firstRow) {
+        EXPECT_EQ(firstRow, nextRow);
+        EXPECT_EQ(band.width, w);
+        nextRow = firstRow + band.height;
+        joined.insert(joined.end(), band.pixels.begin(), band.pixels.end());
+        ++bands;
+    });
+    EXPECT_GT(bands, 1);
+    EXPECT_EQ(nextRow, h);
+    EXPECT_TRUE(joined == expected.pixels);
 }
 
 TEST_F(ArtPainterTest, EmptyNameIsFlat) {

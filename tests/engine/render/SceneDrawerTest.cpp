@@ -269,16 +269,38 @@ int DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
 
 struct OutputSize {
     int width, height;
+    bool linear = false; // pictures stretched with linear filtering (as the window asks for)
 };
 
 // Shown by name in test listings.
 void PrintTo(const OutputSize& c, std::ostream* os) {
-    *os << c.width << "x" << c.height;
+    *os << c.width << "x" << c.height << (c.linear ? " linear" : "");
 }
 
 std::string SizeName(const testing::TestParamInfo<OutputSize>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+           (info.param.linear ? "_linear" : "");
 }
+
+// The scale quality textures are made with while it lives; the one before comes back after.
+class ScaleQuality {
+public:
+    explicit ScaleQuality(bool linear) {
+        if (const char* before = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY)) before_ = before;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "1" : "0");
+    }
+    ~ScaleQuality() {
+        if (before_.empty())
+            SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+        else
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, before_.c_str());
+    }
+    ScaleQuality(const ScaleQuality&) = delete;
+    ScaleQuality& operator=(const ScaleQuality&) = delete;
+
+private:
+    std::string before_;
+};
 
 class KeptLayersTest : public testing_support::RuntimeTest, public testing::WithParamInterface<OutputSize> {};
 
@@ -286,8 +308,10 @@ class KeptLayersTest : public testing_support::RuntimeTest, public testing::With
 // kept layers drawing only where something changed into a target that keeps the last frame. All three
 // must give the same picture, pixel for pixel, while the ball passes under a translucent panel and a
 // control, a block changes its look, a spark comes and goes, a label changes and the panel moves.
+// With linear filtering, drawing only what changed keeps the large stretched pictures stretched.
 TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
-    const auto [width, height] = GetParam();
+    const auto [width, height, linear] = GetParam();
+    ScaleQuality quality(linear);
     GameObject* ball = nullptr;
     Text* score = nullptr;
     Image* panel = nullptr;
@@ -348,8 +372,43 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
 
 INSTANTIATE_TEST_SUITE_P(OutputSizes, KeptLayersTest,
                          testing::Values(OutputSize{360, 640}, OutputSize{720, 1280}, OutputSize{500, 640},
-                                         OutputSize{413, 734}),
+                                         OutputSize{413, 734}, OutputSize{413, 734, true},
+                                         OutputSize{500, 640, true}),
                          SizeName);
+
+// A screen under its own opaque picture (the menu's, the map's) needs no backdrop; drawing only what
+// changed there, beside it in the letterbox, and once the picture goes and comes back, gives the
+// picture drawn whole. The picture of a screen that went is let go, and painted again when it returns.
+TEST_F(SceneDrawerTest, DrawingOnlyWhatChangedUnderAScreensOwnPictureIsTheWholePicture) {
+    GameObject* ball = nullptr;
+    Image* cover = nullptr;
+    LoadScene("Cover", [&](Scene& s) {
+        AddBox(s, "Block", {0, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
+        ball = &AddBox(s, "Ball", {-6, 0, 0}, {0.8f, 0.8f}, Material("Ball"), 10);
+        cover = &AddImage(s, "Cover", {0, 0, 720, 1280}, {30, 40, 90, 255});
+        AddImage(s, "Badge", {300, 600, 120, 120}, {255, 255, 255, 255}, &cover->gameObject()).sprite =
+            "Badge";
+    });
+    Scene& scene = runtime().CurrentScene();
+    SurfaceTarget straightTarget(500, 640), changesTarget(500, 640);
+    SceneDrawer straight(straightTarget.renderer), changes(changesTarget.renderer);
+    straight.KeepLayers(false);
+    changes.DrawChangesOnly(true);
+    for (int frame = 0; frame < 12; ++frame) {
+        ball->SetPosition({-6.0f + frame, 0, 0});
+        if (frame == 4) cover->gameObject().SetActive(false);
+        if (frame == 8) cover->gameObject().SetActive(true);
+        straight.Draw(scene, 500, 640);
+        changes.Draw(scene, 500, 640);
+        SDL_RenderFlush(straightTarget.renderer);
+        SDL_RenderFlush(changesTarget.renderer);
+        EXPECT_EQ(DifferentPixels(changesTarget.surface, straightTarget.surface), 0) << "frame " << frame;
+        EXPECT_EQ(changes.LastStats().backgroundHidden, frame < 4 || frame >= 8) << "frame " << frame;
+        if (frame == 8) {
+            EXPECT_GT(changes.LastStats().texturesMade, 0) << "the badge was let go, and is painted again";
+        }
+    }
+}
 
 TEST_F(SceneDrawerTest, AMovingBallDrawsOnlyItsOwnPlace) {
     GameObject* ball = nullptr;
