@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace scenes::sounds {
 
@@ -373,14 +374,14 @@ std::string Arpeggio(const std::vector<Chord>& chords) {
 std::vector<int16_t> Finish(std::vector<double> samples, double peak, double lowPassHz, bool loops) {
     if (lowPassHz > 0 && !samples.empty()) {
         const double a = 1.0 - std::exp(-2 * Pi * lowPassHz / Rate);
-        // Start from the end's state for a loop, so the filter has no step at the seam.
+        // Start from the end's state for a loop, so the filter has no step at the seam: a first pass
+        // only runs the filter through the song. Filtered in place, so a song is held once.
         double y = loops ? samples.back() : 0.0;
-        for (int pass = 0; pass < (loops ? 2 : 1); ++pass) {
-            std::vector<double> out(samples.size());
-            for (size_t i = 0; i < samples.size(); ++i)
-                out[i] = y += a * (samples[i] - y);
-            if (pass == (loops ? 1 : 0)) samples = std::move(out);
-        }
+        if (loops)
+            for (double s : samples)
+                y += a * (s - y);
+        for (double& s : samples)
+            s = y += a * (s - y);
     }
     double maxAbs = 0;
     for (double s : samples)
@@ -400,10 +401,10 @@ std::vector<int16_t> Finish(std::vector<double> samples, double peak, double low
     return out;
 }
 
-std::shared_ptr<engine::AudioClip> MakeClip(std::string_view name, const Track& track, double peak,
+std::shared_ptr<engine::AudioClip> MakeClip(std::string_view name, Track&& track, double peak,
                                             double lowPassHz = 0) {
     return engine::AudioClip::Make(std::string(name), SampleRate,
-                                   Finish(track.samples, peak, lowPassHz, track.loops));
+                                   Finish(std::move(track.samples), peak, lowPassHz, track.loops));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,7 +447,7 @@ std::shared_ptr<engine::AudioClip> MakeSong(const SongSheet& sheet) {
     drums.resize(chords.size() * 16);
     PlayDrums(track, drums, 0, eighth / 2, sheet.calm ? 0.35 : 0.5);
 
-    return MakeClip(sheet.name, track, SongPeak, 7000);
+    return MakeClip(sheet.name, std::move(track), SongPeak, 7000);
 }
 
 std::vector<SongSheet> Songs() {
@@ -513,7 +514,7 @@ std::shared_ptr<engine::AudioClip> MakeClick() {
     blip.volume = 0.5;
     blip.env = {0.001, 0.015, 0.5, 0.03};
     Render(t, blip);
-    return MakeClip(Click, t, 0.35, 9000);
+    return MakeClip(Click, std::move(t), 0.35, 9000);
 }
 
 std::shared_ptr<engine::AudioClip> MakeTap() {
@@ -534,7 +535,7 @@ std::shared_ptr<engine::AudioClip> MakeTap() {
     click.env = {0.0005, 0.002, 0.4, 0.01};
     click.seed = 11;
     Render(t, click);
-    return MakeClip(Tap, t, 0.3);
+    return MakeClip(Tap, std::move(t), 0.3);
 }
 
 std::shared_ptr<engine::AudioClip> MakeBreak(std::string_view name, double startHz, double endHz,
@@ -557,7 +558,7 @@ std::shared_ptr<engine::AudioClip> MakeBreak(std::string_view name, double start
     drop.volume = 0.35;
     drop.env = {0.002, 0.05, 0.5, seconds * 0.6};
     Render(t, drop);
-    return MakeClip(name, t, EffectPeak * 0.8, lowPass);
+    return MakeClip(name, std::move(t), EffectPeak * 0.8, lowPass);
 }
 
 // A short run of notes, each a little after the one before, ringing on together.
@@ -581,7 +582,7 @@ std::shared_ptr<engine::AudioClip> MakeChime(std::string_view name, const std::v
         Render(t, tone);
         at += spacing;
     }
-    return MakeClip(name, t, peak, 10000);
+    return MakeClip(name, std::move(t), peak, 10000);
 }
 
 std::shared_ptr<engine::AudioClip> MakeGameOver() {
@@ -591,7 +592,7 @@ std::shared_ptr<engine::AudioClip> MakeGameOver() {
     PlayPattern(t, "G4 F#4 F4 E4:2 -:1 C4:4", lead, 0, step);
     const Voice bass{Wave::Triangle, 0.35, {0.005, 0.1, 0.8, 0.2}, 0.95};
     PlayPattern(t, "G3:2 F3:2 -:1 C3:4", bass, 0, step);
-    return MakeClip(GameOverJingle, t, EffectPeak, 6000);
+    return MakeClip(GameOverJingle, std::move(t), EffectPeak, 6000);
 }
 
 std::shared_ptr<engine::AudioClip> MakeBomb() {
@@ -613,7 +614,7 @@ std::shared_ptr<engine::AudioClip> MakeBomb() {
     rumble.env = {0.002, 0.08, 0.6, 0.45};
     rumble.seed = 99;
     Render(t, rumble);
-    return MakeClip(Bomb, t, EffectPeak, 2500);
+    return MakeClip(Bomb, std::move(t), EffectPeak, 2500);
 }
 
 // A clip of the library, made when first played: the menu needs only its own song and a click, and

@@ -36,4 +36,14 @@ std::size_t ReturnFreedMemory() {
 #endif
 }
 
+void GiveLargeBlocksTheirOwnPages() {
+#if defined(__GLIBC__)
+    // Setting the thresholds keeps them where they are set. Blocks under half a megabyte (a frame's
+    // passing needs) stay in the heap, and up to a megabyte free at its top stays there too, so that a
+    // frame costs no calls to the system.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 } // namespace engine

@@ -11,4 +11,9 @@ namespace engine {
 // milliseconds: call it between frames, never per frame.
 std::size_t ReturnFreedMemory();
 
+// Large blocks (pictures, sound being made) get pages of their own, which go back to the system the
+// moment the block is freed. The C library otherwise raises that threshold each time such a block is
+// freed, and later large blocks stay in the heap, resident until the next trim.
+void GiveLargeBlocksTheirOwnPages();
+
 } // namespace engine

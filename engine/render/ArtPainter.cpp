@@ -62,26 +62,38 @@ bool ArtPainter::Knows(std::string_view name) {
     return Looks().count(name) > 0;
 }
 
-ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color tint, bool round) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+namespace {
+
+// What paints the look `name` into a raster (the look, the plain look of an unknown name or a flat
+// shape).
+std::function<void(Raster&)> PainterFor(std::string_view name, Color tint, bool round) {
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     C4 tintColour = FromColor(tint);
-    std::function<void(Raster&)> paintInto;
-    if (name.empty()) {
-        paintInto = [&](Raster& r) { PaintFlat(r, tintColour, round); };
-    } else if (auto it = Looks().find(name); it == Looks().end()) {
+    if (name.empty()) return [=](Raster& r) { PaintFlat(r, tintColour, round); };
+    auto it = Looks().find(name);
+    if (it == Looks().end()) {
         if (Warned().insert(std::string(name)).second)
             Log::Warning("no art for the look \"" + std::string(name) +
                          "\": drawn as a plain shape in its colour");
-        paintInto = [&](Raster& r) { PaintGeneric(r, white ? Rgb(200, 200, 210) : tintColour, round); };
-    } else {
-        const Look& look = it->second;
-        paintInto = [&](Raster& r) { look.paint(r, white ? FromColor(look.palette) : tintColour, round); };
+        return [=](Raster& r) { PaintGeneric(r, white ? Rgb(200, 200, 210) : tintColour, round); };
     }
-    // A large picture is painted in bands of rows, so the float raster stays small.
+    const Look* look = &it->second;
+    return [=](Raster& r) { look->paint(r, white ? FromColor(look->palette) : tintColour, round); };
+}
+
+// A large picture is painted in bands of rows, so the float raster stays small.
+int BandRows(int width) {
     const size_t rowBytes = static_cast<size_t>(width) * 16;
-    const int bandRows = static_cast<int>(std::max<size_t>(1, BandBytes / rowBytes));
+    return static_cast<int>(std::max<size_t>(1, BandBytes / rowBytes));
+}
+
+} // namespace
+
+ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color tint, bool round) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const std::function<void(Raster&)> paintInto = PainterFor(name, tint, round);
+    const int bandRows = BandRows(width);
     ArtImage image;
     image.width = width;
     image.height = height;
@@ -92,6 +104,25 @@ ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color t
         band.WriteInto(image);
     }
     return image;
+}
+
+void ArtPainter::PaintInBands(std::string_view name, int width, int height, Color tint, bool round,
+                              const std::function<void(const ArtImage& band, int firstRow)>& take) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const std::function<void(Raster&)> paintInto = PainterFor(name, tint, round);
+    const int bandRows = BandRows(width);
+    ArtImage rows;
+    rows.width = width;
+    for (int top = 0; top < height; top += bandRows) {
+        const int count = std::min(bandRows, height - top);
+        Raster band(width, height, top, count);
+        paintInto(band);
+        rows.height = count;
+        rows.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(count));
+        band.WriteRows(rows.pixels.data());
+        take(rows, top);
+    }
 }
 
 } // namespace engine

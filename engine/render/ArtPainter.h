@@ -28,6 +28,11 @@ public:
     // asks for a disc where the look has no shape of its own (plain and flat looks). An empty name
     // is a flat shape in the tint. The tint's alpha is not painted: the drawer applies it.
     static ArtImage Paint(std::string_view name, int width, int height, Color tint, bool round = false);
+    // The same picture handed over in bands of whole rows, top to bottom: `take` gets each band (a
+    // picture `width` wide and a few rows high) and the row it starts at. The pixels are those of
+    // Paint; the whole picture is never held at once.
+    static void PaintInBands(std::string_view name, int width, int height, Color tint, bool round,
+                             const std::function<void(const ArtImage& band, int firstRow)>& take);
     // True when the name has a look of its own.
     static bool Knows(std::string_view name);
 };

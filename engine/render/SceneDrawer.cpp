@@ -31,6 +31,10 @@ constexpr size_t MaxArtTextures = 600;
 constexpr size_t MaxTextLines = 500;
 constexpr int MaxTextureSide = 4096;
 constexpr uint64_t DropUnusedAfterFrames = 30;
+// Stretched pictures of at least this many pixels are kept stretched when drawing only what changed.
+constexpr long MinKeptStretchedArea = 128 * 128;
+// The look drawn under everything.
+constexpr std::string_view BackgroundLook = "Background";
 
 // FNV-1a over the bytes of what is hashed.
 struct Hasher {
@@ -69,6 +73,9 @@ SDL_FRect FRect(float x, float y, float w, float h) {
 
 constexpr size_t MaxChangedRects = 32;
 constexpr double MaxChangedShare = 0.5; // of the view: more than this is drawn whole
+// A settled object is kept only while fewer moving things than this come before it in the drawing
+// order (each is looked at against it).
+constexpr size_t MaxMovingUnderKept = 64;
 
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -114,15 +121,18 @@ struct SceneDrawer::Item {
     const Component* Key() const { return renderer ? static_cast<const Component*>(renderer) : worldText; }
 };
 
-// What a frame is drawn from: the world objects in drawing order, how many of them (from the first)
-// have settled into the kept layer, and the keys of the kept layer and the kept picture.
+// What a frame is drawn from: the world objects in drawing order, which of them have settled into the
+// kept layer, and the keys of the kept layer and the kept picture.
 struct SceneDrawer::Frame {
     const Scene* scene = nullptr;
     int outputWidth = 0, outputHeight = 0;
     SDL_Texture* target = nullptr; // the renderer's target when the frame began
     std::vector<Item> items;
-    size_t settled = 0;
+    std::vector<char> kept; // per item: settled, drawn from a kept picture, not each frame
+    size_t settled = 0;     // how many are kept
+    size_t base = 0;        // the first this many items are kept in the kept layer itself
     uint64_t staticKey = 0;
+    uint64_t keptKey = 0; // the kept items over the kept layer
     uint64_t widgetKey = 0;
     // What changed since the last frame.
     std::unordered_map<const Component*, Tracked> previous; // the last frame's world objects
@@ -331,23 +341,62 @@ SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int h
         it->second.lastUsed = frameNumber_;
         return it->second;
     }
-    bool made = false;
-    auto picture = PaintedCache::Shared().Get(name, width, height, tint, round, made);
-    const ArtImage& image = picture->image;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
+    SDL_Texture* tex = nullptr;
+    bool opaque = false;
+    if (PaintsIntoTextures()) {
+        tex = PaintIntoTexture(name, width, height, tint, round, opaque);
+    } else {
+        bool made = false;
+        auto picture = PaintedCache::Shared().Get(name, width, height, tint, round, made);
+        const ArtImage& image = picture->image;
+        opaque = picture->opaque;
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
+                                               image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        if (surface) SDL_FreeSurface(surface);
+    }
     if (!tex) {
         Log::Warning("could not make a texture for \"" + std::string(name) + "\": " + SDL_GetError());
         return {};
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.texturesMade;
-    ArtTexture art{tex, picture->opaque, frameNumber_};
+    ArtTexture art{tex, opaque, frameNumber_};
     art_[key] = art;
     return art;
+}
+
+bool SceneDrawer::PaintsIntoTextures() {
+    // SDL's software renderer keeps a texture as plain pixels it hands out to be written: with no
+    // copy of the pictures kept besides (the window's drawer), a picture is painted straight into its
+    // texture, so a full-screen picture is never held twice while it is made.
+    return SoftwareRenderer() && !PaintedCache::Shared().KeepsPictures();
+}
+
+SDL_Texture* SceneDrawer::PaintIntoTexture(std::string_view name, int width, int height, Color tint,
+                                           bool round, bool& opaque) {
+    // The format SDL would choose for the painted picture's surface, filled the same way.
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    opaque = true;
+    ArtPainter::PaintInBands(name, width, height, tint, round, [&](const ArtImage& band, int firstRow) {
+        for (int row = 0; row < band.height; ++row) {
+            const uint32_t* from = band.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+            std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<size_t>(firstRow + row) * pitch,
+                        from, static_cast<size_t>(width) * 4);
+        }
+        opaque = opaque && std::all_of(band.pixels.begin(), band.pixels.end(),
+                                       [](uint32_t p) { return (p >> 24) == 0xFF; });
+    });
+    SDL_UnlockTexture(tex);
+    return tex;
 }
 
 SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -472,17 +521,114 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     // SDL's software renderer places a picture at whole pixels (the rect's parts cut to integers);
     // a picture of another size is stretched.
     const bool stretched = pictureW != static_cast<int>(w) || pictureH != static_cast<int>(h);
+    // Drawing only what changed, a large stretched picture is kept stretched already, so that any
+    // part of it can be drawn again on its own.
+    const int drawnW = static_cast<int>(w), drawnH = static_cast<int>(h);
+    const bool prescaled = stretched && KeepsStretched(drawnW, drawnH);
     if (measuring_) {
-        Record(x, y, w, h, stretched);
+        Record(x, y, w, h, stretched && !prescaled);
+        if (marking_) {
+            std::string key = PaintedCache::Key(name, pictureW, pictureH, color, round);
+            if (prescaled) key += StretchedKey(drawnW, drawnH);
+            auto it = art_.find(key);
+            if (it != art_.end()) it->second.lastUsed = frameNumber_;
+        }
         return;
     }
-    SDL_Texture* tex = Art(name, pictureW, pictureH, color, round).texture;
+    SDL_Texture* tex = nullptr;
+    SDL_FRect r = FRect(x, y, w, h);
+    if (prescaled) {
+        tex = StretchedArt(name, pictureW, pictureH, drawnW, drawnH, color, round);
+        r.w = static_cast<float>(drawnW);
+        r.h = static_cast<float>(drawnH);
+    } else {
+        tex = Art(name, pictureW, pictureH, color, round).texture;
+    }
     if (!tex) return;
     SDL_SetTextureColorMod(tex, modulate.r, modulate.g, modulate.b);
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(color.a * modulate.a / 255));
-    SDL_FRect r = FRect(x, y, w, h);
     SDL_RenderCopyF(renderer_, tex, nullptr, &r);
-    Record(x, y, w, h, stretched);
+    Record(x, y, w, h, stretched && !prescaled);
+}
+
+bool SceneDrawer::KeepsStretched(int drawnW, int drawnH) {
+    // Only where it pays (a picture large enough that growing a changed place to hold it whole would
+    // redraw much of the screen) and only where SDL's software renderer stretches with linear
+    // filtering: it then stretches the whole picture into a temporary one and blends that, which is
+    // what a picture kept stretched gives, pixel for pixel.
+    if (!changesOnly_ || !keepLayers_ || static_cast<long>(drawnW) * drawnH < MinKeptStretchedArea ||
+        drawnW > MaxTextureSide || drawnH > MaxTextureSide || !SoftwareRenderer())
+        return false;
+    const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    return quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
+                       SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);
+}
+
+std::string SceneDrawer::StretchedKey(int drawnW, int drawnH) {
+    return '>' + std::to_string(drawnW) + 'x' + std::to_string(drawnH);
+}
+
+SDL_Texture* SceneDrawer::StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW,
+                                       int drawnH, Color tint, bool round) {
+    const std::string painted = PaintedCache::Key(name, pictureW, pictureH, tint, round);
+    const std::string key = painted + StretchedKey(drawnW, drawnH);
+    auto it = art_.find(key);
+    if (it != art_.end()) {
+        it->second.lastUsed = frameNumber_;
+        return it->second.texture;
+    }
+    // One stretched copy of a picture at a time: something growing or shrinking keeps only its size
+    // of now.
+    for (auto other = art_.begin(); other != art_.end();)
+        if (other->first.size() > painted.size() && other->first.compare(0, painted.size(), painted) == 0 &&
+            other->first[painted.size()] == '>') {
+            SDL_DestroyTexture(other->second.texture);
+            other = art_.erase(other);
+        } else {
+            ++other;
+        }
+    // Painted at its own size, stretched once into the texture it is drawn from; only the stretched
+    // picture is kept.
+    bool made = false;
+    std::shared_ptr<const PaintedPicture> picture =
+        PaintedCache::Shared().Get(name, pictureW, pictureH, tint, round, made);
+    const ArtImage& image = picture->image;
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, drawnW, drawnH);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool done = false;
+    if (from && tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+        if (SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, drawnW, drawnH, 32, pitch,
+                                                                 SDL_PIXELFORMAT_ARGB8888)) {
+            done = SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+            SDL_FreeSurface(to);
+        }
+        SDL_UnlockTexture(tex);
+    }
+    if (from) SDL_FreeSurface(from);
+    if (!done) {
+        Log::Warning("could not make a stretched texture for \"" + std::string(name) +
+                     "\": " + SDL_GetError());
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++stats_.texturesMade;
+    art_[key] = ArtTexture{tex, picture->opaque, frameNumber_};
+    return tex;
+}
+
+bool SceneDrawer::SoftwareRenderer() {
+    if (softwareRenderer_ < 0) {
+        SDL_RendererInfo info;
+        softwareRenderer_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+    }
+    return softwareRenderer_ == 1;
 }
 
 void SceneDrawer::DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize,
@@ -575,7 +721,7 @@ bool SceneDrawer::ViewCoveredByWidget(const Scene& scene) {
 
 void SceneDrawer::DrawBackground(const Frame& frame) {
     if (frame.backgroundHidden) return;
-    DrawArt("Background", static_cast<float>(layout_.x), static_cast<float>(layout_.y),
+    DrawArt(BackgroundLook, static_cast<float>(layout_.x), static_cast<float>(layout_.y),
             static_cast<float>(layout_.w), static_cast<float>(layout_.h), Color{255, 255, 255, 255}, false);
 }
 
@@ -634,12 +780,14 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             const float lift = hovered ? ph * 0.03f : 0.0f;
             DrawArt(face, at.x, at.y + sink - lift, pw, ph, b->color, false, mod);
             if (hovered) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-                SDL_SetRenderDrawColor(renderer_, 40, 40, 40, 255);
-                const float inset = std::min(pw, ph) * 0.12f;
-                SDL_FRect glow = FRect(at.x + inset, at.y - lift + inset, pw - 2 * inset, ph - 2 * inset);
-                SDL_RenderFillRectF(renderer_, &glow);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                if (!measuring_) {
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+                    SDL_SetRenderDrawColor(renderer_, 40, 40, 40, 255);
+                    const float inset = std::min(pw, ph) * 0.12f;
+                    SDL_FRect glow = FRect(at.x + inset, at.y - lift + inset, pw - 2 * inset, ph - 2 * inset);
+                    SDL_RenderFillRectF(renderer_, &glow);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                }
                 Record(at.x, at.y - lift, pw, ph + lift);
             }
             if (!b->label.empty()) {
@@ -661,7 +809,7 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
                           static_cast<int>(ph)};
             SDL_Rect both;
             if (!SDL_IntersectRect(&clip, &baseClip_, &both)) both = SDL_Rect{0, 0, 0, 0};
-            SDL_RenderSetClipRect(renderer_, &both);
+            if (!measuring_) SDL_RenderSetClipRect(renderer_, &both);
             DrawText(shown, at.x + pad, at.y, 0, ph, px, false, 0, ink, false, false);
             if (f->Focused() && CaretShown()) {
                 int caretX = 0, lineH = static_cast<int>(px);
@@ -671,14 +819,16 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
                     if (!before.empty()) TTF_SizeUTF8(font, before.c_str(), &caretX, nullptr);
                     lineH = TTF_FontHeight(font);
                 }
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, 50, 90, 220, 255);
                 SDL_FRect caret = FRect(at.x + pad + caretX, at.y + (ph - lineH) / 2,
                                         std::max(2.0f, 3.0f * s), static_cast<float>(lineH));
-                SDL_RenderFillRectF(renderer_, &caret);
+                if (!measuring_) {
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer_, 50, 90, 220, 255);
+                    SDL_RenderFillRectF(renderer_, &caret);
+                }
                 Record(caret.x, caret.y, caret.w, caret.h);
             }
-            ClipToView();
+            if (!measuring_) ClipToView();
         }
     }
 }
@@ -686,6 +836,8 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
 void SceneDrawer::DrawFocusRing(float x, float y, float w, float h) {
     const float band = std::max(3.0f, 7.0f * layout_.scale);
     const float edge = std::max(1.0f, 2.5f * layout_.scale);
+    Record(x - band - edge, y - band - edge, w + 2 * (band + edge), h + 2 * (band + edge));
+    if (measuring_) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     auto ring = [&](float grow, float thickness, Uint8 r, Uint8 g, Uint8 b) {
         SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
@@ -697,7 +849,6 @@ void SceneDrawer::DrawFocusRing(float x, float y, float w, float h) {
     };
     ring(band + edge, band + 2 * edge, 20, 16, 48); // dark edge
     ring(band, band, 255, 214, 64);                 // bright band
-    Record(x - band - edge, y - band - edge, w + 2 * (band + edge), h + 2 * (band + edge));
 }
 
 void SceneDrawer::DrawWidgetTree(const GameObject& object) {
@@ -749,9 +900,12 @@ void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight
     if (!PrepareLayers(frame)) {
         DrawStraight(frame);
         changed_.assign(1, SDL_Rect{0, 0, outputWidth, outputHeight});
+    } else if (changesOnly_) {
+        DrawOverBackdrop(frame);
     } else {
         if (!staticValid_ || frame.staticKey != staticKey_) RebuildStatic(frame);
-        if (!compositeValid_ || frame.widgetKey != compositeKey_) RebuildComposite(frame);
+        if (!compositeValid_ || frame.widgetKey != compositeKey_ || frame.keptKey != compositeKeptKey_)
+            RebuildComposite(frame);
         FindWhatChanged(frame);
         std::vector<Blit> moving = DrawMovingThings(frame);
         RepairUnderWidgets(frame, moving);
@@ -797,6 +951,7 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
                 t.stableFrames = old->second.stableFrames + 1;
                 t.bounds = old->second.bounds;
                 t.measured = old->second.measured;
+                t.stretched = old->second.stretched;
             }
             // Two objects that swapped places in the drawing order change what is on top.
             if (!first && old->second.index < lastIndex) frame.orderChanged = true;
@@ -808,18 +963,58 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
     tracked_.swap(tracked);
     frame.previous.swap(tracked);
 
-    // The kept layer: the background and the longest run, in drawing order, of settled objects.
-    while (frame.settled < frame.items.size() &&
-           tracked_[frame.items[frame.settled].Key()].stableFrames >= SettleFrames)
-        ++frame.settled;
+    // The kept layer: the background and every settled object that nothing moving before it in the
+    // drawing order reaches. Such an object looks the same whether it is drawn in its turn or before
+    // all the moving things, so a block that was hit takes only itself out of the layer, not every
+    // block after it. The moving things are measured here, every frame: they are drawn every frame.
+    frame.kept.assign(frame.items.size(), 0);
+    std::vector<SDL_Rect>& movingSoFar = movingSoFar_;
+    movingSoFar.clear();
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const Item& item = frame.items[i];
+        Tracked& t = tracked_[item.Key()];
+        bool keep = t.stableFrames >= SettleFrames && movingSoFar.size() <= MaxMovingUnderKept;
+        if (keep && !t.measured) {
+            t.bounds = Measure(item, t.stretched);
+            t.measured = true;
+        }
+        for (size_t m = 0; keep && m < movingSoFar.size(); ++m)
+            if (Overlap(movingSoFar[m], t.bounds)) keep = false;
+        if (keep) {
+            frame.kept[i] = 1;
+            ++frame.settled;
+            continue;
+        }
+        t.bounds = Measure(item, t.stretched);
+        t.measured = true;
+        if (t.bounds.w > 0 && t.bounds.h > 0) movingSoFar.push_back(t.bounds);
+    }
+    // The kept layer holds the background and the first kept things when they are big stretched
+    // pictures (the play field): a stretched picture cannot be drawn again in part, so the kept
+    // picture, made again where things change, is made over them. The other kept things are drawn
+    // into the kept picture.
+    const double bigArea = static_cast<double>(layout_.w) * layout_.h / 8;
+    while (frame.base < frame.items.size() && frame.kept[frame.base]) {
+        const Tracked& t = tracked_[frame.items[frame.base].Key()];
+        if (!t.stretched || static_cast<double>(t.bounds.w) * t.bounds.h < bigArea) break;
+        ++frame.base;
+    }
     Hasher key;
     key.Add(outputWidth);
     key.Add(outputHeight);
-    key.Add(frame.settled);
-    for (size_t i = 0; i < frame.settled; ++i) {
-        key.Add(frame.items[i].Key());
-        key.Add(frame.items[i].signature);
+    key.Add(frame.base);
+    Hasher kept;
+    kept.Add(frame.settled);
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (!frame.kept[i]) continue;
+        Hasher& into = i < frame.base ? key : kept;
+        into.Add(frame.items[i].Key());
+        into.Add(frame.items[i].signature);
     }
+    frame.keptKey = kept.h;
+    // Over the backdrop, the widgets are measured first and what no screen shows any more is let go,
+    // before anything new is painted (the cover check below may paint a full-screen picture).
+    if (changesOnly_ && keepLayers_) LookAtTheScreen(frame);
     // Whether a widget hides the background changes only with the widgets or the size.
     Hasher cover;
     cover.Add(frame.widgetKey);
@@ -836,20 +1031,44 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
     return frame;
 }
 
+void SceneDrawer::ChooseLayerFormat(const Frame& frame) {
+    // The renderer's own format, so that copying a kept picture is a plain copy of rows.
+    SDL_RendererInfo info;
+    layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    if (preferredFormat_ != 0 && !frame.target)
+        layerFormat_ = preferredFormat_;
+    else if (!frame.target && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+             !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
+        layerFormat_ = info.texture_formats[0];
+    staticWidth_ = frame.outputWidth;
+    staticHeight_ = frame.outputHeight;
+}
+
 bool SceneDrawer::PrepareLayers(Frame& frame) {
     if (!keepLayers_ || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return false;
-    if (!staticLayer_ || !composite_ || staticWidth_ != frame.outputWidth ||
-        staticHeight_ != frame.outputHeight) {
-        // The renderer's own format, so that copying a kept picture is a plain copy of rows.
-        SDL_RendererInfo info;
-        layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
-        if (preferredFormat_ != 0 && !frame.target)
-            layerFormat_ = preferredFormat_;
-        else if (!frame.target && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                 info.num_texture_formats > 0 && !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]))
-            layerFormat_ = info.texture_formats[0];
-        staticWidth_ = frame.outputWidth;
-        staticHeight_ = frame.outputHeight;
+    const bool resized = staticWidth_ != frame.outputWidth || staticHeight_ != frame.outputHeight;
+    if (changesOnly_) {
+        // No kept picture of the widgets: each changed place is drawn again. The backdrop is made once
+        // the background shows; a screen under its own opaque picture needs none.
+        if (composite_) SDL_DestroyTexture(composite_);
+        composite_ = nullptr;
+        if (resized) {
+            ChooseLayerFormat(frame);
+            if (staticLayer_) SDL_DestroyTexture(staticLayer_);
+            staticLayer_ = nullptr;
+            staticValid_ = compositeValid_ = false;
+            frame.whole = true;
+        }
+        if (!staticLayer_ && !frame.backgroundHidden) {
+            staticLayer_ = LayerTexture(nullptr);
+            staticValid_ = false;
+            frame.whole = true;
+            if (!staticLayer_) return false;
+        }
+        return true;
+    }
+    if (!staticLayer_ || !composite_ || resized) {
+        ChooseLayerFormat(frame);
         staticLayer_ = LayerTexture(staticLayer_);
         composite_ = LayerTexture(composite_);
         staticValid_ = compositeValid_ = false;
@@ -874,12 +1093,68 @@ void SceneDrawer::DrawStraight(const Frame& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+bool SceneDrawer::FindKeptChanges(const Frame& frame, std::vector<SDL_Rect>& places,
+                                  std::vector<Blit>& stretched) {
+    // Where the kept things over the kept layer differ from those in the kept picture: the places of
+    // the ones that joined, left or look different. The ones in both keep their order (or the
+    // picture is made whole).
+    places.clear();
+    std::unordered_map<const Component*, size_t>& before = layerIndex_;
+    before.clear();
+    for (size_t i = 0; i < layerItems_.size(); ++i)
+        before[layerItems_[i].key] = i;
+    std::vector<char>& stays = layerStays_;
+    stays.assign(layerItems_.size(), 0);
+    size_t lastIndex = 0;
+    bool first = true;
+    bool inOrder = true;
+    for (size_t i = frame.base; i < frame.items.size(); ++i) {
+        if (!frame.kept[i]) continue;
+        const Item& item = frame.items[i];
+        const Tracked& t = tracked_[item.Key()];
+        if (t.stretched) stretched.push_back(Blit{t.bounds, true});
+        auto it = before.find(item.Key());
+        if (it != before.end()) {
+            if (!first && it->second < lastIndex) inOrder = false;
+            lastIndex = it->second;
+            first = false;
+            if (layerItems_[it->second].signature == item.signature) {
+                stays[it->second] = 1;
+                continue;
+            }
+        }
+        places.push_back(t.bounds);
+    }
+    for (size_t i = 0; i < layerItems_.size(); ++i)
+        if (!stays[i]) places.push_back(layerItems_[i].bounds);
+    return inOrder;
+}
+
+void SceneDrawer::GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const {
+    // Places that overlap become one (drawing their union in the true order gives the same), and a
+    // place that cuts a stretched picture grows to hold it whole, until neither happens.
+    for (size_t before = 0; before != places.size();) {
+        before = places.size();
+        MergeOverlapping(places);
+        for (SDL_Rect& place : places) {
+            if (place.w <= 0 || place.h <= 0) continue;
+            SDL_Rect grown = WholeInside(place, stretchable);
+            if (!SDL_IntersectRect(&grown, &view_, &place)) place = SDL_Rect{0, 0, 0, 0};
+        }
+        MergeOverlapping(places);
+    }
+    places.erase(
+        std::remove_if(places.begin(), places.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+        places.end());
+}
+
 void SceneDrawer::RebuildStatic(const Frame& frame) {
     SDL_SetRenderTarget(renderer_, staticLayer_);
     ClearToLetterbox();
     DrawBackground(frame);
-    for (size_t i = 0; i < frame.settled; ++i)
+    for (size_t i = 0; i < frame.base; ++i)
         DrawItem(frame.items[i]);
+    stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
     stats_.worldItems = 0;
     staticKey_ = frame.staticKey;
     staticValid_ = true;
@@ -888,25 +1163,85 @@ void SceneDrawer::RebuildStatic(const Frame& frame) {
 }
 
 void SceneDrawer::RebuildComposite(Frame& frame) {
-    // The kept picture: the kept layer with every widget over it. Each object's widgets are recorded
-    // with the place they drew on, so that the ones that changed can be told from the last picture.
-    SDL_SetRenderTarget(renderer_, composite_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
-    ClipToView();
-    widgetBlits_.clear();
+    // The kept picture: the kept layer with the kept things and every widget over it. Each object's
+    // widgets are measured first with the place they draw on, so that the ones that changed can be
+    // told from the last picture; then the picture is made again where the kept things or the
+    // widgets changed (or whole).
+    const bool hadPicture = compositeValid_;
+    std::vector<Blit> blits;
     std::vector<WidgetTrack> tracks;
-    recording_ = &widgetBlits_;
+    recording_ = &blits;
     tracks_ = &tracks;
+    measuring_ = true;
     DrawWidgets(*frame.scene);
+    measuring_ = false;
     tracks_ = nullptr;
     recording_ = nullptr;
+    const bool orderWas = frame.orderChanged;
+    frame.orderChanged = false;
+    TrackWidgetChanges(frame, std::move(tracks));
+    const bool widgetsReordered = frame.orderChanged;
+    frame.orderChanged = frame.orderChanged || orderWas;
+    widgetBlits_.swap(blits);
 
+    // Where to make it again: only where kept things or widgets changed, unless the picture is new
+    // (or the kept layer under it), the widgets or the kept things changed order or too much changed.
+    std::vector<SDL_Rect> places;
+    std::vector<Blit> stretchable = widgetBlits_;
+    bool whole = !hadPicture || widgetsReordered || !FindKeptChanges(frame, places, stretchable);
+    if (!whole) {
+        places.insert(places.end(), frame.widgetChanges.begin(), frame.widgetChanges.end());
+        for (SDL_Rect& place : places) {
+            SDL_Rect inView;
+            place = SDL_IntersectRect(&place, &view_, &inView) ? inView : SDL_Rect{0, 0, 0, 0};
+        }
+        GrowAndMerge(places, stretchable);
+        double area = 0;
+        for (const SDL_Rect& r : places)
+            area += static_cast<double>(r.w) * r.h;
+        whole = places.size() > MaxChangedRects || area > MaxChangedShare * view_.w * view_.h;
+    }
+    SDL_SetRenderTarget(renderer_, composite_);
+    if (whole) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
+        ClipToView();
+        for (size_t i = frame.base; i < frame.items.size(); ++i)
+            if (frame.kept[i]) DrawItem(frame.items[i]);
+        DrawWidgets(*frame.scene);
+        stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
+    } else {
+        for (const SDL_Rect& place : places) {
+            baseClip_ = place;
+            SDL_RenderSetClipRect(renderer_, &place);
+            SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
+            for (size_t i = frame.base; i < frame.items.size(); ++i)
+                if (frame.kept[i]) DrawItem(frame.items[i]);
+            DrawWidgets(*frame.scene);
+            stats_.layerPixels += static_cast<long>(place.w) * place.h;
+        }
+        baseClip_ = view_;
+        ClipToView();
+    }
+
+    layerItems_.clear();
+    for (size_t i = frame.base; i < frame.items.size(); ++i)
+        if (frame.kept[i]) {
+            const Item& item = frame.items[i];
+            layerItems_.push_back(LayerItem{item.Key(), item.signature, tracked_[item.Key()].bounds});
+        }
+    compositeKeptKey_ = frame.keptKey;
+    stats_.widgetsRebuilt = true;
+}
+
+bool SceneDrawer::TrackWidgetChanges(Frame& frame, std::vector<WidgetTrack> tracks) {
+    // Which objects' widgets changed, came or went since the last time they were drawn or measured.
+    bool cameOrWent = false;
     std::unordered_map<const GameObject*, size_t> old;
     old.reserve(widgetTracks_.size());
     for (size_t i = 0; i < widgetTracks_.size(); ++i)
         old[widgetTracks_[i].object] = i;
-    std::vector<bool> kept(widgetTracks_.size(), false);
+    std::vector<bool> kept(widgetTracks_.size(), false), found(widgetTracks_.size(), false);
     size_t lastIndex = 0;
     bool first = true;
     for (const WidgetTrack& t : tracks) {
@@ -915,20 +1250,25 @@ void SceneDrawer::RebuildComposite(Frame& frame) {
             if (!first && it->second < lastIndex) frame.orderChanged = true;
             lastIndex = it->second;
             first = false;
+            found[it->second] = true;
             if (widgetTracks_[it->second].signature == t.signature) {
                 kept[it->second] = true;
                 continue;
             }
+        } else {
+            cameOrWent = true;
         }
         frame.widgetChanges.push_back(t.bounds);
     }
-    for (size_t i = 0; i < widgetTracks_.size(); ++i)
+    for (size_t i = 0; i < widgetTracks_.size(); ++i) {
         if (!kept[i]) frame.widgetChanges.push_back(widgetTracks_[i].bounds);
+        if (!found[i]) cameOrWent = true;
+    }
     widgetTracks_.swap(tracks);
 
     compositeKey_ = frame.widgetKey;
     compositeValid_ = true;
-    stats_.widgetsRebuilt = true;
+    return cameOrWent;
 }
 
 SDL_Rect SceneDrawer::Measure(const Item& item, bool& stretched) {
@@ -969,12 +1309,11 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
         Tracked& t = tracked_[item.Key()];
-        if (!t.measured || i >= frame.settled) {
-            bool stretched = false;
-            t.bounds = Measure(item, stretched);
+        if (!t.measured) {
+            t.bounds = Measure(item, t.stretched);
             t.measured = true;
-            if (i >= frame.settled) frame.moving.push_back(Blit{t.bounds, stretched});
         }
+        if (!frame.kept[i]) frame.moving.push_back(Blit{t.bounds, t.stretched});
         if (t.stableFrames == 0) {
             changed.push_back(t.bounds);
             auto old = frame.previous.find(item.Key());
@@ -996,11 +1335,19 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
             if (SDL_IntersectRect(&r, &view_, &inView)) changed_.push_back(inView);
         }
         MergeOverlapping(changed_);
-        for (SDL_Rect& r : changed_) {
-            SDL_Rect grown = WholeInside(r, frame.moving);
-            if (!SDL_IntersectRect(&grown, &view_, &r)) r = SDL_Rect{0, 0, 0, 0};
+        // Over the backdrop everything in a place is drawn again, the settled things and the widgets
+        // too; over the kept picture only the moving things are.
+        const std::vector<Blit> stretched = changesOnly_ ? StretchedBlits(frame) : frame.moving;
+        // A place grown over a stretched picture may meet another place: the two become one, which
+        // may cut another picture, until nothing changes.
+        for (size_t before = 0; before != changed_.size();) {
+            before = changed_.size();
+            for (SDL_Rect& r : changed_) {
+                SDL_Rect grown = WholeInside(r, stretched);
+                if (!SDL_IntersectRect(&grown, &view_, &r)) r = SDL_Rect{0, 0, 0, 0};
+            }
+            MergeOverlapping(changed_);
         }
-        MergeOverlapping(changed_);
         double area = 0;
         for (const SDL_Rect& r : changed_)
             area += static_cast<double>(r.w) * r.h;
@@ -1031,8 +1378,8 @@ std::vector<SceneDrawer::Blit> SceneDrawer::DrawMovingThings(const Frame& frame)
         }
         ClipToView();
         recording_ = &moving;
-        for (size_t i = frame.settled; i < frame.items.size(); ++i)
-            DrawItem(frame.items[i]);
+        for (size_t i = 0; i < frame.items.size(); ++i)
+            if (!frame.kept[i]) DrawItem(frame.items[i]);
         recording_ = nullptr;
     }
     baseClip_ = view_;
@@ -1044,6 +1391,11 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
     // kept layer, the moving things, the widgets, all clipped to it.
     std::vector<Blit> stretchable = frame.moving;
     stretchable.insert(stretchable.end(), widgetBlits_.begin(), widgetBlits_.end());
+    for (size_t i = frame.base; i < frame.items.size(); ++i)
+        if (frame.kept[i]) {
+            const Tracked& t = tracked_[frame.items[i].Key()];
+            if (t.stretched) stretchable.push_back(Blit{t.bounds, true});
+        }
     std::vector<SDL_Rect> places;
     for (const Blit& m : moving) {
         bool underWidget = false;
@@ -1057,27 +1409,14 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
         SDL_Rect grown = WholeInside(place, stretchable);
         if (SDL_IntersectRect(&grown, &view_, &place)) places.push_back(place);
     }
-    // Several moving things under one stretched picture all grow to the same place: it is drawn
-    // once. Places that overlap become one (the true order drawn over their union is the same), and
-    // a union that cuts another stretched picture grows again.
-    for (size_t before = 0; before != places.size();) {
-        before = places.size();
-        MergeOverlapping(places);
-        for (SDL_Rect& place : places) {
-            SDL_Rect grown = WholeInside(place, stretchable);
-            if (!SDL_IntersectRect(&grown, &view_, &place)) place = SDL_Rect{0, 0, 0, 0};
-        }
-        MergeOverlapping(places);
-    }
-    places.erase(
-        std::remove_if(places.begin(), places.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
-        places.end());
+    // Several moving things under one stretched picture all grow to the same place: it is drawn once.
+    GrowAndMerge(places, stretchable);
     for (const SDL_Rect& place : places) {
         ++stats_.repairs;
         baseClip_ = place;
         SDL_RenderSetClipRect(renderer_, &place);
         SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
-        for (size_t i = frame.settled; i < frame.items.size(); ++i)
+        for (size_t i = frame.base; i < frame.items.size(); ++i)
             DrawItem(frame.items[i]);
         DrawWidgets(*frame.scene);
         // A place grown to hold a whole picture may reach past what changed: it is shown too.
@@ -1085,6 +1424,165 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
     }
     baseClip_ = view_;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// --- Drawing only what changed, over the backdrop ---
+//
+// The target keeps the last frame, so a frame draws again only the places that changed: the backdrop
+// there, then every world object and widget that reaches into them, in their order. Nothing else of
+// full size is kept: no picture of the settled things, none of the widgets.
+
+void SceneDrawer::LookAtTheScreen(Frame& frame) {
+    bool screenChanged = frame.scene != lastScene_;
+    if (screenChanged || !compositeValid_ || frame.widgetKey != compositeKey_ ||
+        frame.outputWidth != staticWidth_ || frame.outputHeight != staticHeight_)
+        screenChanged = MeasureWidgets(frame) || screenChanged;
+    if (screenChanged) LetGoOfUnseenPictures(frame);
+}
+
+void SceneDrawer::DrawOverBackdrop(Frame& frame) {
+    if (staticLayer_ && (!staticValid_ || (!frame.backgroundHidden && !backdropHasBackground_)))
+        RebuildBackdrop(frame);
+    FindWhatChanged(frame);
+    DrawPlaces(frame);
+}
+
+bool SceneDrawer::MeasureWidgets(Frame& frame) {
+    // Where each object's widgets draw, without drawing them; the pictures and lines they use count
+    // as seen.
+    widgetBlits_.clear();
+    std::vector<WidgetTrack> tracks;
+    recording_ = &widgetBlits_;
+    tracks_ = &tracks;
+    measuring_ = marking_ = true;
+    DrawWidgets(*frame.scene);
+    measuring_ = marking_ = false;
+    tracks_ = nullptr;
+    recording_ = nullptr;
+    widgetBounds_.clear();
+    widgetBounds_.reserve(tracks.size());
+    for (const WidgetTrack& t : tracks)
+        widgetBounds_[t.object] = t.bounds;
+    stats_.widgetsRebuilt = true;
+    return TrackWidgetChanges(frame, std::move(tracks));
+}
+
+void SceneDrawer::LetGoOfUnseenPictures(const Frame& frame) {
+    // The widgets were just measured; the world objects are now. Whatever picture or line neither
+    // uses is on no screen any more (the map's picture once a level plays, the menu's in the game).
+    marking_ = measuring_ = true;
+    std::vector<Blit>* saved = recording_;
+    recording_ = nullptr;
+    for (const Item& item : frame.items)
+        DrawItem(item);
+    recording_ = saved;
+    marking_ = measuring_ = false;
+    DropUnusedSince(frameNumber_);
+}
+
+void SceneDrawer::RebuildBackdrop(const Frame& frame) {
+    SDL_SetRenderTarget(renderer_, staticLayer_);
+    ClearToLetterbox();
+    backdropHasBackground_ = !frame.backgroundHidden;
+    if (backdropHasBackground_) PaintBackgroundInBands();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    staticValid_ = true;
+    stats_.staticRebuilt = true;
+}
+
+void SceneDrawer::PaintBackgroundInBands() {
+    // The background is only ever drawn into the backdrop, so it is not kept as a picture of its own:
+    // it is painted and drawn a band of rows at a time. (A background drawn at another size than it
+    // is painted is stretched whole, as it is everywhere else, and let go after.)
+    const Color white{255, 255, 255, 255};
+    const auto x = static_cast<float>(layout_.x), y = static_cast<float>(layout_.y);
+    const auto w = static_cast<float>(layout_.w), h = static_cast<float>(layout_.h);
+    const auto [pictureW, pictureH] = PictureSize(w, h);
+    const std::string key = PaintedCache::Key(BackgroundLook, pictureW, pictureH, white, false);
+    if (pictureW != static_cast<int>(w) || pictureH != static_cast<int>(h) || art_.count(key)) {
+        DrawArt(BackgroundLook, x, y, w, h, white, false);
+        if (auto it = art_.find(key); it != art_.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            art_.erase(it);
+        }
+        return;
+    }
+    ArtPainter::PaintInBands(
+        BackgroundLook, pictureW, pictureH, white, false, [&](const ArtImage& band, int firstRow) {
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(band.pixels.data()), band.width,
+                                                   band.height, 32, band.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+            if (surface) SDL_FreeSurface(surface);
+            if (!tex) return;
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_FRect r = FRect(x, y + static_cast<float>(firstRow), w, static_cast<float>(band.height));
+            SDL_RenderCopyF(renderer_, tex, nullptr, &r);
+            SDL_DestroyTexture(tex);
+        });
+    ++stats_.texturesMade;
+}
+
+std::vector<SceneDrawer::Blit> SceneDrawer::StretchedBlits(const Frame& frame) const {
+    std::vector<Blit> out;
+    for (const Item& item : frame.items) {
+        auto it = tracked_.find(item.Key());
+        if (it != tracked_.end() && it->second.measured && it->second.stretched)
+            out.push_back(Blit{it->second.bounds, true});
+    }
+    for (const Blit& b : widgetBlits_)
+        if (b.stretched) out.push_back(b);
+    return out;
+}
+
+void SceneDrawer::DrawPlaces(const Frame& frame) {
+    SDL_SetRenderTarget(renderer_, frame.target);
+    std::vector<bool> drawn(frame.items.size(), false);
+    for (const SDL_Rect& place : changed_) {
+        const SDL_Rect* part = frame.whole ? nullptr : &place;
+        SDL_RenderSetClipRect(renderer_, part);
+        if (staticLayer_) {
+            SDL_RenderCopy(renderer_, staticLayer_, part, part);
+        } else {
+            // No backdrop: an opaque picture covers the view, and only the letterbox shows beside it.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
+            SDL_RenderFillRect(renderer_, part);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        baseClip_ = frame.whole ? view_ : place;
+        ClipToView();
+        for (size_t i = 0; i < frame.items.size(); ++i) {
+            const Item& item = frame.items[i];
+            auto it = tracked_.find(item.Key());
+            if (!frame.whole && it != tracked_.end() && it->second.measured &&
+                !Overlap(it->second.bounds, place))
+                continue;
+            DrawItem(item);
+            drawn[i] = true;
+        }
+        if (frame.whole) {
+            DrawWidgets(*frame.scene);
+            continue;
+        }
+        const bool underWidget = std::any_of(widgetBlits_.begin(), widgetBlits_.end(),
+                                             [&](const Blit& b) { return Overlap(b.bounds, place); });
+        if (underWidget)
+            for (const auto& root : frame.scene->Roots())
+                DrawWidgetTreeIn(*root, place);
+    }
+    baseClip_ = view_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    stats_.worldItems = static_cast<int>(frame.items.size());
+    stats_.staticItems = static_cast<int>(std::count(drawn.begin(), drawn.end(), false));
+}
+
+void SceneDrawer::DrawWidgetTreeIn(const GameObject& object, const SDL_Rect& place) {
+    if (!object.ActiveSelf()) return;
+    auto it = widgetBounds_.find(&object);
+    if (it == widgetBounds_.end() || Overlap(it->second, place)) DrawWidgetsOf(object);
+    for (const auto& child : object.Children())
+        DrawWidgetTreeIn(*child, place);
 }
 
 void SceneDrawer::EndFrame(const Frame& frame) {

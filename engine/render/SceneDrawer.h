@@ -43,6 +43,7 @@ struct DrawStats {
     bool wholeFrame = true;        // the whole output was drawn, not only where something changed
     long changedPixels = 0;        // pixels of the output drawn again
     bool backgroundHidden = false; // an opaque widget covers the view: no background under it
+    long layerPixels = 0;          // pixels of the kept layer and the kept picture made again
 };
 
 class SceneDrawer {
@@ -75,9 +76,14 @@ public:
     // With true, the target keeps what was drawn into it from one frame to the next (SDL's software
     // renderer on a window surface or any surface does): a frame then draws only where something
     // changed, and ChangedRects() says where, for presenting only those.
+    //
+    // Such a drawer keeps one full-size picture only, the backdrop (the letterbox and the background):
+    // each changed place is drawn again from it, with the world objects and the widgets that reach
+    // into it, and a picture nothing on screen shows any more is let go.
     void DrawChangesOnly(bool on) {
         changesOnly_ = on;
         invalidated_ = true;
+        staticWidth_ = 0; // the layers are made again for the new way of drawing
     }
     // The rects of the output drawn in the last frame (the whole output when it was drawn whole).
     const std::vector<SDL_Rect>& ChangedRects() const { return changed_; }
@@ -94,6 +100,13 @@ private:
         size_t index = 0;            // in the drawing order
         SDL_Rect bounds{0, 0, 0, 0}; // where it is drawn, once measured
         bool measured = false;
+        bool stretched = false; // a picture drawn at another size than it was painted
+    };
+    // A kept object drawn in the kept picture, as it was when the picture was last made.
+    struct LayerItem {
+        const Component* key = nullptr;
+        uint64_t signature = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
     };
     // A place something was drawn on; a stretched picture is sampled differently when it is cut.
     struct Blit {
@@ -123,13 +136,29 @@ private:
     Frame SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight, std::vector<Item> items,
                           uint64_t widgetKey);
     bool PrepareLayers(Frame& frame);
+    void ChooseLayerFormat(const Frame& frame);
     void DrawStraight(const Frame& frame);
+    bool FindKeptChanges(const Frame& frame, std::vector<SDL_Rect>& places, std::vector<Blit>& stretched);
+    void GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const;
     void RebuildStatic(const Frame& frame);
     void RebuildComposite(Frame& frame);
+    // Compares the widgets just drawn or measured with the last ones; true when an object's widgets
+    // came or went (not only changed).
+    bool TrackWidgetChanges(Frame& frame, std::vector<WidgetTrack> tracks);
     void FindWhatChanged(Frame& frame);
     std::vector<Blit> DrawMovingThings(const Frame& frame);
     void RepairUnderWidgets(const Frame& frame, const std::vector<Blit>& moving);
     void EndFrame(const Frame& frame);
+    // Drawing only what changed over the backdrop.
+    void LookAtTheScreen(Frame& frame);
+    void DrawOverBackdrop(Frame& frame);
+    void RebuildBackdrop(const Frame& frame);
+    void PaintBackgroundInBands();
+    bool MeasureWidgets(Frame& frame); // true when an object's widgets came or went
+    void LetGoOfUnseenPictures(const Frame& frame);
+    void DrawPlaces(const Frame& frame);
+    void DrawWidgetTreeIn(const GameObject& object, const SDL_Rect& place);
+    std::vector<Blit> StretchedBlits(const Frame& frame) const;
 
     SDL_Rect Measure(const Item& item, bool& stretched);
     SDL_Rect WholeInside(SDL_Rect place, const std::vector<Blit>& blits) const;
@@ -155,6 +184,14 @@ private:
     bool Covers(float x, float y, float w, float h) const;
     std::pair<int, int> PictureSize(float w, float h) const;
     ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
+    bool SoftwareRenderer();
+    bool PaintsIntoTextures();
+    bool KeepsStretched(int drawnW, int drawnH);
+    static std::string StretchedKey(int drawnW, int drawnH);
+    SDL_Texture* StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW, int drawnH,
+                              Color tint, bool round);
+    SDL_Texture* PaintIntoTexture(std::string_view name, int width, int height, Color tint, bool round,
+                                  bool& opaque);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
     void DrawText(const std::string& text, float x, float y, float w, float h, float pixelSize, bool bold,
                   int align, Color color, bool shadow, bool outline, bool shrinkToFit = false);
@@ -186,12 +223,27 @@ private:
     bool compositeValid_ = false;
     uint32_t layerFormat_ = 0;
     uint32_t preferredFormat_ = 0;
+    // The kept things the kept picture holds over the kept layer, for making it again only where
+    // they changed.
+    std::vector<LayerItem> layerItems_;
+    uint64_t compositeKeptKey_ = 0;
+    std::unordered_map<const Component*, size_t> layerIndex_; // reused by FindLayerChanges
+    std::vector<char> layerStays_;
+    std::vector<Blit> layerStretched_;
+    std::vector<SDL_Rect> movingSoFar_; // reused by SeeWhatIsStable
     // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
     std::vector<Blit> widgetBlits_;
     std::vector<WidgetTrack> widgetTracks_; // each object with widgets, in drawing order
     std::vector<Blit>* recording_ = nullptr;
     std::vector<WidgetTrack>* tracks_ = nullptr;
     bool measuring_ = false; // places are recorded, nothing is drawn
+    bool marking_ = false;
+    int softwareRenderer_ =
+        -1; // not asked yet   // while measuring: the pictures and lines measured count as seen
+    // The backdrop holds the background (not only the letterbox); where a widget hides the
+    // background, what is under it does not matter, so it is kept for when the background shows.
+    bool backdropHasBackground_ = false;
+    std::unordered_map<const GameObject*, SDL_Rect> widgetBounds_; // each object's widgets, measured
 
     // Drawing only what changed: what the target held after the last frame.
     bool changesOnly_ = false;

@@ -220,11 +220,33 @@ TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
 
     EXPECT_FALSE(drawer.LastStats().widgetsRebuilt);
 
-    // A block that changes its look leaves the kept layer, which is made again.
+    // A block that changes its look is no longer kept: the kept picture is made again where it is,
+    // over the background layer, which stays. The blocks after it in the drawing order that it does
+    // not reach stay kept.
     scene.Roots()[3]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
     drawer.Draw(scene, 360, 640);
-    EXPECT_TRUE(drawer.LastStats().staticRebuilt);
-    EXPECT_EQ(drawer.LastStats().staticItems, 3);
+    EXPECT_FALSE(drawer.LastStats().staticRebuilt);
+    EXPECT_TRUE(drawer.LastStats().widgetsRebuilt);
+    EXPECT_EQ(drawer.LastStats().staticItems, 7);
+    EXPECT_LT(drawer.LastStats().layerPixels, 40 * 25) << "the kept picture, at the block only";
+    // Settled again, it goes back in (with the ball, which has stood still meanwhile).
+    for (int frame = 0; frame < 2; ++frame)
+        drawer.Draw(scene, 360, 640);
+    EXPECT_EQ(drawer.LastStats().staticItems, 9);
+
+    // A settled thing drawn over the moving ball is not kept while the ball reaches it.
+    GameObject& halo = AddBox(scene, "Halo", {0, -5, 0}, {1.0f, 1.0f}, Material("Spark"), 20);
+    for (int frame = 0; frame < 4; ++frame) {
+        ball->SetPosition({frame * 0.1f, -5, 0});
+        drawer.Draw(scene, 360, 640);
+    }
+    EXPECT_EQ(drawer.LastStats().staticItems, 8);
+    halo.SetPosition({5, -5, 0});
+    for (int frame = 0; frame < 4; ++frame) {
+        ball->SetPosition({frame * 0.1f, -5, 0});
+        drawer.Draw(scene, 360, 640);
+    }
+    EXPECT_EQ(drawer.LastStats().staticItems, 9);
 }
 
 std::vector<uint32_t> SurfacePixels(SDL_Surface* surface) {
@@ -247,16 +269,38 @@ int DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
 
 struct OutputSize {
     int width, height;
+    bool linear = false; // pictures stretched with linear filtering (as the window asks for)
 };
 
 // Shown by name in test listings.
 void PrintTo(const OutputSize& c, std::ostream* os) {
-    *os << c.width << "x" << c.height;
+    *os << c.width << "x" << c.height << (c.linear ? " linear" : "");
 }
 
 std::string SizeName(const testing::TestParamInfo<OutputSize>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+           (info.param.linear ? "_linear" : "");
 }
+
+// The scale quality textures are made with while it lives; the one before comes back after.
+class ScaleQuality {
+public:
+    explicit ScaleQuality(bool linear) {
+        if (const char* before = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY)) before_ = before;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "1" : "0");
+    }
+    ~ScaleQuality() {
+        if (before_.empty())
+            SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+        else
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, before_.c_str());
+    }
+    ScaleQuality(const ScaleQuality&) = delete;
+    ScaleQuality& operator=(const ScaleQuality&) = delete;
+
+private:
+    std::string before_;
+};
 
 class KeptLayersTest : public testing_support::RuntimeTest, public testing::WithParamInterface<OutputSize> {};
 
@@ -264,8 +308,10 @@ class KeptLayersTest : public testing_support::RuntimeTest, public testing::With
 // kept layers drawing only where something changed into a target that keeps the last frame. All three
 // must give the same picture, pixel for pixel, while the ball passes under a translucent panel and a
 // control, a block changes its look, a spark comes and goes, a label changes and the panel moves.
+// With linear filtering, drawing only what changed keeps the large stretched pictures stretched.
 TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
-    const auto [width, height] = GetParam();
+    const auto [width, height, linear] = GetParam();
+    ScaleQuality quality(linear);
     GameObject* ball = nullptr;
     Text* score = nullptr;
     Image* panel = nullptr;
@@ -278,6 +324,9 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
         AddBox(s, "Trailer", {-9, 6, 0}, {0.6f, 0.6f}, Material("Ball"), 11).GetComponent<Renderer>()->shape =
             Shape::Circle;
         AddBox(s, "Paddle", {0, -10, 0}, {3.2f, 0.6f}, Material("Paddle"), 8);
+        // A still thing drawn over the balls where they pass, and one beside their path.
+        AddBox(s, "Canopy", {-2, 6.4f, 0}, {2.0f, 1.2f}, Material("Wire"), 12);
+        AddBox(s, "Beside", {6, -2, 0}, {1.5f, 1.5f}, Material("Spark"), 12);
         // A translucent panel and a label across the ball's path, a control at the bottom.
         panel = &AddImage(s, "Panel", {60, 300, 600, 200}, {255, 255, 255, 190});
         panel->sprite = "Panel";
@@ -323,8 +372,43 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
 
 INSTANTIATE_TEST_SUITE_P(OutputSizes, KeptLayersTest,
                          testing::Values(OutputSize{360, 640}, OutputSize{720, 1280}, OutputSize{500, 640},
-                                         OutputSize{413, 734}),
+                                         OutputSize{413, 734}, OutputSize{413, 734, true},
+                                         OutputSize{500, 640, true}),
                          SizeName);
+
+// A screen under its own opaque picture (the menu's, the map's) needs no backdrop; drawing only what
+// changed there, beside it in the letterbox, and once the picture goes and comes back, gives the
+// picture drawn whole. The picture of a screen that went is let go, and painted again when it returns.
+TEST_F(SceneDrawerTest, DrawingOnlyWhatChangedUnderAScreensOwnPictureIsTheWholePicture) {
+    GameObject* ball = nullptr;
+    Image* cover = nullptr;
+    LoadScene("Cover", [&](Scene& s) {
+        AddBox(s, "Block", {0, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
+        ball = &AddBox(s, "Ball", {-6, 0, 0}, {0.8f, 0.8f}, Material("Ball"), 10);
+        cover = &AddImage(s, "Cover", {0, 0, 720, 1280}, {30, 40, 90, 255});
+        AddImage(s, "Badge", {300, 600, 120, 120}, {255, 255, 255, 255}, &cover->gameObject()).sprite =
+            "Badge";
+    });
+    Scene& scene = runtime().CurrentScene();
+    SurfaceTarget straightTarget(500, 640), changesTarget(500, 640);
+    SceneDrawer straight(straightTarget.renderer), changes(changesTarget.renderer);
+    straight.KeepLayers(false);
+    changes.DrawChangesOnly(true);
+    for (int frame = 0; frame < 12; ++frame) {
+        ball->SetPosition({-6.0f + frame, 0, 0});
+        if (frame == 4) cover->gameObject().SetActive(false);
+        if (frame == 8) cover->gameObject().SetActive(true);
+        straight.Draw(scene, 500, 640);
+        changes.Draw(scene, 500, 640);
+        SDL_RenderFlush(straightTarget.renderer);
+        SDL_RenderFlush(changesTarget.renderer);
+        EXPECT_EQ(DifferentPixels(changesTarget.surface, straightTarget.surface), 0) << "frame " << frame;
+        EXPECT_EQ(changes.LastStats().backgroundHidden, frame < 4 || frame >= 8) << "frame " << frame;
+        if (frame == 8) {
+            EXPECT_GT(changes.LastStats().texturesMade, 0) << "the badge was let go, and is painted again";
+        }
+    }
+}
 
 TEST_F(SceneDrawerTest, AMovingBallDrawsOnlyItsOwnPlace) {
     GameObject* ball = nullptr;
