@@ -20,12 +20,25 @@ void PaintStar(Raster& r, P c, float outer, C4 base, bool shine) {
 
 void PaintBackdrop(Raster& r, C4 top, C4 bottom, int pattern) {
     float s = std::max(r.w, r.h) / 1280.0f; // the pattern keeps its size relative to the view
+    // What depends on the column alone or the row alone is worked out once per column or row (the
+    // same sums, so the same pixels): the backdrop is the largest picture painted at start-up.
+    std::vector<float> dxSquared(static_cast<size_t>(r.w));
+    for (int x = 0; x < r.w; ++x) {
+        float dx = (x + 0.5f) / r.w - 0.5f;
+        dxSquared[static_cast<size_t>(x)] = dx * dx;
+    }
+    float rowY = -1, dySquared = 0;
+    C4 rowColour;
     r.Each([&](P p) {
-        float t = p.y / r.h;
-        C4 col = Mix(top, bottom, t);
+        if (p.y != rowY) {
+            rowY = p.y;
+            float t = p.y / r.h;
+            rowColour = Mix(top, bottom, t);
+            float dy = p.y / r.h - 0.5f;
+            dySquared = dy * dy;
+        }
         // Vignette toward the corners.
-        float dx = p.x / r.w - 0.5f, dy = p.y / r.h - 0.5f;
-        col = Shade(col, -Clamp01((dx * dx + dy * dy) * 0.8f));
+        C4 col = Shade(rowColour, -Clamp01((dxSquared[static_cast<size_t>(p.x)] + dySquared) * 0.8f));
         if (pattern == 0) {
             // Soft diagonal bands and a grid of faint dots.
             float band = std::sin((p.x + p.y) / (90.0f * s)) * 0.5f + 0.5f;

@@ -64,16 +64,41 @@ void PaintLock(Raster& r, C4 base) {
         hole);
 }
 
+// The menu's backdrop colours.
+constexpr Color MenuColour{30, 110, 150, 255};
+C4 MenuBottom(C4 top) {
+    return Mix(Shade(top, -0.5f), Rgb(60, 20, 90), 0.5f);
+}
+
+// The logo's wall: five columns, three rows with two gaps in the last, in five bright colours.
+const C4 LogoColours[] = {Rgb(255, 95, 95), Rgb(255, 190, 60), Rgb(90, 200, 110), Rgb(70, 170, 240),
+                          Rgb(170, 110, 240)};
+constexpr int LogoCols = 5, LogoRows = 3;
+bool LogoGap(int x, int y) {
+    return y == LogoRows - 1 && (x == 1 || x == 3);
+}
+float LogoBlockWidth(float w) {
+    return w / (LogoCols + 0.8f);
+}
+float LogoBlockHeight(float w, float h) {
+    return std::min(h / (LogoRows + 2.5f), LogoBlockWidth(w) * 0.5f);
+}
+
+Color ToColor(C4 c) {
+    auto ch = [](float v) { return static_cast<unsigned char>(std::lround(Clamp01(v) * 255.0f)); };
+    return Color{ch(c.r), ch(c.g), ch(c.b), 255};
+}
+
 void PaintLogo(Raster& r) {
     // A little wall of bright blocks with a ball flying at it.
-    C4 colours[] = {Rgb(255, 95, 95), Rgb(255, 190, 60), Rgb(90, 200, 110), Rgb(70, 170, 240),
-                    Rgb(170, 110, 240)};
-    const int cols = 5, rows = 3;
-    float bw = r.w / (cols + 0.8f), bh = std::min(r.h / (rows + 2.5f), bw * 0.5f);
+    const C4* colours = LogoColours;
+    const int cols = LogoCols, rows = LogoRows;
+    float bw = LogoBlockWidth(static_cast<float>(r.w)),
+          bh = LogoBlockHeight(static_cast<float>(r.w), static_cast<float>(r.h));
     float ox = (r.w - bw * cols) / 2;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
-            if (y == rows - 1 && (x == 1 || x == 3)) continue;
+            if (LogoGap(x, y)) continue;
             Raster tile(static_cast<int>(bw - 3), static_cast<int>(bh - 3));
             PaintTile(tile, colours[(x + y) % 5]);
             ArtImage img = tile.ToImage();
@@ -101,12 +126,29 @@ void PaintLogo(Raster& r) {
 
 } // namespace
 
+engine::Window::Splash MenuSplash(float x, float y, float w, float h) {
+    engine::Window::Splash splash;
+    // The backdrop's colours at the middle of its top and bottom edges, where the vignette darkens
+    // them by a fifth.
+    const C4 top = FromColor(MenuColour);
+    splash.top = ToColor(Shade(top, -0.2f));
+    splash.bottom = ToColor(Shade(MenuBottom(top), -0.2f));
+    const float bw = LogoBlockWidth(w), bh = LogoBlockHeight(w, h);
+    const float ox = (w - bw * LogoCols) / 2;
+    for (int row = 0; row < LogoRows; ++row)
+        for (int col = 0; col < LogoCols; ++col) {
+            if (LogoGap(col, row)) continue;
+            splash.blocks.push_back({x + ox + col * bw, y + bh * 0.5f + row * bh, bw - 3, bh - 3,
+                                     ToColor(LogoColours[(col + row) % 5])});
+        }
+    return splash;
+}
+
 void RegisterScreenArt() {
     auto add = [](std::string name, engine::Color palette, engine::LookPainter paint) {
         engine::ArtPainter::Register(std::move(name), palette, std::move(paint));
     };
-    add("MenuBackground", {30, 110, 150, 255},
-        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Mix(Shade(b, -0.5f), Rgb(60, 20, 90), 0.5f), 1); });
+    add("MenuBackground", MenuColour, [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, MenuBottom(b), 1); });
     add("MapBackground", {90, 180, 230, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(60, 150, 90), 2); });
     add("CoinIcon", {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });

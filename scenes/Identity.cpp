@@ -7,7 +7,9 @@
 #include "engine/window/Window.h"
 #include "game/actors/PlayerController.h"
 #include "game/play/PlayNames.h"
+#include "scenes/Art.h"
 #include "scenes/ArtNames.h"
+#include "scenes/MainScene.h"
 #include "scenes/PlayLayout.h"
 
 #include <string>
@@ -16,6 +18,8 @@ namespace scenes {
 
 void GiveEngineTheGame() {
     engine::Window::SetIdentity(std::string(GameTitle), std::string(art::Ball));
+    // The game opens on the menu: its colours and the logo's wall show while the menu is painted.
+    engine::Window::SetSplash(MenuSplash(MenuLogoRect.x, MenuLogoRect.y, MenuLogoRect.w, MenuLogoRect.h));
 
     engine::AdOverlay::HouseAd ad;
     ad.headline = GameTitle;

@@ -24,7 +24,7 @@ void BuildMainScene(engine::Scene& scene) {
     menu.AddComponent<game::QuitOnEscape>().Menu = engine::Ref<game::MainGui>(controller);
 
     engine::GameObject& gui = Group(scene, nullptr, std::string(game::screen_names::MenuRoot));
-    MakeImage(scene, &gui, "Logo", {185, 150, 350, 260}, art::Logo);
+    MakeImage(scene, &gui, "Logo", MenuLogoRect, art::Logo);
     MakeText(scene, &gui, "Title", {20, 440, 680, 110}, std::string(GameTitle), 68, Gold, true);
     MakeText(scene, &gui, "Subtitle", {40, 550, 640, 50}, "Break them all!", 36, White);
 

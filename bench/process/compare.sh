@@ -10,7 +10,7 @@
 #     the peer at 640 x 480 with its frame rate capped at 100 fps (clicked to keep its ball in play),
 #   - peak memory in play (VmHWM).
 # Not part of CI: a benchmark. Installs what it needs (xvfb, xdotool, lbreakout2, a C compiler and
-# the X11 headers for the window watcher) with apt-get when missing.
+# the X11 and XShm headers for the window watcher) with apt-get when missing.
 # Usage: bench/process/compare.sh [path/to/tavrune-blocks] [rounds (3)] [seconds (20)]
 set -euo pipefail
 game=$(realpath "${1:-build/app/tavrune-blocks}")
@@ -20,7 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 peer=/usr/games/lbreakout2
 
 need=()
-for p in xvfb xdotool lbreakout2 gcc libx11-dev; do
+for p in xvfb xdotool lbreakout2 gcc libx11-dev libxext-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if ((${#need[@]})); then
@@ -32,7 +32,7 @@ fi
 [ -x "$game" ] || { echo "no game at $game (build it first)"; exit 2; }
 
 work=$(mktemp -d)
-cc -O2 -o "$work/watch" "$here/watch.c" -lX11
+cc -O2 -o "$work/watch" "$here/watch.c" -lXext -lX11
 
 # Cores: ours, the peer's, and one for Xvfb and the tools (override with OURS_CORE, PEER_CORE, TOOL_CORE).
 cores=$(nproc)

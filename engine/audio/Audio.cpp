@@ -119,14 +119,14 @@ void Audio::Close() {
 
 int Audio::PlayingChannels() const {
     if (!open_) return 0;
-    return Mix_Playing(-1);
+    return Mix_Playing(-1) + HeldCount();
 }
 
 std::vector<std::string> Audio::PlayingClipNames() const {
     std::vector<std::string> names;
     if (!open_) return names;
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (Mix_Playing(static_cast<int>(i))) names.push_back(channels_[i].clip);
+        if (Mix_Playing(static_cast<int>(i)) || channels_[i].held) names.push_back(channels_[i].clip);
     return names;
 }
 
@@ -228,7 +228,7 @@ Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
 
 int Audio::FreeChannel() {
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+        if (!Mix_Playing(static_cast<int>(i)) && !channels_[i].held) return static_cast<int>(i);
     if (channels_.size() < static_cast<size_t>(MaxChannels)) {
         const size_t wanted = std::min(channels_.size() * 2, static_cast<size_t>(MaxChannels));
         const int first = static_cast<int>(channels_.size());
@@ -242,18 +242,27 @@ int Audio::FreeChannel() {
         if (oldest < 0 || channels_[i].ticket < channels_[static_cast<size_t>(oldest)].ticket)
             oldest = static_cast<int>(i);
     }
-    if (oldest >= 0) Mix_HaltChannel(oldest);
+    if (oldest >= 0) {
+        channels_[static_cast<size_t>(oldest)].held.reset();
+        Mix_HaltChannel(oldest);
+    }
     return oldest;
 }
 
 Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
     if (!EnsureOpen()) return {};
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return {};
+    const bool hold = holdUnmade_ && !clip.Made() && chunks_.find(clip.Id()) == chunks_.end();
+    Mix_Chunk* chunk = hold ? nullptr : ChunkFor(clip);
+    if (!hold && !chunk) return {};
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warning(std::string(NoChannel) + clip.Name());
         return {};
+    }
+    if (hold) {
+        Channel& slot = channels_[static_cast<size_t>(channel)];
+        slot = Channel{nextTicket_++, clip.Name(), loop, volume, group, clip.shared_from_this(), false};
+        return Voice{channel, slot.ticket};
     }
     Mix_Volume(channel, MixVolume(volume * GroupVolume(group)));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
@@ -266,7 +275,32 @@ Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
     slot.loop = loop;
     slot.volume = volume;
     slot.group = group;
+    slot.held.reset();
     return Voice{channel, slot.ticket};
+}
+
+void Audio::StartHeld() {
+    holdUnmade_ = false;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        Channel& slot = channels_[i];
+        if (!slot.held) continue;
+        const std::shared_ptr<const AudioClip> clip = std::move(slot.held);
+        slot.held.reset();
+        const int channel = static_cast<int>(i);
+        Mix_Chunk* chunk = ChunkFor(*clip);
+        if (!chunk) continue;
+        Mix_Volume(channel, MixVolume(slot.volume * GroupVolume(slot.group)));
+        if (Mix_PlayChannel(channel, chunk, slot.loop ? -1 : 0) < 0) {
+            Log::Warning(std::string(ClipUnusable) + clip->Name() + " (" + Mix_GetError() + ")");
+            continue;
+        }
+        if (slot.heldPaused) Mix_Pause(channel);
+    }
+}
+
+int Audio::HeldCount() const {
+    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(),
+                                          [](const Channel& c) { return c.held != nullptr; }));
 }
 
 bool Audio::Current(const Voice& voice) const {
@@ -275,11 +309,17 @@ bool Audio::Current(const Voice& voice) const {
 }
 
 void Audio::Stop(const Voice& voice) {
-    if (Current(voice)) Mix_HaltChannel(voice.channel);
+    if (!Current(voice)) return;
+    channels_[static_cast<size_t>(voice.channel)].held.reset();
+    Mix_HaltChannel(voice.channel);
 }
 
 void Audio::Pause(const Voice& voice, bool paused) {
     if (!Current(voice)) return;
+    if (Channel& slot = channels_[static_cast<size_t>(voice.channel)]; slot.held) {
+        slot.heldPaused = paused;
+        return;
+    }
     if (paused)
         Mix_Pause(voice.channel);
     else
@@ -287,7 +327,8 @@ void Audio::Pause(const Voice& voice, bool paused) {
 }
 
 bool Audio::IsPlaying(const Voice& voice) const {
-    return Current(voice) && Mix_Playing(voice.channel) != 0;
+    return Current(voice) &&
+           (Mix_Playing(voice.channel) != 0 || channels_[static_cast<size_t>(voice.channel)].held);
 }
 
 std::string Audio::ClipNameOf(const Voice& voice) const {

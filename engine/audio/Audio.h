@@ -89,6 +89,16 @@ public:
     // The name of the clip a voice plays; empty when it has ended.
     std::string ClipNameOf(const Voice& voice) const;
 
+    // --- Start-up ---
+    // While held, a sound whose clip is not made yet (a song made on first play) takes its channel
+    // and counts as playing, but is made and started only by StartHeld: a window shows its first
+    // frame before tens of milliseconds go into making the menu's song. Not held by default.
+    void HoldUnmadeClips(bool hold) { holdUnmade_ = hold; }
+    // Makes and starts every held sound, and holds no more.
+    void StartHeld();
+    // Sounds waiting for StartHeld.
+    int HeldCount() const;
+
 private:
     struct Channel {
         uint64_t ticket = 0; // of the last voice started here
@@ -96,6 +106,8 @@ private:
         bool loop = false;
         float volume = 1.0f; // as asked, before the group's loudness
         Group group = Group::Effects;
+        std::shared_ptr<const AudioClip> held; // made and started by StartHeld
+        bool heldPaused = false;
     };
 
     void Close();
@@ -115,6 +127,7 @@ private:
     bool open_ = false;
     bool failed_ = false;
     bool ownsMixer_ = false;
+    bool holdUnmade_ = false;
     float masterVolume_ = 1.0f;
     bool muted_ = false;
     float musicVolume_ = 1.0f;

@@ -61,6 +61,20 @@ ArtImage Raster::ToImage() const {
     return img;
 }
 
+namespace {
+
+// std::lround of a channel value (0 to 255, or NaN), without the library call: a quarter of the
+// painting time of a full-screen picture went into it. Adding a half and cutting is exact for every
+// float from 0 to 255 but one, the float just under a half, which the sum rounds up to 1; NaN gives
+// 0, as lround's result does once cut to 32 bits.
+uint32_t RoundChannel(float v) {
+    constexpr float JustUnderHalf = 0.49999997f;
+    v = v >= 0.0f ? v : 0.0f;
+    return static_cast<uint32_t>(static_cast<int>(v + 0.5f)) - (v == JustUnderHalf ? 1u : 0u);
+}
+
+} // namespace
+
 void Raster::WriteInto(ArtImage& image) const {
     WriteRows(image.pixels.data() + static_cast<size_t>(top_) * static_cast<size_t>(w));
 }
@@ -70,9 +84,8 @@ void Raster::WriteRows(uint32_t* out) const {
         const Pm& p = px[i];
         float a = Clamp01(p.a);
         float inv = a > 0.0001f ? 1.0f / a : 0.0f;
-        auto ch = [&](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v * inv) * 255.0f)); };
-        out[i] = (static_cast<uint32_t>(std::lround(a * 255.0f)) << 24) | (ch(p.r) << 16) | (ch(p.g) << 8) |
-                 ch(p.b);
+        auto ch = [&](float v) { return RoundChannel(Clamp01(v * inv) * 255.0f); };
+        out[i] = (RoundChannel(a * 255.0f) << 24) | (ch(p.r) << 16) | (ch(p.g) << 8) | ch(p.b);
     }
 }
 
@@ -84,14 +97,18 @@ Sdf BoxShape(const Raster& r, float inset, float radiusShare) {
 }
 
 void PaintTile(Raster& r, C4 base, float radiusShare, float gloss) {
-    Sdf body = BoxShape(r, 0.75f, radiusShare);
+    // BoxShape's shape, as a lambda the pixel loops inline (it is asked four times a pixel).
+    const P c{r.w / 2.0f, r.h / 2.0f};
+    const P half{r.w / 2.0f - 0.75f, r.h / 2.0f - 0.75f};
+    const float rad = std::min(r.w, r.h) * radiusShare;
+    auto body = [=](P p) { return SdRoundBox(p, c, half, rad); };
     const float h = static_cast<float>(r.h);
     r.Fill(body, [&](P p) { return Mix(Shade(base, 0.3f), Shade(base, -0.35f), p.y / h); });
     // Bottom lip: a darker band that makes the tile look thick.
     r.Fill([&](P p) { return std::max(body(p), (h - 0.75f - std::max(2.0f, h * 0.12f)) - p.y); },
            WithAlpha(Shade(base, -0.45f), 0.8f));
     // Gloss over the upper half.
-    Sdf top = [&](P p) {
+    auto top = [&](P p) {
         return std::max(SdRoundBox(p, {r.w / 2.0f, h * 0.3f}, {r.w / 2.0f - 3.5f, h * 0.17f},
                                    std::min(r.w, r.h) * radiusShare * 0.7f),
                         body(p) + 2.0f);

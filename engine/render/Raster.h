@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -129,35 +130,39 @@ public:
           px(static_cast<size_t>(width) * static_cast<size_t>(rows)) {}
     int w, h; // of the whole picture
 
-    // fn gives a straight colour whose alpha already includes its coverage.
-    void Each(const std::function<C4(P)>& fn, PxBox box = {}) {
+    // fn gives a straight colour whose alpha already includes its coverage. The painters are
+    // templates so a look's lambdas are inlined into the pixel loop: a full-screen backdrop is about a
+    // million calls of each, and through std::function the calls cost more than the sums in them.
+    template <class Shade> void Each(const Shade& fn, PxBox box = {}) {
         const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, top_);
         const int x1 = std::min(box.x1, w), y1 = std::min(box.y1, bottom_);
-        for (int y = y0; y < y1; ++y)
+        for (int y = y0; y < y1; ++y) {
+            Pm* row = px.data() + static_cast<size_t>(y - top_) * static_cast<size_t>(w);
             for (int x = x0; x < x1; ++x) {
-                C4 c = fn({x + 0.5f, y + 0.5f});
+                C4 c = fn(P{x + 0.5f, y + 0.5f});
                 if (c.a <= 0.001f) continue;
-                Over(px[static_cast<size_t>(y - top_) * static_cast<size_t>(w) + static_cast<size_t>(x)], c);
+                Over(row[x], c);
             }
+        }
     }
-    // A shape with an antialiased edge, coloured by shade.
-    void Fill(const std::function<float(P)>& sdf, const std::function<C4(P)>& shade, PxBox box = {}) {
+    // A shape with an antialiased edge, coloured by shade: a colour (C4) or a function of the point.
+    template <class Shape, class Shade> void Fill(const Shape& sdf, const Shade& shade, PxBox box = {}) {
         Each(
             [&](P p) {
                 float cov = Clamp01(0.5f - sdf(p));
                 if (cov <= 0) return C4{0, 0, 0, 0};
-                C4 c = shade(p);
+                C4 c;
+                if constexpr (std::is_convertible_v<const Shade&, C4>)
+                    c = shade;
+                else
+                    c = shade(p);
                 c.a *= cov;
                 return c;
             },
             box);
     }
-    void Fill(const std::function<float(P)>& sdf, C4 colour, PxBox box = {}) {
-        Fill(
-            sdf, [colour](P) { return colour; }, box);
-    }
     // A soft glow around a shape: alpha falls off over `radius` pixels outside it.
-    void Glow(const std::function<float(P)>& sdf, C4 colour, float radius) {
+    template <class Shape> void Glow(const Shape& sdf, C4 colour, float radius) {
         Each([&](P p) {
             float d = sdf(p);
             float a = d < 0 ? 1.0f : std::pow(Clamp01(1.0f - d / radius), 2.0f);

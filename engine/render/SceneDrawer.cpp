@@ -77,6 +77,9 @@ SDL_FRect FRect(float x, float y, float w, float h) {
 
 constexpr size_t MaxChangedRects = 32;
 constexpr double MaxChangedShare = 0.5; // of the view: more than this is drawn whole
+// A settled object is kept only while fewer moving things than this come before it in the drawing
+// order (each is looked at against it).
+constexpr size_t MaxMovingUnderKept = 64;
 
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -122,15 +125,18 @@ struct SceneDrawer::Item {
     const Component* Key() const { return renderer ? static_cast<const Component*>(renderer) : worldText; }
 };
 
-// What a frame is drawn from: the world objects in drawing order, how many of them (from the first)
-// have settled into the kept layer, and the keys of the kept layer and the kept picture.
+// What a frame is drawn from: the world objects in drawing order, which of them have settled into the
+// kept layer, and the keys of the kept layer and the kept picture.
 struct SceneDrawer::Frame {
     const Scene* scene = nullptr;
     int outputWidth = 0, outputHeight = 0;
     SDL_Texture* target = nullptr; // the renderer's target when the frame began
     std::vector<Item> items;
-    size_t settled = 0;
+    std::vector<char> kept; // per item: settled, drawn from a kept picture, not each frame
+    size_t settled = 0;     // how many are kept
+    size_t base = 0;        // the first this many items are kept in the kept layer itself
     uint64_t staticKey = 0;
+    uint64_t keptKey = 0; // the kept items over the kept layer
     uint64_t widgetKey = 0;
     // What changed since the last frame.
     std::unordered_map<const Component*, Tracked> previous; // the last frame's world objects
@@ -916,7 +922,8 @@ void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight
         DrawOverBackdrop(frame);
     } else {
         if (!staticValid_ || frame.staticKey != staticKey_) RebuildStatic(frame);
-        if (!compositeValid_ || frame.widgetKey != compositeKey_) RebuildComposite(frame);
+        if (!compositeValid_ || frame.widgetKey != compositeKey_ || frame.keptKey != compositeKeptKey_)
+            RebuildComposite(frame);
         FindWhatChanged(frame);
         std::vector<Blit> moving = DrawMovingThings(frame);
         RepairUnderWidgets(frame, moving);
@@ -974,18 +981,55 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
     tracked_.swap(tracked);
     frame.previous.swap(tracked);
 
-    // The kept layer: the background and the longest run, in drawing order, of settled objects.
-    while (frame.settled < frame.items.size() &&
-           tracked_[frame.items[frame.settled].Key()].stableFrames >= SettleFrames)
-        ++frame.settled;
+    // The kept layer: the background and every settled object that nothing moving before it in the
+    // drawing order reaches. Such an object looks the same whether it is drawn in its turn or before
+    // all the moving things, so a block that was hit takes only itself out of the layer, not every
+    // block after it. The moving things are measured here, every frame: they are drawn every frame.
+    frame.kept.assign(frame.items.size(), 0);
+    std::vector<SDL_Rect>& movingSoFar = movingSoFar_;
+    movingSoFar.clear();
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const Item& item = frame.items[i];
+        Tracked& t = tracked_[item.Key()];
+        bool keep = t.stableFrames >= SettleFrames && movingSoFar.size() <= MaxMovingUnderKept;
+        if (keep && !t.measured) {
+            t.bounds = Measure(item, t.stretched);
+            t.measured = true;
+        }
+        for (size_t m = 0; keep && m < movingSoFar.size(); ++m)
+            if (Overlap(movingSoFar[m], t.bounds)) keep = false;
+        if (keep) {
+            frame.kept[i] = 1;
+            ++frame.settled;
+            continue;
+        }
+        t.bounds = Measure(item, t.stretched);
+        t.measured = true;
+        if (t.bounds.w > 0 && t.bounds.h > 0) movingSoFar.push_back(t.bounds);
+    }
+    // The kept layer holds the background and the first kept things when they are big stretched
+    // pictures (the play field): a stretched picture cannot be drawn again in part, so the kept
+    // picture, made again where things change, is made over them. The other kept things are drawn
+    // into the kept picture.
+    const double bigArea = static_cast<double>(layout_.w) * layout_.h / 8;
+    while (frame.base < frame.items.size() && frame.kept[frame.base]) {
+        const Tracked& t = tracked_[frame.items[frame.base].Key()];
+        if (!t.stretched || static_cast<double>(t.bounds.w) * t.bounds.h < bigArea) break;
+        ++frame.base;
+    }
     Hasher key;
     key.Add(outputWidth);
     key.Add(outputHeight);
-    key.Add(frame.settled);
-    for (size_t i = 0; i < frame.settled; ++i) {
-        key.Add(frame.items[i].Key());
-        key.Add(frame.items[i].signature);
+    key.Add(frame.base);
+    Hasher kept;
+    kept.Add(frame.settled);
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (!frame.kept[i]) continue;
+        Hasher& into = i < frame.base ? key : kept;
+        into.Add(frame.items[i].Key());
+        into.Add(frame.items[i].signature);
     }
+    frame.keptKey = kept.h;
     // Over the backdrop, the widgets are measured first and what no screen shows any more is let go,
     // before anything new is painted (the cover check below may paint a full-screen picture).
     if (changesOnly_ && keepLayers_) LookAtTheScreen(frame);
@@ -1067,12 +1111,68 @@ void SceneDrawer::DrawStraight(const Frame& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+bool SceneDrawer::FindKeptChanges(const Frame& frame, std::vector<SDL_Rect>& places,
+                                  std::vector<Blit>& stretched) {
+    // Where the kept things over the kept layer differ from those in the kept picture: the places of
+    // the ones that joined, left or look different. The ones in both keep their order (or the
+    // picture is made whole).
+    places.clear();
+    std::unordered_map<const Component*, size_t>& before = layerIndex_;
+    before.clear();
+    for (size_t i = 0; i < layerItems_.size(); ++i)
+        before[layerItems_[i].key] = i;
+    std::vector<char>& stays = layerStays_;
+    stays.assign(layerItems_.size(), 0);
+    size_t lastIndex = 0;
+    bool first = true;
+    bool inOrder = true;
+    for (size_t i = frame.base; i < frame.items.size(); ++i) {
+        if (!frame.kept[i]) continue;
+        const Item& item = frame.items[i];
+        const Tracked& t = tracked_[item.Key()];
+        if (t.stretched) stretched.push_back(Blit{t.bounds, true});
+        auto it = before.find(item.Key());
+        if (it != before.end()) {
+            if (!first && it->second < lastIndex) inOrder = false;
+            lastIndex = it->second;
+            first = false;
+            if (layerItems_[it->second].signature == item.signature) {
+                stays[it->second] = 1;
+                continue;
+            }
+        }
+        places.push_back(t.bounds);
+    }
+    for (size_t i = 0; i < layerItems_.size(); ++i)
+        if (!stays[i]) places.push_back(layerItems_[i].bounds);
+    return inOrder;
+}
+
+void SceneDrawer::GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const {
+    // Places that overlap become one (drawing their union in the true order gives the same), and a
+    // place that cuts a stretched picture grows to hold it whole, until neither happens.
+    for (size_t before = 0; before != places.size();) {
+        before = places.size();
+        MergeOverlapping(places);
+        for (SDL_Rect& place : places) {
+            if (place.w <= 0 || place.h <= 0) continue;
+            SDL_Rect grown = WholeInside(place, stretchable);
+            if (!SDL_IntersectRect(&grown, &view_, &place)) place = SDL_Rect{0, 0, 0, 0};
+        }
+        MergeOverlapping(places);
+    }
+    places.erase(
+        std::remove_if(places.begin(), places.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+        places.end());
+}
+
 void SceneDrawer::RebuildStatic(const Frame& frame) {
     SDL_SetRenderTarget(renderer_, staticLayer_);
     ClearToLetterbox();
     DrawBackground(frame);
-    for (size_t i = 0; i < frame.settled; ++i)
+    for (size_t i = 0; i < frame.base; ++i)
         DrawItem(frame.items[i]);
+    stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
     stats_.worldItems = 0;
     staticKey_ = frame.staticKey;
     staticValid_ = true;
@@ -1081,20 +1181,74 @@ void SceneDrawer::RebuildStatic(const Frame& frame) {
 }
 
 void SceneDrawer::RebuildComposite(Frame& frame) {
-    // The kept picture: the kept layer with every widget over it. Each object's widgets are recorded
-    // with the place they drew on, so that the ones that changed can be told from the last picture.
-    SDL_SetRenderTarget(renderer_, composite_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
-    ClipToView();
-    widgetBlits_.clear();
+    // The kept picture: the kept layer with the kept things and every widget over it. Each object's
+    // widgets are measured first with the place they draw on, so that the ones that changed can be
+    // told from the last picture; then the picture is made again where the kept things or the
+    // widgets changed (or whole).
+    const bool hadPicture = compositeValid_;
+    std::vector<Blit> blits;
     std::vector<WidgetTrack> tracks;
-    recording_ = &widgetBlits_;
+    recording_ = &blits;
     tracks_ = &tracks;
+    measuring_ = true;
     DrawWidgets(*frame.scene);
+    measuring_ = false;
     tracks_ = nullptr;
     recording_ = nullptr;
+    const bool orderWas = frame.orderChanged;
+    frame.orderChanged = false;
     TrackWidgetChanges(frame, std::move(tracks));
+    const bool widgetsReordered = frame.orderChanged;
+    frame.orderChanged = frame.orderChanged || orderWas;
+    widgetBlits_.swap(blits);
+
+    // Where to make it again: only where kept things or widgets changed, unless the picture is new
+    // (or the kept layer under it), the widgets or the kept things changed order or too much changed.
+    std::vector<SDL_Rect> places;
+    std::vector<Blit> stretchable = widgetBlits_;
+    bool whole = !hadPicture || widgetsReordered || !FindKeptChanges(frame, places, stretchable);
+    if (!whole) {
+        places.insert(places.end(), frame.widgetChanges.begin(), frame.widgetChanges.end());
+        for (SDL_Rect& place : places) {
+            SDL_Rect inView;
+            place = SDL_IntersectRect(&place, &view_, &inView) ? inView : SDL_Rect{0, 0, 0, 0};
+        }
+        GrowAndMerge(places, stretchable);
+        double area = 0;
+        for (const SDL_Rect& r : places)
+            area += static_cast<double>(r.w) * r.h;
+        whole = places.size() > MaxChangedRects || area > MaxChangedShare * view_.w * view_.h;
+    }
+    SDL_SetRenderTarget(renderer_, composite_);
+    if (whole) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, staticLayer_, nullptr, nullptr);
+        ClipToView();
+        for (size_t i = frame.base; i < frame.items.size(); ++i)
+            if (frame.kept[i]) DrawItem(frame.items[i]);
+        DrawWidgets(*frame.scene);
+        stats_.layerPixels += static_cast<long>(staticWidth_) * staticHeight_;
+    } else {
+        for (const SDL_Rect& place : places) {
+            baseClip_ = place;
+            SDL_RenderSetClipRect(renderer_, &place);
+            SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
+            for (size_t i = frame.base; i < frame.items.size(); ++i)
+                if (frame.kept[i]) DrawItem(frame.items[i]);
+            DrawWidgets(*frame.scene);
+            stats_.layerPixels += static_cast<long>(place.w) * place.h;
+        }
+        baseClip_ = view_;
+        ClipToView();
+    }
+
+    layerItems_.clear();
+    for (size_t i = frame.base; i < frame.items.size(); ++i)
+        if (frame.kept[i]) {
+            const Item& item = frame.items[i];
+            layerItems_.push_back(LayerItem{item.Key(), item.signature, tracked_[item.Key()].bounds});
+        }
+    compositeKeptKey_ = frame.keptKey;
     stats_.widgetsRebuilt = true;
 }
 
@@ -1173,11 +1327,11 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
         Tracked& t = tracked_[item.Key()];
-        if (!t.measured || i >= frame.settled) {
+        if (!t.measured) {
             t.bounds = Measure(item, t.stretched);
             t.measured = true;
-            if (i >= frame.settled) frame.moving.push_back(Blit{t.bounds, t.stretched});
         }
+        if (!frame.kept[i]) frame.moving.push_back(Blit{t.bounds, t.stretched});
         if (t.stableFrames == 0) {
             changed.push_back(t.bounds);
             auto old = frame.previous.find(item.Key());
@@ -1242,8 +1396,8 @@ std::vector<SceneDrawer::Blit> SceneDrawer::DrawMovingThings(const Frame& frame)
         }
         ClipToView();
         recording_ = &moving;
-        for (size_t i = frame.settled; i < frame.items.size(); ++i)
-            DrawItem(frame.items[i]);
+        for (size_t i = 0; i < frame.items.size(); ++i)
+            if (!frame.kept[i]) DrawItem(frame.items[i]);
         recording_ = nullptr;
     }
     baseClip_ = view_;
@@ -1255,6 +1409,11 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
     // kept layer, the moving things, the widgets, all clipped to it.
     std::vector<Blit> stretchable = frame.moving;
     stretchable.insert(stretchable.end(), widgetBlits_.begin(), widgetBlits_.end());
+    for (size_t i = frame.base; i < frame.items.size(); ++i)
+        if (frame.kept[i]) {
+            const Tracked& t = tracked_[frame.items[i].Key()];
+            if (t.stretched) stretchable.push_back(Blit{t.bounds, true});
+        }
     std::vector<SDL_Rect> places;
     for (const Blit& m : moving) {
         bool underWidget = false;
@@ -1268,27 +1427,14 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
         SDL_Rect grown = WholeInside(place, stretchable);
         if (SDL_IntersectRect(&grown, &view_, &place)) places.push_back(place);
     }
-    // Several moving things under one stretched picture all grow to the same place: it is drawn
-    // once. Places that overlap become one (the true order drawn over their union is the same), and
-    // a union that cuts another stretched picture grows again.
-    for (size_t before = 0; before != places.size();) {
-        before = places.size();
-        MergeOverlapping(places);
-        for (SDL_Rect& place : places) {
-            SDL_Rect grown = WholeInside(place, stretchable);
-            if (!SDL_IntersectRect(&grown, &view_, &place)) place = SDL_Rect{0, 0, 0, 0};
-        }
-        MergeOverlapping(places);
-    }
-    places.erase(
-        std::remove_if(places.begin(), places.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
-        places.end());
+    // Several moving things under one stretched picture all grow to the same place: it is drawn once.
+    GrowAndMerge(places, stretchable);
     for (const SDL_Rect& place : places) {
         ++stats_.repairs;
         baseClip_ = place;
         SDL_RenderSetClipRect(renderer_, &place);
         SDL_RenderCopy(renderer_, staticLayer_, &place, &place);
-        for (size_t i = frame.settled; i < frame.items.size(); ++i)
+        for (size_t i = frame.base; i < frame.items.size(); ++i)
             DrawItem(frame.items[i]);
         DrawWidgets(*frame.scene);
         // A place grown to hold a whole picture may reach past what changed: it is shown too.

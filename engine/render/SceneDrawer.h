@@ -43,6 +43,7 @@ struct DrawStats {
     bool wholeFrame = true;        // the whole output was drawn, not only where something changed
     long changedPixels = 0;        // pixels of the output drawn again
     bool backgroundHidden = false; // an opaque widget covers the view: no background under it
+    long layerPixels = 0;          // pixels of the kept layer and the kept picture made again
 };
 
 class SceneDrawer {
@@ -99,7 +100,13 @@ private:
         size_t index = 0;            // in the drawing order
         SDL_Rect bounds{0, 0, 0, 0}; // where it is drawn, once measured
         bool measured = false;
-        bool stretched = false; // a picture drawn at another size than painted
+        bool stretched = false; // a picture drawn at another size than it was painted
+    };
+    // A kept object drawn in the kept picture, as it was when the picture was last made.
+    struct LayerItem {
+        const Component* key = nullptr;
+        uint64_t signature = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
     };
     // A place something was drawn on; a stretched picture is sampled differently when it is cut.
     struct Blit {
@@ -131,6 +138,8 @@ private:
     bool PrepareLayers(Frame& frame);
     void ChooseLayerFormat(const Frame& frame);
     void DrawStraight(const Frame& frame);
+    bool FindKeptChanges(const Frame& frame, std::vector<SDL_Rect>& places, std::vector<Blit>& stretched);
+    void GrowAndMerge(std::vector<SDL_Rect>& places, const std::vector<Blit>& stretchable) const;
     void RebuildStatic(const Frame& frame);
     void RebuildComposite(Frame& frame);
     // Compares the widgets just drawn or measured with the last ones; true when an object's widgets
@@ -221,6 +230,14 @@ private:
     bool compositeValid_ = false;
     uint32_t layerFormat_ = 0;
     uint32_t preferredFormat_ = 0;
+    // The kept things the kept picture holds over the kept layer, for making it again only where
+    // they changed.
+    std::vector<LayerItem> layerItems_;
+    uint64_t compositeKeptKey_ = 0;
+    std::unordered_map<const Component*, size_t> layerIndex_; // reused by FindLayerChanges
+    std::vector<char> layerStays_;
+    std::vector<Blit> layerStretched_;
+    std::vector<SDL_Rect> movingSoFar_; // reused by SeeWhatIsStable
     // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
     std::vector<Blit> widgetBlits_;
     std::vector<WidgetTrack> widgetTracks_; // each object with widgets, in drawing order

@@ -1,6 +1,7 @@
 // Window creation with a renderer fallback chain, the event pump, drawing on change and frame pacing.
 #include "engine/window/Window.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Runtime.h"
@@ -8,6 +9,7 @@
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/View.h"
 #include "engine/store/Preferences.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Pointer.h"
@@ -38,6 +40,14 @@ std::string& TitleText() {
 std::string& IconLook() {
     static std::string look;
     return look;
+}
+std::optional<Window::Splash>& SplashLook() {
+    static std::optional<Window::Splash> splash;
+    return splash;
+}
+
+unsigned char Between(unsigned char a, unsigned char b, float t) {
+    return static_cast<unsigned char>(std::lround(a + (b - a) * t));
 }
 
 // The GL_RENDERER string of an OpenGL renderer ("" for other renderers).
@@ -101,6 +111,40 @@ double Seconds(uint64_t ticks) {
 void Window::SetIdentity(std::string title, std::string iconLook) {
     TitleText() = std::move(title);
     IconLook() = std::move(iconLook);
+}
+
+void Window::SetSplash(std::optional<Splash> splash) {
+    SplashLook() = std::move(splash);
+}
+
+void Window::ShowSplash() {
+    const std::optional<Splash>& splash = SplashLook();
+    if (!splash) return;
+    const ViewLayout view = ViewLayout::Fit(outputWidth_, outputHeight_);
+    SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
+    SDL_RenderClear(renderer_);
+    // Bands fine enough to read as a gradient at a glance; the painted backdrop replaces it at once.
+    constexpr int Bands = 32;
+    for (int i = 0; i < Bands; ++i) {
+        const int y0 = view.y + view.h * i / Bands, y1 = view.y + view.h * (i + 1) / Bands;
+        const float t = (i + 0.5f) / Bands;
+        SDL_SetRenderDrawColor(renderer_, Between(splash->top.r, splash->bottom.r, t),
+                               Between(splash->top.g, splash->bottom.g, t),
+                               Between(splash->top.b, splash->bottom.b, t), 255);
+        const SDL_Rect band{view.x, y0, view.w, y1 - y0};
+        SDL_RenderFillRect(renderer_, &band);
+    }
+    for (const Splash::Block& block : splash->blocks) {
+        const Vec2 at = view.CanvasToPixel({block.x, block.y});
+        const SDL_Rect r{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)),
+                         static_cast<int>(std::lround(block.w * view.scale)),
+                         static_cast<int>(std::lround(block.h * view.scale))};
+        SDL_SetRenderDrawColor(renderer_, block.colour.r, block.colour.g, block.colour.b, 255);
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_RenderPresent(renderer_);
+    // The scene's first frame is drawn whole over it.
+    drawer_->Invalidate();
 }
 
 std::unique_ptr<Window> Window::Open(std::string& error) {
@@ -204,6 +248,10 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
     w->SetUpDrawer();
     w->UpdateView();
+    w->ShowSplash();
+    // The scene's first frame goes up before its sounds are made (the menu's song takes tens of
+    // milliseconds); they start right after it.
+    if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->HoldUnmadeClips(true);
     // Typing is on only while an input field has the keyboard (phones then show their keyboard).
     SDL_StopTextInput();
     w->frameStart_ = SDL_GetPerformanceCounter();
@@ -334,6 +382,8 @@ void Window::Present() {
                 std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
                 " ms after the window opened");
         drew = true;
+        if (framesDrawn_ == 1)
+            if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->StartHeld();
         // Start-up and a scene load free much at once (the old scene, painting rasters, sound making):
         // once the new scene's first frame is up, the heap's free pages go back to the system.
         if (trimmedAtLoad_ != Runtime::Get().SceneLoads()) {

@@ -6,6 +6,7 @@
 //     while (window->PumpEvents()) { runtime.Step(window->FrameSeconds()); window->Present(); }
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/input/DeviceInput.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,6 +31,20 @@ public:
     // The title of windows opened from now on, and the look painted as their icon ("" none). The
     // game gives both at start-up.
     static void SetIdentity(std::string title, std::string iconLook);
+
+    // What a window shows the moment it opens, while the first frame of the scene is still being
+    // painted: a top-to-bottom gradient over the view and a few rectangles, all plain fills, so it is
+    // up within a millisecond. Rectangles are in canvas units (720 x 1280, y down). The game gives it
+    // at start-up; with none given the first picture is the scene's own.
+    struct Splash {
+        struct Block {
+            float x = 0, y = 0, w = 0, h = 0;
+            Color colour;
+        };
+        Color top{0, 0, 0, 255}, bottom{0, 0, 0, 255};
+        std::vector<Block> blocks;
+    };
+    static void SetSplash(std::optional<Splash> splash);
 
     // Opens the window, or returns null with a one-line reason (no display, no renderer).
     static std::unique_ptr<Window> Open(std::string& error);
@@ -64,6 +80,7 @@ private:
     void SetUpDrawer();
     void UpdateTextInput();
     void Pace(bool drew);
+    void ShowSplash();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

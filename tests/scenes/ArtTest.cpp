@@ -3,6 +3,10 @@
 #include "tests/common/TestRuntime.h"
 
 #include "engine/render/ArtPainter.h"
+#include "scenes/Art.h"
+#include "scenes/MainScene.h"
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -59,6 +63,29 @@ TEST_F(ArtTest, ATintRecoloursALook) {
     ArtImage red = ArtPainter::Paint("Wire", 60, 30, {220, 30, 30, 255});
     EXPECT_GT(red.At(30, 15).r, red.At(30, 15).b);
     EXPECT_GT(own.At(30, 15).b, own.At(30, 15).r);
+}
+
+// The window's splash is the menu in plain fills: each of its blocks sits on a block of the painted
+// logo, in that block's colour family, and its gradient runs between the backdrop's own colours.
+TEST_F(ArtTest, TheSplashIsTheMenuInPlainFills) {
+    const UiRect logo = scenes::MenuLogoRect;
+    const Window::Splash splash = scenes::MenuSplash(logo.x, logo.y, logo.w, logo.h);
+    const ArtImage painted =
+        ArtPainter::Paint("Logo", static_cast<int>(logo.w), static_cast<int>(logo.h), White);
+    ASSERT_EQ(splash.blocks.size(), 13u);
+    auto near = [](Color a, Color b, int by) {
+        return std::abs(a.r - b.r) <= by && std::abs(a.g - b.g) <= by && std::abs(a.b - b.b) <= by;
+    };
+    for (const Window::Splash::Block& block : splash.blocks) {
+        const int cx = static_cast<int>(block.x + block.w / 2 - logo.x);
+        const int cy = static_cast<int>(block.y + block.h / 2 - logo.y);
+        const Color at = painted.At(cx, cy);
+        EXPECT_EQ(at.a, 255) << "no painted block under the splash's block at " << cx << "," << cy;
+        EXPECT_TRUE(near(at, block.colour, 60)) << "at " << cx << "," << cy;
+    }
+    const ArtImage backdrop = ArtPainter::Paint("MenuBackground", 72, 128, White);
+    EXPECT_TRUE(near(backdrop.At(36, 0), splash.top, 12));
+    EXPECT_TRUE(near(backdrop.At(36, 127), splash.bottom, 12));
 }
 
 } // namespace

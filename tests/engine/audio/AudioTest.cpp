@@ -8,8 +8,10 @@
 
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using engine::Audio;
 using engine::Voice;
@@ -132,6 +134,59 @@ TEST_F(AudioTest, MuteAndMasterVolumeReachTheMixer) {
     EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
     audio().SetMasterVolume(-1.0f);
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
+}
+
+// Held (a window before its first frame), a sound whose clip is not made yet takes its voice at once
+// and counts as playing, but the clip is made and sounds only when the held sounds are started; a
+// held sound stopped before then is never made, and a paused one starts paused.
+TEST_F(AudioTest, HeldSoundsAreMadeAndStartedOnlyWhenReleased) {
+    int made = 0;
+    auto later = [&made](const std::string& name) {
+        return engine::AudioClip::MakeLater(name, 8000, [&made] {
+            ++made;
+            return std::vector<int16_t>(8000 * 5, 0);
+        });
+    };
+    const auto song = later("song");
+    const auto dropped = later("dropped");
+    const auto paused = later("paused");
+    const auto shot = audio_testing::Level("shot");
+    audio().HoldUnmadeClips(true);
+
+    const Voice songVoice = audio().Play(*song, 0.5f, true);
+    const Voice droppedVoice = audio().Play(*dropped, 1.0f, false);
+    const Voice pausedVoice = audio().Play(*paused, 1.0f, true);
+    const Voice shotVoice = audio().Play(*shot, 1.0f, false);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(song->Made());
+    ASSERT_TRUE(songVoice.IsSet());
+    EXPECT_TRUE(audio().IsPlaying(songVoice));
+    EXPECT_EQ(audio().ClipNameOf(songVoice), "song");
+    EXPECT_TRUE(Mix_Playing(shotVoice.channel)) << "a made clip is not held";
+    EXPECT_EQ(audio().HeldCount(), 3);
+    EXPECT_EQ(audio().PlayingChannels(), 4);
+    audio().Stop(droppedVoice);
+    EXPECT_FALSE(audio().IsPlaying(droppedVoice));
+    audio().Pause(pausedVoice, true);
+    EXPECT_EQ(audio().HeldCount(), 2);
+
+    audio().StartHeld();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(song->Made());
+    EXPECT_FALSE(dropped->Made());
+    EXPECT_EQ(audio().HeldCount(), 0);
+    EXPECT_TRUE(audio().IsPlaying(songVoice));
+    EXPECT_TRUE(Mix_Playing(songVoice.channel));
+    EXPECT_EQ(
+        Mix_Volume(songVoice.channel, -1),
+        static_cast<int>(std::lround(0.5f * audio().GroupVolume(Audio::Group::Effects) * MIX_MAX_VOLUME)));
+    EXPECT_TRUE(Mix_Paused(pausedVoice.channel));
+
+    // Released, the device holds nothing more: the next unmade clip is made as it is played.
+    const auto next = later("next");
+    const Voice nextVoice = audio().Play(*next, 1.0f, false);
+    EXPECT_TRUE(next->Made());
+    EXPECT_TRUE(Mix_Playing(nextVoice.channel));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "tests/common/TestRuntime.h"
 
 #include "engine/render/ArtPainter.h"
+#include "engine/render/Raster.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,38 @@ TEST_F(ArtPainterTest, UnknownNameGetsAPlainLookInItsColourAndOneWarning) {
     for (const auto& line : log.Lines())
         if (line.find("no art for the look \"NoSuchLook\"") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1);
+}
+
+// The picture's bytes round each channel as std::lround does, halves and their neighbours included:
+// a painted picture must not change by one level anywhere when the conversion gets faster.
+TEST_F(ArtPainterTest, ChannelsRoundAsLroundDoes) {
+    std::vector<float> values;
+    for (int level = 0; level < 256; ++level)
+        for (float at : {level - 0.5f, level + 0.0f, level + 0.25f, level + 0.5f}) {
+            float v = std::max(at, 0.0f) / 255.0f;
+            for (int step = 0; step < 4; ++step) {
+                values.push_back(v);
+                values.push_back(std::nextafter(v, 0.0f));
+                v = std::nextafter(v, 2.0f);
+            }
+        }
+    // Colour at full alpha: the stored colour is the value itself.
+    paint::Raster colour(static_cast<int>(values.size()), 1);
+    colour.Each([&](paint::P p) {
+        const float v = values[static_cast<size_t>(p.x)];
+        return paint::C4{v, v, v, 1.0f};
+    });
+    // Alpha over nothing: the stored alpha is the value itself (from the threshold the raster draws at).
+    paint::Raster alpha(static_cast<int>(values.size()), 1);
+    alpha.Each([&](paint::P p) { return paint::C4{1, 1, 1, values[static_cast<size_t>(p.x)]}; });
+    const ArtImage c = colour.ToImage(), a = alpha.ToImage();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const long expected = std::lround(std::clamp(values[i], 0.0f, 1.0f) * 255.0f);
+        EXPECT_EQ(c.At(static_cast<int>(i), 0).r, expected) << "value " << values[i];
+        if (values[i] > 0.001f) {
+            EXPECT_EQ(a.At(static_cast<int>(i), 0).a, expected) << "alpha " << values[i];
+        }
+    }
 }
 
 } // namespace

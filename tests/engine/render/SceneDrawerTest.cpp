@@ -220,11 +220,33 @@ TEST_F(SceneDrawerTest, SettledObjectsAreKeptInOneLayerWhileTheBallMoves) {
 
     EXPECT_FALSE(drawer.LastStats().widgetsRebuilt);
 
-    // A block that changes its look leaves the kept layer, which is made again.
+    // A block that changes its look is no longer kept: the kept picture is made again where it is,
+    // over the background layer, which stays. The blocks after it in the drawing order that it does
+    // not reach stay kept.
     scene.Roots()[3]->GetComponent<Renderer>()->SetMaterial(Material("Solid2"));
     drawer.Draw(scene, 360, 640);
-    EXPECT_TRUE(drawer.LastStats().staticRebuilt);
-    EXPECT_EQ(drawer.LastStats().staticItems, 3);
+    EXPECT_FALSE(drawer.LastStats().staticRebuilt);
+    EXPECT_TRUE(drawer.LastStats().widgetsRebuilt);
+    EXPECT_EQ(drawer.LastStats().staticItems, 7);
+    EXPECT_LT(drawer.LastStats().layerPixels, 40 * 25) << "the kept picture, at the block only";
+    // Settled again, it goes back in (with the ball, which has stood still meanwhile).
+    for (int frame = 0; frame < 2; ++frame)
+        drawer.Draw(scene, 360, 640);
+    EXPECT_EQ(drawer.LastStats().staticItems, 9);
+
+    // A settled thing drawn over the moving ball is not kept while the ball reaches it.
+    GameObject& halo = AddBox(scene, "Halo", {0, -5, 0}, {1.0f, 1.0f}, Material("Spark"), 20);
+    for (int frame = 0; frame < 4; ++frame) {
+        ball->SetPosition({frame * 0.1f, -5, 0});
+        drawer.Draw(scene, 360, 640);
+    }
+    EXPECT_EQ(drawer.LastStats().staticItems, 8);
+    halo.SetPosition({5, -5, 0});
+    for (int frame = 0; frame < 4; ++frame) {
+        ball->SetPosition({frame * 0.1f, -5, 0});
+        drawer.Draw(scene, 360, 640);
+    }
+    EXPECT_EQ(drawer.LastStats().staticItems, 9);
 }
 
 std::vector<uint32_t> SurfacePixels(SDL_Surface* surface) {
@@ -303,6 +325,9 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
         AddBox(s, "Trailer", {-9, 6, 0}, {0.6f, 0.6f}, Material("Ball"), 11).GetComponent<Renderer>()->shape =
             Shape::Circle;
         AddBox(s, "Paddle", {0, -10, 0}, {3.2f, 0.6f}, Material("Paddle"), 8);
+        // A still thing drawn over the balls where they pass, and one beside their path.
+        AddBox(s, "Canopy", {-2, 6.4f, 0}, {2.0f, 1.2f}, Material("Wire"), 12);
+        AddBox(s, "Beside", {6, -2, 0}, {1.5f, 1.5f}, Material("Spark"), 12);
         // A translucent panel and a label across the ball's path, a control at the bottom.
         panel = &AddImage(s, "Panel", {60, 300, 600, 200}, {255, 255, 255, 190});
         panel->sprite = "Panel";
