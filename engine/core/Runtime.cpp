@@ -261,7 +261,7 @@ GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
 }
 
 std::shared_ptr<GameObject> Runtime::CopyTree(const GameObject& original, Scene& scene, GameObject* parent) {
-    auto copy = std::make_shared<GameObject>(scene, original.name_);
+    auto copy = MakeShared<GameObject>(scene, original.name_);
     copy->tag_ = original.tag_;
     copy->activeSelf_ = original.activeSelf_;
     copy->localPosition_ = original.localPosition_;
