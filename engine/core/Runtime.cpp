@@ -346,10 +346,12 @@ void Runtime::CommitRemovals() {
         bool fromRoots = false;
         parents.clear();
         for (const auto& object : doomed) {
-            if (object->parent_)
+            if (object->parent_) {
                 parents.push_back(object->parent_);
-            else
+                object->parent_ = nullptr; // nothing below asks an object for its parent
+            } else {
                 fromRoots = true;
+            }
         }
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
@@ -362,8 +364,6 @@ void Runtime::CommitRemovals() {
             auto& roots = scene_->roots_;
             roots.erase(std::remove_if(roots.begin(), roots.end(), marked), roots.end());
         }
-        for (const auto& object : doomed)
-            object->parent_ = nullptr;
         GameObject::NoteChange();
         // The objects themselves go here, after every one of the round is out of the scene.
         doomed.clear();
