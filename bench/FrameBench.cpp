@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -89,8 +90,15 @@ void BM_PlayFrame(benchmark::State& state) {
     int samples = 0;
     unsigned frame = 0;
     const uint64_t spawnedBefore = Runtime::Get().Spawned();
+    // The worst frame too: a frame in which a crowd of balls hits a wall at once spawns a splash at
+    // every ball for each of them, and shows as a stall however cheap the mean is.
+    double worst = 0;
     for (auto _ : state) {
+        const auto begun = std::chrono::steady_clock::now();
         run.Frame();
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         if ((++frame & 15) == 0) {
             state.PauseTiming();
             objects += static_cast<double>(Runtime::Get().CurrentScene().ObjectCount());
@@ -102,6 +110,7 @@ void BM_PlayFrame(benchmark::State& state) {
     // Every wall contact asks every ball for a splash: spawns per frame grow with the square of the balls.
     state.counters["spawns"] = static_cast<double>(Runtime::Get().Spawned() - spawnedBefore) /
                                static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["worst_ms"] = worst;
     state.counters["blocks_left"] =
         static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
     state.counters["frames_per_s"] =

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Notification.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SmallBlocks.h"
 
 #include <initializer_list>
 #include <memory>
@@ -139,9 +140,7 @@ private:
 //   class Ball : public ComponentT<Ball> { ... static const MethodTable<Ball> Methods; };
 template <class T> class ComponentT : public Component {
 public:
-    std::shared_ptr<Component> Clone() const override {
-        return std::make_shared<T>(static_cast<const T&>(*this));
-    }
+    std::shared_ptr<Component> Clone() const override { return MakeShared<T>(static_cast<const T&>(*this)); }
     const MethodTableBase* Methods() const override {
         if constexpr (requires { T::Methods; }) {
             return &T::Methods;

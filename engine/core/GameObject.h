@@ -60,7 +60,7 @@ public:
 
     // --- Components ---
     template <class T, class... Args> T& AddComponent(Args&&... args) {
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        auto component = MakeShared<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;

@@ -261,7 +261,7 @@ GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {
 }
 
 std::shared_ptr<GameObject> Runtime::CopyTree(const GameObject& original, Scene& scene, GameObject* parent) {
-    auto copy = std::make_shared<GameObject>(scene, original.name_);
+    auto copy = MakeShared<GameObject>(scene, original.name_);
     copy->tag_ = original.tag_;
     copy->activeSelf_ = original.activeSelf_;
     copy->localPosition_ = original.localPosition_;
@@ -346,10 +346,12 @@ void Runtime::CommitRemovals() {
         bool fromRoots = false;
         parents.clear();
         for (const auto& object : doomed) {
-            if (object->parent_)
+            if (object->parent_) {
                 parents.push_back(object->parent_);
-            else
+                object->parent_ = nullptr; // nothing below asks an object for its parent
+            } else {
                 fromRoots = true;
+            }
         }
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
@@ -362,8 +364,6 @@ void Runtime::CommitRemovals() {
             auto& roots = scene_->roots_;
             roots.erase(std::remove_if(roots.begin(), roots.end(), marked), roots.end());
         }
-        for (const auto& object : doomed)
-            object->parent_ = nullptr;
         GameObject::NoteChange();
         // The objects themselves go here, after every one of the round is out of the scene.
         doomed.clear();

@@ -8,7 +8,7 @@ namespace engine {
 Scene::~Scene() = default;
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    auto object = MakeShared<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     if (parent) {
         object->parent_ = parent;

@@ -18,7 +18,7 @@ PhysicsWorld& TheWorld() {
 // ---------------------------------------------------------------- Rigidbody
 
 std::shared_ptr<Component> Rigidbody::Clone() const {
-    auto copy = std::make_shared<Rigidbody>(*this);
+    auto copy = MakeShared<Rigidbody>(*this);
     // A copy is a body at rest that belongs to no world yet.
     copy->velocity_ = {};
     copy->pendingForce_ = {};
@@ -73,13 +73,13 @@ void Collider::OnDestroy() {
 }
 
 std::shared_ptr<Component> BoxCollider::Clone() const {
-    auto copy = std::make_shared<BoxCollider>(*this);
+    auto copy = MakeShared<BoxCollider>(*this);
     copy->ForgetWorld();
     return copy;
 }
 
 std::shared_ptr<Component> CircleCollider::Clone() const {
-    auto copy = std::make_shared<CircleCollider>(*this);
+    auto copy = MakeShared<CircleCollider>(*this);
     copy->ForgetWorld();
     return copy;
 }

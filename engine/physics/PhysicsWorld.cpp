@@ -501,10 +501,13 @@ void PhysicsWorld::Deliver() {
     auto deliverTo = [](GameObject& self, GameObject& other, bool trigger) {
         // An object deactivated or removed by an earlier handler of this step hears nothing more.
         if (!self.ActiveInHierarchy() || self.IsDestroyPending()) return;
-        const auto components = self.Components(); // a handler may add components
-        for (const auto& component : components) {
-            if (!component->IsAwake()) continue;
-            Component* c = component.get();
+        // A handler may add components: those hear nothing of this event. Components are only ever
+        // added, so the ones there now are the first `count`, and the object (held by the event)
+        // keeps them; no copy of the list for every contact.
+        const size_t count = self.Components().size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = self.Components()[i].get();
+            if (!c->IsAwake()) continue;
             if (trigger)
                 Runtime::Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
             else

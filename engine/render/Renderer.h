@@ -33,7 +33,7 @@ public:
     const Material& GetMaterial() const { return material; }
 
     std::string_view TypeName() const override { return ClassName; }
-    std::shared_ptr<Component> Clone() const override { return std::make_shared<Renderer>(*this); }
+    std::shared_ptr<Component> Clone() const override { return MakeShared<Renderer>(*this); }
 };
 
 // Text placed in the world (the floating texts over the play field): centred on the object's world
@@ -52,7 +52,7 @@ public:
     const std::string& GetText() const { return text; }
 
     std::string_view TypeName() const override { return ClassName; }
-    std::shared_ptr<Component> Clone() const override { return std::make_shared<WorldText>(*this); }
+    std::shared_ptr<Component> Clone() const override { return MakeShared<WorldText>(*this); }
 };
 
 } // namespace engine
