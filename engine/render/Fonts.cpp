@@ -24,6 +24,16 @@ std::map<std::pair<int, bool>, TTF_Font*>& Cache() {
     return cache;
 }
 
+// The face's one font and the size it is set to now.
+struct Shared {
+    TTF_Font* font = nullptr;
+    int size = 0;
+};
+Shared& SharedFace(bool bold) {
+    static Shared faces[2];
+    return faces[bold ? 1 : 0];
+}
+
 bool& Reported() {
     static bool reported = false;
     return reported;
@@ -61,6 +71,17 @@ std::string Fonts::FontFile(bool bold) {
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 512);
+    // One font per face, set to the size asked for: every size opened on its own would hold the face's
+    // tables and a glyph cache each (some 150 kB a size, a dozen sizes on the screens). Whoever asks
+    // uses the font at once, before asking for another size.
+    Shared& shared = SharedFace(bold);
+    if (shared.font) {
+        if (shared.size == pixelSize) return shared.font;
+        if (TTF_SetFontSize(shared.font, pixelSize) == 0) {
+            shared.size = pixelSize;
+            return shared.font;
+        }
+    }
     auto key = std::make_pair(pixelSize, bold);
     auto it = Cache().find(key);
     if (it != Cache().end()) return it->second;
@@ -75,6 +96,12 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
                    (file.empty() ? std::string() : ": " + std::string(TTF_GetError())));
     }
     if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (font && !shared.font) {
+        shared.font = font;
+        shared.size = pixelSize;
+        return font;
+    }
+    // A size the shared font could not take keeps a font of its own.
     Cache()[key] = font;
     return font;
 }
@@ -83,6 +110,11 @@ void Fonts::CloseAll() {
     for (auto& [key, font] : Cache())
         if (font) TTF_CloseFont(font);
     Cache().clear();
+    for (bool bold : {false, true}) {
+        Shared& shared = SharedFace(bold);
+        if (shared.font) TTF_CloseFont(shared.font);
+        shared = Shared{};
+    }
 }
 
 } // namespace engine

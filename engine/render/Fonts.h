@@ -1,5 +1,5 @@
-// The game's font (DejaVu Sans, regular and bold, shipped in resources/fonts/), opened once per pixel
-// size with SDL2_ttf and kept for the whole process.
+// The game's font (DejaVu Sans, regular and bold, shipped in resources/fonts/), opened once per face
+// with SDL2_ttf, set to each pixel size as it is asked for, and kept for the whole process.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@ namespace engine {
 
 class Fonts {
 public:
-    // The font at that pixel size, or null (logged once) when no font file could be opened.
+    // The font at that pixel size, or null (logged once) when no font file could be opened. The font
+    // is shared by every size of its face: use it before asking for another size.
     static TTF_Font* Get(int pixelSize, bool bold);
     // The file the regular or bold face is read from ("" when none was found).
     static std::string FontFile(bool bold);

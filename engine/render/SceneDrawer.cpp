@@ -32,6 +32,10 @@ constexpr size_t MaxArtTextures = 600;
 constexpr size_t MaxTextLines = 500;
 constexpr int MaxTextureSide = 4096;
 constexpr uint64_t DropUnusedAfterFrames = 30;
+// A world object that covers at least one part in this many of the view, or spans half its width or
+// height, is part of the scenery (the play field, its walls): at the bottom of the world, settled, it
+// goes into the backdrop.
+constexpr long LargeShareOfView = 4;
 // Stretched pictures of at least this many pixels are kept stretched when drawing only what changed.
 constexpr long MinKeptStretchedArea = 128 * 128;
 // The look drawn under everything.
@@ -164,6 +168,7 @@ struct SceneDrawer::Frame {
     bool orderChanged = false;
     bool backgroundHidden = false; // under an opaque picture that covers the whole view
     bool whole = false;            // drawn whole: nothing is taken from the last frame
+    size_t baked = 0;              // the world objects, from the first, that are in the backdrop
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -556,6 +561,14 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
             auto it = art_.find(key);
             if (it != art_.end()) it->second.lastUsed = frameNumber_;
         }
+        if (forgetting_) {
+            const std::string key = PaintedCache::Key(name, pictureW, pictureH, color, round);
+            for (const std::string& k : {key, key + StretchedKey(drawnW, drawnH)})
+                if (auto it = art_.find(k); it != art_.end()) {
+                    SDL_DestroyTexture(it->second.texture);
+                    art_.erase(it);
+                }
+        }
         return;
     }
     SDL_Texture* tex = nullptr;
@@ -575,12 +588,13 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
 }
 
 bool SceneDrawer::KeepsStretched(int drawnW, int drawnH) {
-    // Only where it pays (a picture large enough that growing a changed place to hold it whole would
-    // redraw much of the screen) and only where SDL's software renderer stretches with linear
+    // Only for widgets, only where it pays (a picture large enough that growing a changed place to hold it
+    // whole would redraw much of the screen) and only where SDL's software renderer stretches with linear
     // filtering: it then stretches the whole picture into a temporary one and blends that, which is
     // what a picture kept stretched gives, pixel for pixel.
-    if (!changesOnly_ || !keepLayers_ || static_cast<long>(drawnW) * drawnH < MinKeptStretchedArea ||
-        drawnW > MaxTextureSide || drawnH > MaxTextureSide || !SoftwareRenderer())
+    if (!changesOnly_ || !keepLayers_ || inWorld_ ||
+        static_cast<long>(drawnW) * drawnH < MinKeptStretchedArea || drawnW > MaxTextureSide ||
+        drawnH > MaxTextureSide || !SoftwareRenderer())
         return false;
     const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
     return quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
@@ -759,8 +773,12 @@ void SceneDrawer::DrawItem(const Item& item) {
         float w = layout_.WorldToPixels(std::fabs(r.size.x * s.x));
         float h = layout_.WorldToPixels(std::fabs(r.size.y * s.y));
         if (!measuring_ && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;
+        // The world's pictures are stretched as they are: the large ones at the bottom go into the
+        // backdrop once settled, and the rest are small.
+        inWorld_ = true;
         DrawArt(r.material.name, centre.x - w / 2, centre.y - h / 2, w, h, r.material.color,
                 r.shape == Shape::Circle);
+        inWorld_ = false;
     } else if (item.worldText) {
         const WorldText& t = *item.worldText;
         float px = layout_.WorldToPixels(t.height);
@@ -1473,10 +1491,62 @@ void SceneDrawer::LookAtTheScreen(Frame& frame) {
 }
 
 void SceneDrawer::DrawOverBackdrop(Frame& frame) {
-    if (staticLayer_ && (!staticValid_ || (!frame.backgroundHidden && !backdropHasBackground_)))
-        RebuildBackdrop(frame);
+    if (staticLayer_) {
+        // The settled scenery at the bottom of the world (the play field and its walls) goes into the
+        // backdrop too: their pictures then need not be kept, and nothing is drawn over them again.
+        const std::vector<Baked> run = LargeSettledRun(frame);
+        const bool extends =
+            baked_.size() <= run.size() && std::equal(baked_.begin(), baked_.end(), run.begin());
+        const bool shows = !frame.backgroundHidden;
+        if (!staticValid_ || (shows && (!backdropHasBackground_ || !extends))) {
+            RebuildBackdrop(frame);
+            Bake(frame, run);
+        } else if (shows && run.size() > baked_.size()) {
+            Bake(frame, run);
+        }
+        // Under a screen's own picture the backdrop is kept as it was, for when the world shows again.
+        frame.baked = extends || shows ? baked_.size() : 0;
+    }
     FindWhatChanged(frame);
     DrawPlaces(frame);
+}
+
+std::vector<SceneDrawer::Baked> SceneDrawer::LargeSettledRun(const Frame& frame) {
+    std::vector<Baked> run;
+    const long viewArea = static_cast<long>(view_.w) * view_.h;
+    for (size_t i = 0; i < frame.settled; ++i) {
+        const Item& item = frame.items[i];
+        if (!item.renderer) break;
+        Tracked& t = tracked_[item.Key()];
+        if (!t.measured) {
+            t.bounds = Measure(item, t.stretched);
+            t.measured = true;
+        }
+        SDL_Rect inView{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&t.bounds, &view_, &inView)) break;
+        const bool large = static_cast<long>(inView.w) * inView.h * LargeShareOfView >= viewArea;
+        const bool spans = inView.w * 2 >= view_.w || inView.h * 2 >= view_.h;
+        if (!large && !spans) break;
+        run.push_back(Baked{item.Key(), item.signature});
+    }
+    return run;
+}
+
+void SceneDrawer::Bake(Frame& frame, const std::vector<Baked>& run) {
+    // Drawn whole into the backdrop, as it would be drawn anywhere, then its picture is let go.
+    SDL_SetRenderTarget(renderer_, staticLayer_);
+    baseClip_ = view_;
+    ClipToView();
+    for (size_t i = baked_.size(); i < run.size(); ++i) {
+        DrawItem(frame.items[i]);
+        measuring_ = forgetting_ = true;
+        DrawItem(frame.items[i]);
+        measuring_ = forgetting_ = false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    baked_ = run;
+    frame.whole = true;
+    stats_.staticRebuilt = true;
 }
 
 bool SceneDrawer::MeasureWidgets(Frame& frame) {
@@ -1513,6 +1583,7 @@ void SceneDrawer::LetGoOfUnseenPictures(const Frame& frame) {
 }
 
 void SceneDrawer::RebuildBackdrop(const Frame& frame) {
+    baked_.clear();
     SDL_SetRenderTarget(renderer_, staticLayer_);
     ClearToLetterbox();
     backdropHasBackground_ = !frame.backgroundHidden;
@@ -1556,8 +1627,10 @@ void SceneDrawer::PaintBackgroundInBands() {
 }
 
 std::vector<SceneDrawer::Blit> SceneDrawer::StretchedBlits(const Frame& frame) const {
+    // What is in the backdrop is never drawn again over a place.
     std::vector<Blit> out;
-    for (const Item& item : frame.items) {
+    for (size_t i = frame.baked; i < frame.items.size(); ++i) {
+        const Item& item = frame.items[i];
         auto it = tracked_.find(item.Key());
         if (it != tracked_.end() && it->second.measured && it->second.stretched)
             out.push_back(Blit{it->second.bounds, true});
@@ -1584,7 +1657,7 @@ void SceneDrawer::DrawPlaces(const Frame& frame) {
         }
         baseClip_ = frame.whole ? view_ : place;
         ClipToView();
-        for (size_t i = 0; i < frame.items.size(); ++i) {
+        for (size_t i = frame.baked; i < frame.items.size(); ++i) {
             const Item& item = frame.items[i];
             auto it = tracked_.find(item.Key());
             if (!frame.whole && it != tracked_.end() && it->second.measured &&

@@ -153,6 +153,13 @@ private:
     void LookAtTheScreen(Frame& frame);
     void DrawOverBackdrop(Frame& frame);
     void RebuildBackdrop(const Frame& frame);
+    struct Baked {
+        const Component* key = nullptr;
+        uint64_t signature = 0;
+        bool operator==(const Baked& other) const { return key == other.key && signature == other.signature; }
+    };
+    std::vector<Baked> LargeSettledRun(const Frame& frame);
+    void Bake(Frame& frame, const std::vector<Baked>& run);
     void PaintBackgroundInBands();
     bool MeasureWidgets(Frame& frame); // true when an object's widgets came or went
     void LetGoOfUnseenPictures(const Frame& frame);
@@ -243,6 +250,9 @@ private:
     // The backdrop holds the background (not only the letterbox); where a widget hides the
     // background, what is under it does not matter, so it is kept for when the background shows.
     bool backdropHasBackground_ = false;
+    std::vector<Baked> baked_; // the world objects drawn into the backdrop, in order
+    bool inWorld_ = false;     // drawing a world object: its picture is not kept stretched
+    bool forgetting_ = false;  // while measuring: the pictures measured are let go
     std::unordered_map<const GameObject*, SDL_Rect> widgetBounds_; // each object's widgets, measured
 
     // Drawing only what changed: what the target held after the last frame.

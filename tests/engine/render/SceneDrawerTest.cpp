@@ -307,8 +307,9 @@ class KeptLayersTest : public testing_support::RuntimeTest, public testing::With
 // Three drawers over the same frames: everything drawn straight, the kept layers drawn whole, and the
 // kept layers drawing only where something changed into a target that keeps the last frame. All three
 // must give the same picture, pixel for pixel, while the ball passes under a translucent panel and a
-// control, a block changes its look, a spark comes and goes, a label changes and the panel moves.
-// With linear filtering, drawing only what changed keeps the large stretched pictures stretched.
+// control, a block changes its look, a spark comes and goes, a label changes, the panel moves and the
+// field under everything changes its colour. With linear filtering, drawing only what changed keeps the large
+// stretched pictures stretched.
 TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
     const auto [width, height, linear] = GetParam();
     ScaleQuality quality(linear);
@@ -336,6 +337,10 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
         score->text = "120";
         score->fontSize = 70;
         AddImage(s, "Control", {255, 1112, 210, 152}, {255, 255, 255, 210}).sprite = "LaunchIcon";
+        // Scenery under everything: a field over most of the view and a wall along its side (drawing
+        // only what changed keeps them in the backdrop once settled).
+        AddBox(s, "Field", {0, 0.3f, 0}, {17.3f, 27.9f}, Material("Field", {200, 210, 255, 255}), -100);
+        AddBox(s, "Wall", {-8.9f, 0.3f, 0}, {0.93f, 28.9f}, Material("Wall"), -50);
     });
     Scene& scene = runtime().CurrentScene();
     SurfaceTarget straightTarget(width, height), wholeTarget(width, height), changesTarget(width, height);
@@ -357,6 +362,7 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
         if (frame == 6) spark = &AddBox(scene, "Spark", {2, 4, 0}, {0.7f, 0.7f}, Material("Spark"), 12);
         if (frame == 9) spark->SetActive(false);
         if (frame == 14) panel->rect = {80, 330, 600, 200};
+        if (frame == 16) scene.Find("Field")->GetComponent<Renderer>()->SetMaterial(Material("Field"));
         for (SceneDrawer* drawer : {&straight, &whole, &changes})
             drawer->Draw(scene, width, height);
         for (SurfaceTarget* t : {&straightTarget, &wholeTarget, &changesTarget})
