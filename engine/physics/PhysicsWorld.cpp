@@ -52,6 +52,7 @@ struct PhysicsWorld::Record {
     Vec3 lastScale;                 // the world scale the fixtures were made for
     std::vector<b2Fixture*> fixtures;
     bool hasSensor = false;
+    bool dead = false; // its body is gone; the record leaves the lists at the next step
 };
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, Gravity * S)) {
@@ -133,18 +134,25 @@ void PhysicsWorld::DestroyRecord(Record& record) {
         Log::Error("physics: a body was removed during a physics step; it is kept until the object goes");
         return;
     }
-    for (auto it = overlapping_.begin(); it != overlapping_.end();) {
-        if (it->second.a == &record || it->second.b == &record)
-            it = overlapping_.erase(it);
-        else
-            ++it;
-    }
     if (record.rigidbody) record.rigidbody->body_ = nullptr;
+    record.rigidbody = nullptr;
     world_.DestroyBody(record.body);
+    record.body = nullptr;
+    record.fixtures.clear();
     byObject_.erase(record.object);
-    auto pos =
-        std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == &record; });
-    records_.erase(pos);
+    record.object = nullptr;
+    // The record and its pairs leave their lists at the next step, all in one pass: a launch that
+    // removes a thousand resting balls would otherwise walk both lists once per ball.
+    record.dead = true;
+    ++deadRecords_;
+}
+
+void PhysicsWorld::DropDeadRecords() {
+    if (deadRecords_ == 0) return;
+    std::erase_if(overlapping_,
+                  [](const auto& entry) { return entry.second.a->dead || entry.second.b->dead; });
+    std::erase_if(records_, [](const std::unique_ptr<Record>& r) { return r->dead; });
+    deadRecords_ = 0;
 }
 
 void PhysicsWorld::BuildPending() {
@@ -331,6 +339,7 @@ void PhysicsWorld::SceneUnloading() {
 
 void PhysicsWorld::FixedStep_(int stepsLeftInFrame) {
     BuildPending();
+    DropDeadRecords(); // removed since the last step, or just now by a rebuild
     Prepare(stepsLeftInFrame);
     began_.clear();
     world_.Step(FixedStep, VelocityIterations, PositionIterations);

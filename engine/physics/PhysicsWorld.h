@@ -2,7 +2,8 @@
 // and delivers contact and trigger events after each step.
 //
 // Inside Simulate(frameSeconds), for each fixed step (at most MaxStepsPerFrame per frame):
-//   1. make the bodies of objects that became active (and rebuild those whose scale changed)
+//   1. make the bodies of objects that became active (and rebuild those whose scale changed); the
+//      records of bodies removed since the last step leave the lists, all in one pass
 //   2. bring bodies in line with their objects: kinematic bodies get the velocity that takes them to
 //      their object's position by the end of the frame (a jump of more than TeleportDistance is
 //      made at once); dynamic and static bodies that game code moved are placed there; pending
@@ -84,7 +85,7 @@ public:
     std::optional<RayHit> CastRay(Vec2 from, Vec2 to, int layer, const GameObject* ignore = nullptr) const;
 
     // Counters for tests and benchmarks.
-    size_t BodyCount() const { return records_.size(); }
+    size_t BodyCount() const { return records_.size() - deadRecords_; }
     uint64_t StepsTaken() const { return steps_; }
     bool HasBody(const GameObject& object) const { return byObject_.count(&object) > 0; }
     // Where the object's body is now, world units; nothing when it has none (debug drawing, tests).
@@ -123,6 +124,7 @@ private:
     void Deliver();
     bool ShapesOverlap(const Record& a, const Record& b) const;
     void DestroyRecord(Record& record);
+    void DropDeadRecords();
     void SetKinematic(Rigidbody& body, bool kinematic);
     friend class Rigidbody;
 
@@ -134,6 +136,7 @@ private:
     uint64_t steps_ = 0;
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<Record>> records_; // in creation order, so every run walks them alike
+    size_t deadRecords_ = 0;                       // records in it whose body is gone
     std::unordered_map<const GameObject*, Record*> byObject_;
     std::vector<std::weak_ptr<GameObject>> pending_;
     std::vector<Began> began_;                 // touches that began during the current step

@@ -98,8 +98,9 @@ ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color t
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    Raster band(width, height, 0, std::min(bandRows, height));
     for (int top = 0; top < height; top += bandRows) {
-        Raster band(width, height, top, std::min(bandRows, height - top));
+        band.MoveTo(top, std::min(bandRows, height - top));
         paintInto(band);
         band.WriteInto(image);
     }
@@ -114,9 +115,10 @@ void ArtPainter::PaintInBands(std::string_view name, int width, int height, Colo
     const int bandRows = BandRows(width);
     ArtImage rows;
     rows.width = width;
+    Raster band(width, height, 0, std::min(bandRows, height));
     for (int top = 0; top < height; top += bandRows) {
         const int count = std::min(bandRows, height - top);
-        Raster band(width, height, top, count);
+        band.MoveTo(top, count);
         paintInto(band);
         rows.height = count;
         rows.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(count));

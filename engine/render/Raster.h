@@ -130,6 +130,16 @@ public:
           px(static_cast<size_t>(width) * static_cast<size_t>(rows)) {}
     int w, h; // of the whole picture
 
+    // Holds rows firstRow to firstRow + rows - 1 instead, all transparent again, in the memory it has
+    // (at most as many rows as it was made with): the bands of one picture share one buffer, where a
+    // buffer a band, each over the heap's large-block limit, cost fresh pages (faults and zeroing)
+    // every band.
+    void MoveTo(int firstRow, int rows) {
+        top_ = firstRow;
+        bottom_ = firstRow + rows;
+        px.assign(static_cast<size_t>(w) * static_cast<size_t>(rows), Pm{});
+    }
+
     // fn gives a straight colour whose alpha already includes its coverage. The painters are
     // templates so a look's lambdas are inlined into the pixel loop: a full-screen backdrop is about a
     // million calls of each, and through std::function the calls cost more than the sums in them.

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -77,6 +78,8 @@ SDL_FRect FRect(float x, float y, float w, float h) {
 
 constexpr size_t MaxChangedRects = 32;
 constexpr double MaxChangedShare = 0.5; // of the view: more than this is drawn whole
+// Up to this many places are joined into MaxChangedRects larger ones; more are drawn whole.
+constexpr size_t MaxRectsToJoin = 256;
 // A settled object is kept only while fewer moving things than this come before it in the drawing
 // order (each is looked at against it).
 constexpr size_t MaxMovingUnderKept = 64;
@@ -96,6 +99,26 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u;
     SDL_UnionRect(&a, &b, &u);
     return u;
+}
+
+// Fewer rects: the two whose union adds the least area become one, until at most `most` are left.
+void JoinNearest(std::vector<SDL_Rect>& rects, size_t most) {
+    const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    while (rects.size() > most) {
+        size_t bestI = 0, bestJ = 1;
+        long bestExtra = std::numeric_limits<long>::max();
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const long extra = area(Union(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (extra < bestExtra) {
+                    bestExtra = extra;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        rects[bestI] = Union(rects[bestI], rects[bestJ]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
 }
 
 // Rects that overlap become one, until none overlap.
@@ -1358,13 +1381,22 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
         const std::vector<Blit> stretched = changesOnly_ ? StretchedBlits(frame) : frame.moving;
         // A place grown over a stretched picture may meet another place: the two become one, which
         // may cut another picture, until nothing changes.
-        for (size_t before = 0; before != changed_.size();) {
-            before = changed_.size();
-            for (SDL_Rect& r : changed_) {
-                SDL_Rect grown = WholeInside(r, stretched);
-                if (!SDL_IntersectRect(&grown, &view_, &r)) r = SDL_Rect{0, 0, 0, 0};
+        const auto growAndMerge = [&] {
+            for (size_t before = 0; before != changed_.size();) {
+                before = changed_.size();
+                for (SDL_Rect& r : changed_) {
+                    SDL_Rect grown = WholeInside(r, stretched);
+                    if (!SDL_IntersectRect(&grown, &view_, &r)) r = SDL_Rect{0, 0, 0, 0};
+                }
+                MergeOverlapping(changed_);
             }
-            MergeOverlapping(changed_);
+        };
+        growAndMerge();
+        // Many small places (the sparks of a broken block) are drawn as fewer, larger ones rather than
+        // the whole frame.
+        if (changed_.size() > MaxChangedRects && changed_.size() <= MaxRectsToJoin) {
+            JoinNearest(changed_, MaxChangedRects);
+            growAndMerge();
         }
         double area = 0;
         for (const SDL_Rect& r : changed_)

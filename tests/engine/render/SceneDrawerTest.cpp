@@ -449,6 +449,41 @@ TEST_F(SceneDrawerTest, AMovingBallDrawsOnlyItsOwnPlace) {
     EXPECT_TRUE(drawer.LastStats().wholeFrame) << "a new size is drawn whole";
 }
 
+TEST_F(SceneDrawerTest, ABurstOfSparksIsDrawnInFewPlacesAndNotWhole) {
+    LoadScene("Burst", [](Scene& s) {
+        for (int col = 0; col < 8; ++col)
+            AddBox(s, "Cell", {-7.09f + col * 2.03f, 10.35f, 0}, {1.9f, 1.0f}, Material("Wire"));
+    });
+    Scene& scene = runtime().CurrentScene();
+    SurfaceTarget straightTarget(720, 1280), changesTarget(720, 1280);
+    SceneDrawer straight(straightTarget.renderer), changes(changesTarget.renderer);
+    straight.KeepLayers(false);
+    changes.DrawChangesOnly(true);
+    std::vector<GameObject*> sparks;
+    for (int frame = 0; frame < 6; ++frame) {
+        // Forty sparks far apart appear at once, move once and go.
+        if (frame == 2)
+            for (int i = 0; i < 40; ++i)
+                sparks.push_back(&AddBox(scene, "Spark", {-8.0f + (i % 8) * 2.2f, -8.0f + (i / 8) * 3.0f, 0},
+                                         {0.3f, 0.3f}, Material("Spark"), 40));
+        if (frame == 3)
+            for (GameObject* spark : sparks)
+                spark->SetPosition(spark->Position() + Vec3{0.2f, 0.2f, 0});
+        if (frame == 4)
+            for (GameObject* spark : sparks)
+                spark->SetActive(false);
+        for (SceneDrawer* drawer : {&straight, &changes})
+            drawer->Draw(scene, 720, 1280);
+        for (SurfaceTarget* t : {&straightTarget, &changesTarget})
+            SDL_RenderFlush(t->renderer);
+        EXPECT_EQ(DifferentPixels(changesTarget.surface, straightTarget.surface), 0) << "frame " << frame;
+        if (frame < 2) continue;
+        EXPECT_FALSE(changes.LastStats().wholeFrame) << "frame " << frame;
+        EXPECT_LE(changes.ChangedRects().size(), 32u) << "frame " << frame;
+        EXPECT_LT(changes.LastStats().changedPixels, 720 * 1280 / 4) << "frame " << frame;
+    }
+}
+
 struct CoverCase {
     const char* name;
     const char* sprite;
