@@ -181,7 +181,12 @@ bool Audio::EnsureOpen() {
     mixerInUse = true;
     ownsMixer_ = true;
     open_ = true;
-    channels_.assign(static_cast<size_t>(Mixer().AllocateChannels(StartChannels)), Channel{});
+    // Sounds held before the device opened keep their channels.
+    std::vector<Channel> waiting = std::move(channels_);
+    const int wanted = std::max(StartChannels, static_cast<int>(waiting.size()));
+    channels_.assign(static_cast<size_t>(Mixer().AllocateChannels(wanted)), Channel{});
+    for (size_t i = 0; i < std::min(waiting.size(), channels_.size()); ++i)
+        channels_[i] = std::move(waiting[i]);
     ApplyMasterVolume();
     return true;
 }
@@ -201,15 +206,14 @@ void Audio::Close() {
 }
 
 int Audio::PlayingChannels() const {
-    if (!open_) return 0;
-    return Mixer().Playing(-1) + HeldCount();
+    return (open_ ? Mixer().Playing(-1) : 0) + HeldCount();
 }
 
 std::vector<std::string> Audio::PlayingClipNames() const {
     std::vector<std::string> names;
-    if (!open_) return names;
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (Mixer().Playing(static_cast<int>(i)) || channels_[i].held) names.push_back(channels_[i].clip);
+        if (channels_[i].held || (open_ && Mixer().Playing(static_cast<int>(i))))
+            names.push_back(channels_[i].clip);
     return names;
 }
 
@@ -333,19 +337,17 @@ int Audio::FreeChannel() {
 }
 
 Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
+    // Held, a sound waits for StartHeld when the device is not open yet (opening it loads the mixer
+    // and its libraries) or its clip is not made yet.
+    if (holdUnmade_ && !failed_ && (!open_ || (!clip.Made() && chunks_.find(clip.Id()) == chunks_.end())))
+        return Hold(clip, volume, loop, group);
     if (!EnsureOpen()) return {};
-    const bool hold = holdUnmade_ && !clip.Made() && chunks_.find(clip.Id()) == chunks_.end();
-    Mix_Chunk* chunk = hold ? nullptr : ChunkFor(clip);
-    if (!hold && !chunk) return {};
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return {};
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warning(std::string(NoChannel) + clip.Name());
         return {};
-    }
-    if (hold) {
-        Channel& slot = channels_[static_cast<size_t>(channel)];
-        slot = Channel{nextTicket_++, clip.Name(), loop, volume, group, clip.shared_from_this(), false};
-        return Voice{channel, slot.ticket};
     }
     Mixer().Volume(channel, MixVolume(volume * GroupVolume(group)));
     if (Mixer().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
@@ -362,8 +364,37 @@ Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
     return Voice{channel, slot.ticket};
 }
 
+Voice Audio::Hold(const AudioClip& clip, float volume, bool loop, Group group) {
+    int channel = -1;
+    if (open_) {
+        channel = FreeChannel();
+    } else {
+        // Before the device opens the slots are bookkeeping only; they keep their places when it does.
+        for (size_t i = 0; i < channels_.size() && channel < 0; ++i)
+            if (!channels_[i].held) channel = static_cast<int>(i);
+        if (channel < 0 && channels_.size() < static_cast<size_t>(MaxChannels)) {
+            channels_.emplace_back();
+            channel = static_cast<int>(channels_.size()) - 1;
+        }
+    }
+    if (channel < 0) {
+        Log::Warning(std::string(NoChannel) + clip.Name());
+        return {};
+    }
+    Channel& slot = channels_[static_cast<size_t>(channel)];
+    slot = Channel{nextTicket_++, clip.Name(), loop, volume, group, clip.shared_from_this(), false};
+    return Voice{channel, slot.ticket};
+}
+
 void Audio::StartHeld() {
     holdUnmade_ = false;
+    if (HeldCount() == 0) return;
+    if (!EnsureOpen()) {
+        // Silent: the waiting sounds go with the device that could not be had.
+        for (Channel& slot : channels_)
+            slot.held.reset();
+        return;
+    }
     for (size_t i = 0; i < channels_.size(); ++i) {
         Channel& slot = channels_[i];
         if (!slot.held) continue;
@@ -387,14 +418,15 @@ int Audio::HeldCount() const {
 }
 
 bool Audio::Current(const Voice& voice) const {
-    return open_ && voice.channel >= 0 && voice.channel < static_cast<int>(channels_.size()) &&
-           channels_[static_cast<size_t>(voice.channel)].ticket == voice.ticket;
+    if (voice.channel < 0 || voice.channel >= static_cast<int>(channels_.size())) return false;
+    const Channel& slot = channels_[static_cast<size_t>(voice.channel)];
+    return slot.ticket == voice.ticket && (open_ || slot.held);
 }
 
 void Audio::Stop(const Voice& voice) {
     if (!Current(voice)) return;
     channels_[static_cast<size_t>(voice.channel)].held.reset();
-    Mixer().HaltChannel(voice.channel);
+    if (open_) Mixer().HaltChannel(voice.channel);
 }
 
 void Audio::Pause(const Voice& voice, bool paused) {
@@ -411,7 +443,7 @@ void Audio::Pause(const Voice& voice, bool paused) {
 
 bool Audio::IsPlaying(const Voice& voice) const {
     return Current(voice) &&
-           (Mixer().Playing(voice.channel) != 0 || channels_[static_cast<size_t>(voice.channel)].held);
+           (channels_[static_cast<size_t>(voice.channel)].held || Mixer().Playing(voice.channel) != 0);
 }
 
 std::string Audio::ClipNameOf(const Voice& voice) const {
