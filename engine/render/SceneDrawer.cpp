@@ -304,21 +304,24 @@ void SceneDrawer::CollectScene(const Scene& scene, std::vector<Item>& items, uin
         if (!o.ActiveSelf()) return;
         for (const auto& c : o.Components()) {
             const Component* component = c.get();
+            const Component::Drawn drawn = component->DrawnAs();
+            if (drawn == Component::Drawn::Nothing) continue;
+            if (drawn == Component::Drawn::Widget) {
+                HashWidget(widgets, o, static_cast<const Widget&>(*component));
+                continue;
+            }
             Item item;
             item.object = &o;
-            if (auto* r = dynamic_cast<const Renderer*>(component)) {
-                item.renderer = r;
-                item.order = r->order;
-                item.signature = RendererSignature(o, *r);
-            } else if (auto* w = dynamic_cast<const Widget*>(component)) {
-                HashWidget(widgets, o, *w);
-                continue;
-            } else if (auto* t = dynamic_cast<const WorldText*>(component)) {
-                item.worldText = t;
-                item.order = t->order;
-                item.signature = WorldTextSignature(o, *t);
+            if (drawn == Component::Drawn::Picture) {
+                const auto& r = static_cast<const Renderer&>(*component);
+                item.renderer = &r;
+                item.order = r.order;
+                item.signature = RendererSignature(o, r);
             } else {
-                continue;
+                const auto& t = static_cast<const WorldText&>(*component);
+                item.worldText = &t;
+                item.order = t.order;
+                item.signature = WorldTextSignature(o, t);
             }
             item.sequence = sequence++;
             items.push_back(item);
