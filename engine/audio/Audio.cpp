@@ -10,6 +10,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
+#define TAVRUNE_MIXER_CALLS(X)                                                                               \
+    X(OpenAudioDevice)                                                                                       \
+    X(CloseAudio)                                                                                            \
+    X(AllocateChannels)                                                                                      \
+    X(QuerySpec)                                                                                             \
+    X(QuickLoad_RAW)                                                                                         \
+    X(LoadWAV_RW)                                                                                            \
+    X(FreeChunk)                                                                                             \
+    X(PlayChannelTimed)                                                                                      \
+    X(HaltChannel)                                                                                           \
+    X(Playing)                                                                                               \
+    X(Pause)                                                                                                 \
+    X(Resume)                                                                                                \
+    X(Volume)                                                                                                \
+    X(MasterVolume)
 
 namespace engine {
 
@@ -24,6 +45,61 @@ constexpr std::string_view NoSuchClip = "Audio: no clip named ";
 constexpr std::string_view ClipReplaced = "Audio: clip replaced: ";
 constexpr std::string_view ClipUnusable = "Audio: clip cannot be played: ";
 constexpr std::string_view NoChannel = "Audio: every channel plays a looping sound; not played: ";
+
+// SDL2_mixer's calls the device makes. On the desktop the library is loaded when the first sound
+// plays: with the decoders and the synthesiser it links (some thirty libraries) it cost about 10 ms
+// of loading before the window could open. The browser build links it.
+struct MixerCalls {
+#define TAVRUNE_MIXER_CALL(name) decltype(&::Mix_##name) name = nullptr;
+    TAVRUNE_MIXER_CALLS(TAVRUNE_MIXER_CALL)
+#undef TAVRUNE_MIXER_CALL
+};
+
+MixerCalls& Mixer() {
+    static MixerCalls calls;
+    return calls;
+}
+
+// Fills Mixer() once; false (with the reason) when the library cannot be had.
+bool LoadMixer(std::string& error) {
+    static bool loaded = false;
+    static std::string failure;
+    if (loaded) return true;
+    if (!failure.empty()) {
+        error = failure;
+        return false;
+    }
+#if defined(__EMSCRIPTEN__)
+#define TAVRUNE_MIXER_CALL(name) Mixer().name = &::Mix_##name;
+    TAVRUNE_MIXER_CALLS(TAVRUNE_MIXER_CALL)
+#undef TAVRUNE_MIXER_CALL
+#else
+    void* library = nullptr;
+    for (const char* soname : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+        if ((library = dlopen(soname, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!library) {
+        const char* why = dlerror();
+        failure = std::string("SDL_mixer could not be loaded: ") + (why ? why : "not found");
+        error = failure;
+        return false;
+    }
+    MixerCalls calls;
+    bool complete = true;
+#define TAVRUNE_MIXER_CALL(name)                                                                             \
+    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, "Mix_" #name));                       \
+    complete = complete && calls.name;
+    TAVRUNE_MIXER_CALLS(TAVRUNE_MIXER_CALL)
+#undef TAVRUNE_MIXER_CALL
+    if (!complete) {
+        failure = "SDL_mixer lacks a call the game makes";
+        error = failure;
+        return false;
+    }
+    Mixer() = calls;
+#endif
+    loaded = true;
+    return true;
+}
 
 // SDL_mixer is one per process: only one runtime at a time drives it.
 bool mixerInUse = false;
@@ -89,7 +165,14 @@ bool Audio::EnsureOpen() {
     }
     // Exactly this form, whatever the hardware takes (SDL converts behind the mixer), so the clips
     // can be played from their own samples.
-    if (Mix_OpenAudioDevice(FrequencyHz, DeviceFormat, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
+    if (std::string why; !LoadMixer(why)) {
+        failed_ = true;
+        Log::Warning(std::string(NoDeviceLine) + why);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if (Mixer().OpenAudioDevice(FrequencyHz, DeviceFormat, DeviceChannels, DeviceBufferFrames, nullptr, 0) !=
+        0) {
         failed_ = true;
         Log::Warning(std::string(NoDeviceLine) + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -98,19 +181,24 @@ bool Audio::EnsureOpen() {
     mixerInUse = true;
     ownsMixer_ = true;
     open_ = true;
-    channels_.assign(static_cast<size_t>(Mix_AllocateChannels(StartChannels)), Channel{});
+    // Sounds held before the device opened keep their channels.
+    std::vector<Channel> waiting = std::move(channels_);
+    const int wanted = std::max(StartChannels, static_cast<int>(waiting.size()));
+    channels_.assign(static_cast<size_t>(Mixer().AllocateChannels(wanted)), Channel{});
+    for (size_t i = 0; i < std::min(waiting.size(), channels_.size()); ++i)
+        channels_[i] = std::move(waiting[i]);
     ApplyMasterVolume();
     return true;
 }
 
 void Audio::Close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     for (auto& [id, entry] : chunks_)
-        Mix_FreeChunk(entry.chunk);
+        Mixer().FreeChunk(entry.chunk);
     chunks_.clear();
     channels_.clear();
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
     if (ownsMixer_) mixerInUse = false;
@@ -118,15 +206,14 @@ void Audio::Close() {
 }
 
 int Audio::PlayingChannels() const {
-    if (!open_) return 0;
-    return Mix_Playing(-1) + HeldCount();
+    return (open_ ? Mixer().Playing(-1) : 0) + HeldCount();
 }
 
 std::vector<std::string> Audio::PlayingClipNames() const {
     std::vector<std::string> names;
-    if (!open_) return names;
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (Mix_Playing(static_cast<int>(i)) || channels_[i].held) names.push_back(channels_[i].clip);
+        if (channels_[i].held || (open_ && Mixer().Playing(static_cast<int>(i))))
+            names.push_back(channels_[i].clip);
     return names;
 }
 
@@ -145,12 +232,12 @@ void Audio::SetGroupVolume(Group group, float volume) {
     (group == Group::Music ? musicVolume_ : effectsVolume_) = v;
     if (!open_) return;
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].group == group && Mix_Playing(static_cast<int>(i)))
-            Mix_Volume(static_cast<int>(i), MixVolume(channels_[i].volume * v));
+        if (channels_[i].group == group && Mixer().Playing(static_cast<int>(i)))
+            Mixer().Volume(static_cast<int>(i), MixVolume(channels_[i].volume * v));
 }
 
 void Audio::ApplyMasterVolume() const {
-    if (open_) Mix_MasterVolume(muted_ ? 0 : MixVolume(masterVolume_));
+    if (open_) Mixer().MasterVolume(muted_ ? 0 : MixVolume(masterVolume_));
 }
 
 namespace {
@@ -161,7 +248,7 @@ namespace {
 Mix_Chunk* ConvertDirect(const AudioClip& clip) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || freq <= 0 || channels <= 0)
+    if (!Mixer().QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || freq <= 0 || channels <= 0)
         return nullptr;
     const std::vector<int16_t>& in = clip.Samples();
     if (in.empty()) return nullptr;
@@ -181,7 +268,7 @@ Mix_Chunk* ConvertDirect(const AudioClip& clip) {
         for (int c = 0; c < channels; ++c)
             out[j * static_cast<size_t>(channels) + static_cast<size_t>(c)] = sample;
     }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
+    Mix_Chunk* chunk = Mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
     if (!chunk) {
         SDL_free(out);
         return nullptr;
@@ -200,11 +287,11 @@ Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     const std::vector<int16_t>& samples = clip.Samples();
-    if (Mix_QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS && channels == 1 &&
+    if (Mixer().QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS && channels == 1 &&
         freq == clip.SampleRate() && !samples.empty() && samples.size() * sizeof(int16_t) <= 0x7fffffffu) {
         Mix_Chunk* borrowed =
-            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
-                              static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+            Mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                                  static_cast<Uint32>(samples.size() * sizeof(int16_t)));
         if (borrowed) {
             borrowed->allocated = 0; // the samples are the clip's
             chunks_.emplace(clip.Id(), DeviceChunk{borrowed, clip.shared_from_this()});
@@ -216,7 +303,7 @@ Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
         // Any other device form: loading the WAVE form lets SDL convert to whatever the device took.
         const std::vector<uint8_t> wave = clip.WaveFile();
         SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        chunk = rw ? Mixer().LoadWAV_RW(rw, 1) : nullptr;
     }
     if (!chunk) {
         Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
@@ -228,11 +315,11 @@ Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
 
 int Audio::FreeChannel() {
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (!Mix_Playing(static_cast<int>(i)) && !channels_[i].held) return static_cast<int>(i);
+        if (!Mixer().Playing(static_cast<int>(i)) && !channels_[i].held) return static_cast<int>(i);
     if (channels_.size() < static_cast<size_t>(MaxChannels)) {
         const size_t wanted = std::min(channels_.size() * 2, static_cast<size_t>(MaxChannels));
         const int first = static_cast<int>(channels_.size());
-        channels_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(wanted))));
+        channels_.resize(static_cast<size_t>(Mixer().AllocateChannels(static_cast<int>(wanted))));
         if (static_cast<int>(channels_.size()) > first) return first;
     }
     // All busy: the oldest one-shot gives way; a looping sound (a song) is never cut for an effect.
@@ -244,28 +331,26 @@ int Audio::FreeChannel() {
     }
     if (oldest >= 0) {
         channels_[static_cast<size_t>(oldest)].held.reset();
-        Mix_HaltChannel(oldest);
+        Mixer().HaltChannel(oldest);
     }
     return oldest;
 }
 
 Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
+    // Held, a sound waits for StartHeld when the device is not open yet (opening it loads the mixer
+    // and its libraries) or its clip is not made yet.
+    if (holdUnmade_ && !failed_ && (!open_ || (!clip.Made() && chunks_.find(clip.Id()) == chunks_.end())))
+        return Hold(clip, volume, loop, group);
     if (!EnsureOpen()) return {};
-    const bool hold = holdUnmade_ && !clip.Made() && chunks_.find(clip.Id()) == chunks_.end();
-    Mix_Chunk* chunk = hold ? nullptr : ChunkFor(clip);
-    if (!hold && !chunk) return {};
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return {};
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warning(std::string(NoChannel) + clip.Name());
         return {};
     }
-    if (hold) {
-        Channel& slot = channels_[static_cast<size_t>(channel)];
-        slot = Channel{nextTicket_++, clip.Name(), loop, volume, group, clip.shared_from_this(), false};
-        return Voice{channel, slot.ticket};
-    }
-    Mix_Volume(channel, MixVolume(volume * GroupVolume(group)));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    Mixer().Volume(channel, MixVolume(volume * GroupVolume(group)));
+    if (Mixer().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
         Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
         return {};
     }
@@ -279,8 +364,37 @@ Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
     return Voice{channel, slot.ticket};
 }
 
+Voice Audio::Hold(const AudioClip& clip, float volume, bool loop, Group group) {
+    int channel = -1;
+    if (open_) {
+        channel = FreeChannel();
+    } else {
+        // Before the device opens the slots are bookkeeping only; they keep their places when it does.
+        for (size_t i = 0; i < channels_.size() && channel < 0; ++i)
+            if (!channels_[i].held) channel = static_cast<int>(i);
+        if (channel < 0 && channels_.size() < static_cast<size_t>(MaxChannels)) {
+            channels_.emplace_back();
+            channel = static_cast<int>(channels_.size()) - 1;
+        }
+    }
+    if (channel < 0) {
+        Log::Warning(std::string(NoChannel) + clip.Name());
+        return {};
+    }
+    Channel& slot = channels_[static_cast<size_t>(channel)];
+    slot = Channel{nextTicket_++, clip.Name(), loop, volume, group, clip.shared_from_this(), false};
+    return Voice{channel, slot.ticket};
+}
+
 void Audio::StartHeld() {
     holdUnmade_ = false;
+    if (HeldCount() == 0) return;
+    if (!EnsureOpen()) {
+        // Silent: the waiting sounds go with the device that could not be had.
+        for (Channel& slot : channels_)
+            slot.held.reset();
+        return;
+    }
     for (size_t i = 0; i < channels_.size(); ++i) {
         Channel& slot = channels_[i];
         if (!slot.held) continue;
@@ -289,12 +403,12 @@ void Audio::StartHeld() {
         const int channel = static_cast<int>(i);
         Mix_Chunk* chunk = ChunkFor(*clip);
         if (!chunk) continue;
-        Mix_Volume(channel, MixVolume(slot.volume * GroupVolume(slot.group)));
-        if (Mix_PlayChannel(channel, chunk, slot.loop ? -1 : 0) < 0) {
+        Mixer().Volume(channel, MixVolume(slot.volume * GroupVolume(slot.group)));
+        if (Mixer().PlayChannelTimed(channel, chunk, slot.loop ? -1 : 0, -1) < 0) {
             Log::Warning(std::string(ClipUnusable) + clip->Name() + " (" + Mix_GetError() + ")");
             continue;
         }
-        if (slot.heldPaused) Mix_Pause(channel);
+        if (slot.heldPaused) Mixer().Pause(channel);
     }
 }
 
@@ -304,14 +418,15 @@ int Audio::HeldCount() const {
 }
 
 bool Audio::Current(const Voice& voice) const {
-    return open_ && voice.channel >= 0 && voice.channel < static_cast<int>(channels_.size()) &&
-           channels_[static_cast<size_t>(voice.channel)].ticket == voice.ticket;
+    if (voice.channel < 0 || voice.channel >= static_cast<int>(channels_.size())) return false;
+    const Channel& slot = channels_[static_cast<size_t>(voice.channel)];
+    return slot.ticket == voice.ticket && (open_ || slot.held);
 }
 
 void Audio::Stop(const Voice& voice) {
     if (!Current(voice)) return;
     channels_[static_cast<size_t>(voice.channel)].held.reset();
-    Mix_HaltChannel(voice.channel);
+    if (open_) Mixer().HaltChannel(voice.channel);
 }
 
 void Audio::Pause(const Voice& voice, bool paused) {
@@ -321,14 +436,14 @@ void Audio::Pause(const Voice& voice, bool paused) {
         return;
     }
     if (paused)
-        Mix_Pause(voice.channel);
+        Mixer().Pause(voice.channel);
     else
-        Mix_Resume(voice.channel);
+        Mixer().Resume(voice.channel);
 }
 
 bool Audio::IsPlaying(const Voice& voice) const {
     return Current(voice) &&
-           (Mix_Playing(voice.channel) != 0 || channels_[static_cast<size_t>(voice.channel)].held);
+           (channels_[static_cast<size_t>(voice.channel)].held || Mixer().Playing(voice.channel) != 0);
 }
 
 std::string Audio::ClipNameOf(const Voice& voice) const {

@@ -90,11 +90,13 @@ public:
     std::string ClipNameOf(const Voice& voice) const;
 
     // --- Start-up ---
-    // While held, a sound whose clip is not made yet (a song made on first play) takes its channel
-    // and counts as playing, but is made and started only by StartHeld: a window shows its first
-    // frame before tens of milliseconds go into making the menu's song. Not held by default.
+    // While held, a sound whose clip is not made yet (a song made on first play), and any sound
+    // while the device is not open yet, takes its voice at once and counts as playing, but the
+    // device is opened (the mixer loaded), the clip made and the sound started only by StartHeld: a
+    // window shows its first frame before tens of milliseconds go into the menu's song. Not held by
+    // default.
     void HoldUnmadeClips(bool hold) { holdUnmade_ = hold; }
-    // Makes and starts every held sound, and holds no more.
+    // Opens the device, makes and starts every held sound, and holds no more.
     void StartHeld();
     // Sounds waiting for StartHeld.
     int HeldCount() const;
@@ -112,6 +114,7 @@ private:
 
     void Close();
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    Voice Hold(const AudioClip& clip, float volume, bool loop, Group group);
     int FreeChannel();
     bool Current(const Voice& voice) const;
     void ApplyMasterVolume() const;

@@ -103,6 +103,12 @@ public:
     // The object is being removed (end of frame or scene unload). Not called through the guard.
     virtual void OnDestroy() {}
 
+    // What the scene drawer draws of this component: a world picture, a world text, a widget, or
+    // nothing. Asked for every component of every drawn frame, so one call instead of a type test
+    // for each kind.
+    enum class Drawn { Nothing, Picture, WorldText, Widget };
+    virtual Drawn DrawnAs() const { return Drawn::Nothing; }
+
     virtual std::string_view TypeName() const = 0;
     // A copy with the authored fields and fresh run-time state, not yet attached to an object.
     virtual std::shared_ptr<Component> Clone() const = 0;

@@ -32,6 +32,7 @@ public:
     void SetMaterial(const Material& value);
     const Material& GetMaterial() const { return material; }
 
+    Drawn DrawnAs() const override { return Drawn::Picture; }
     std::string_view TypeName() const override { return ClassName; }
     std::shared_ptr<Component> Clone() const override { return MakeShared<Renderer>(*this); }
 };
@@ -51,6 +52,7 @@ public:
     void SetText(std::string value);
     const std::string& GetText() const { return text; }
 
+    Drawn DrawnAs() const override { return Drawn::WorldText; }
     std::string_view TypeName() const override { return ClassName; }
     std::shared_ptr<Component> Clone() const override { return MakeShared<WorldText>(*this); }
 };

@@ -294,48 +294,52 @@ void HashWidget(Hasher& h, const GameObject& o, const Widget& w) {
 
 } // namespace
 
-std::vector<SceneDrawer::Item> SceneDrawer::CollectWorld(const Scene& scene) const {
-    std::vector<Item> items;
+void SceneDrawer::CollectScene(const Scene& scene, std::vector<Item>& items, uint64_t& widgetKey) {
+    // One walk over the active objects for both: the world objects in drawing order and the hash of
+    // every widget (in tree order).
+    items.clear();
+    Hasher widgets;
     size_t sequence = 0;
-    for (const auto& root : scene.Roots())
-        WalkActive(*root, [&](const GameObject& o) {
-            for (const auto& c : o.Components()) {
-                Item item;
-                item.object = &o;
-                if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
-                    item.renderer = r;
-                    item.order = r->order;
-                    item.signature = RendererSignature(o, *r);
-                } else if (auto* t = dynamic_cast<const WorldText*>(c.get())) {
-                    item.worldText = t;
-                    item.order = t->order;
-                    item.signature = WorldTextSignature(o, *t);
-                } else {
-                    continue;
-                }
-                item.sequence = sequence++;
-                items.push_back(item);
+    const auto walk = [&](const auto& self, const GameObject& o) -> void {
+        if (!o.ActiveSelf()) return;
+        for (const auto& c : o.Components()) {
+            const Component* component = c.get();
+            const Component::Drawn drawn = component->DrawnAs();
+            if (drawn == Component::Drawn::Nothing) continue;
+            if (drawn == Component::Drawn::Widget) {
+                HashWidget(widgets, o, static_cast<const Widget&>(*component));
+                continue;
             }
-        });
+            Item item;
+            item.object = &o;
+            if (drawn == Component::Drawn::Picture) {
+                const auto& r = static_cast<const Renderer&>(*component);
+                item.renderer = &r;
+                item.order = r.order;
+                item.signature = RendererSignature(o, r);
+            } else {
+                const auto& t = static_cast<const WorldText&>(*component);
+                item.worldText = &t;
+                item.order = t.order;
+                item.signature = WorldTextSignature(o, t);
+            }
+            item.sequence = sequence++;
+            items.push_back(item);
+        }
+        for (const auto& child : o.Children())
+            self(self, *child);
+    };
+    for (const auto& root : scene.Roots())
+        walk(walk, *root);
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.order < b.order; });
-    return items;
+    widgetKey = widgets.h;
 }
 
 uint64_t SceneDrawer::ObjectWidgetSignature(const GameObject& object) {
     Hasher h;
-    for (const Widget* w : object.GetComponents<Widget>())
-        HashWidget(h, object, *w);
-    return h.h;
-}
-
-uint64_t SceneDrawer::WidgetSignature(const Scene& scene) {
-    Hasher h;
-    for (const auto& root : scene.Roots())
-        WalkActive(*root, [&](const GameObject& o) {
-            for (const Widget* w : o.GetComponents<Widget>())
-                HashWidget(h, o, *w);
-        });
+    for (const auto& c : object.Components())
+        if (auto* w = dynamic_cast<const Widget*>(c.get())) HashWidget(h, object, *w);
     return h.h;
 }
 
@@ -353,8 +357,10 @@ uint64_t SceneDrawer::FrameSignature(const std::vector<Item>& items, uint64_t wi
 
 bool SceneDrawer::NeedsDraw(const Scene& scene, int outputWidth, int outputHeight) {
     if (invalidated_) return true;
-    return FrameSignature(CollectWorld(scene), WidgetSignature(scene), scene, outputWidth, outputHeight) !=
-           lastSignature_;
+    std::vector<Item> items;
+    uint64_t widgetKey = 0;
+    CollectScene(scene, items, widgetKey);
+    return FrameSignature(items, widgetKey, scene, outputWidth, outputHeight) != lastSignature_;
 }
 
 // --- Caches ---
@@ -922,14 +928,22 @@ void SceneDrawer::DrawWidgets(const Scene& scene) {
 // where a moving thing went under a widget.
 
 void SceneDrawer::Draw(const Scene& scene, int outputWidth, int outputHeight) {
-    DrawFrom(scene, outputWidth, outputHeight, CollectWorld(scene), WidgetSignature(scene));
+    std::vector<Item> items = std::move(itemsBuffer_);
+    uint64_t widgetKey = 0;
+    CollectScene(scene, items, widgetKey);
+    DrawFrom(scene, outputWidth, outputHeight, std::move(items), widgetKey);
 }
 
 bool SceneDrawer::DrawIfNeeded(const Scene& scene, int outputWidth, int outputHeight) {
-    std::vector<Item> items = CollectWorld(scene);
-    const uint64_t widgetKey = WidgetSignature(scene);
-    if (!invalidated_ && FrameSignature(items, widgetKey, scene, outputWidth, outputHeight) == lastSignature_)
+    // The list of the last frame is filled again: a frame allocates nothing for it.
+    std::vector<Item> items = std::move(itemsBuffer_);
+    uint64_t widgetKey = 0;
+    CollectScene(scene, items, widgetKey);
+    if (!invalidated_ &&
+        FrameSignature(items, widgetKey, scene, outputWidth, outputHeight) == lastSignature_) {
+        itemsBuffer_ = std::move(items);
         return false;
+    }
     DrawFrom(scene, outputWidth, outputHeight, std::move(items), widgetKey);
     return true;
 }
@@ -953,6 +967,7 @@ void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight
         stats_.worldItems = static_cast<int>(frame.items.size());
     }
     EndFrame(frame);
+    KeepItemsBuffer(frame);
 }
 
 void SceneDrawer::BeginFrame(const Scene& scene, int outputWidth, int outputHeight) {
@@ -1699,6 +1714,10 @@ void SceneDrawer::EndFrame(const Frame& frame) {
     lastWidth_ = frame.outputWidth;
     lastHeight_ = frame.outputHeight;
     invalidated_ = false;
+}
+
+void SceneDrawer::KeepItemsBuffer(Frame& frame) {
+    itemsBuffer_ = std::move(frame.items);
 }
 
 } // namespace engine

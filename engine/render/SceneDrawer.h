@@ -170,8 +170,8 @@ private:
     SDL_Rect Measure(const Item& item, bool& stretched);
     SDL_Rect WholeInside(SDL_Rect place, const std::vector<Blit>& blits) const;
 
-    std::vector<Item> CollectWorld(const Scene& scene) const;
-    static uint64_t WidgetSignature(const Scene& scene);
+    static void CollectScene(const Scene& scene, std::vector<Item>& items, uint64_t& widgetKey);
+    void KeepItemsBuffer(Frame& frame);
     static uint64_t ObjectWidgetSignature(const GameObject& object);
     static uint64_t FrameSignature(const std::vector<Item>& items, uint64_t widgetKey, const Scene& scene,
                                    int outputWidth, int outputHeight);
@@ -238,6 +238,7 @@ private:
     std::vector<char> layerStays_;
     std::vector<Blit> layerStretched_;
     std::vector<SDL_Rect> movingSoFar_; // reused by SeeWhatIsStable
+    std::vector<Item> itemsBuffer_;     // the last frame's world objects, filled again by the next
     // Pixel rects touched by the widgets in the kept picture; moving things inside them are repaired.
     std::vector<Blit> widgetBlits_;
     std::vector<WidgetTrack> widgetTracks_; // each object with widgets, in drawing order

@@ -31,6 +31,7 @@ enum class TextAlign { Left, Center, Right };
 // Base of the widgets: a rect on the canvas and a draw order among siblings (later draws on top).
 class Widget : public Component {
 public:
+    Drawn DrawnAs() const override { return Drawn::Widget; }
     UiRect rect;
     bool raycastTarget = true; // takes pointer events
     Color color{255, 255, 255, 255};

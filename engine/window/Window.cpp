@@ -165,8 +165,6 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
 
     // Nine by sixteen, as tall as fits comfortably on the screen.
     int height = 960;
@@ -382,8 +380,13 @@ void Window::Present() {
                 std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
                 " ms after the window opened");
         drew = true;
-        if (framesDrawn_ == 1)
+        if (framesDrawn_ == 1) {
             if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->StartHeld();
+            // Controllers are looked for once the first frame is up (a few milliseconds of device
+            // scanning); those already plugged in arrive as added devices on the next events.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
+        }
         // Start-up and a scene load free much at once (the old scene, painting rasters, sound making):
         // once the new scene's first frame is up, the heap's free pages go back to the system.
         if (trimmedAtLoad_ != Runtime::Get().SceneLoads()) {

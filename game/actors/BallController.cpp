@@ -66,7 +66,7 @@ void BallController::AddBallForce(const engine::Notification& notification) {
 }
 
 void BallController::ActiEfectSplash() {
-    static const engine::Prefab splashTemplate(std::string(names::PrefabSplash));
+    static const engine::Prefab splashTemplate{std::string(names::PrefabSplash)};
     engine::GameObject& splash = engine::Runtime::Get().Spawn(splashTemplate, gameObject().Position());
     // The splash spawned before ends with the frame, like any effect whose time is up.
     if (engine::GameObject* before = LastSplash.Value().TryGet()) before->Destroy();

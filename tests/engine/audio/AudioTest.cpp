@@ -136,20 +136,24 @@ TEST_F(AudioTest, MuteAndMasterVolumeReachTheMixer) {
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
 }
 
-// Held (a window before its first frame), a sound whose clip is not made yet takes its voice at once
-// and counts as playing, but the clip is made and sounds only when the held sounds are started; a
-// held sound stopped before then is never made, and a paused one starts paused.
-TEST_F(AudioTest, HeldSoundsAreMadeAndStartedOnlyWhenReleased) {
-    int made = 0;
-    auto later = [&made](const std::string& name) {
-        return engine::AudioClip::MakeLater(name, 8000, [&made] {
+// Held (a window before its first frame), a sound takes its voice at once and counts as playing, but
+// nothing touches the device, and no clip is made, until the held sounds are started; a held sound
+// stopped before then is never made, and a paused one starts paused.
+class HeldAudioTest : public AudioTest {
+protected:
+    std::shared_ptr<engine::AudioClip> Later(const std::string& name) {
+        return engine::AudioClip::MakeLater(name, 8000, [this] {
             ++made;
             return std::vector<int16_t>(8000 * 5, 0);
         });
-    };
-    const auto song = later("song");
-    const auto dropped = later("dropped");
-    const auto paused = later("paused");
+    }
+    int made = 0;
+};
+
+TEST_F(HeldAudioTest, HeldSoundsWaitForTheReleaseWithoutTouchingTheDevice) {
+    const auto song = Later("song");
+    const auto dropped = Later("dropped");
+    const auto paused = Later("paused");
     const auto shot = audio_testing::Level("shot");
     audio().HoldUnmadeClips(true);
 
@@ -157,36 +161,55 @@ TEST_F(AudioTest, HeldSoundsAreMadeAndStartedOnlyWhenReleased) {
     const Voice droppedVoice = audio().Play(*dropped, 1.0f, false);
     const Voice pausedVoice = audio().Play(*paused, 1.0f, true);
     const Voice shotVoice = audio().Play(*shot, 1.0f, false);
+    EXPECT_FALSE(audio().IsOpen()) << "held sounds must not open the device";
     EXPECT_EQ(made, 0);
-    EXPECT_FALSE(song->Made());
     ASSERT_TRUE(songVoice.IsSet());
     EXPECT_TRUE(audio().IsPlaying(songVoice));
+    EXPECT_TRUE(audio().IsPlaying(shotVoice));
     EXPECT_EQ(audio().ClipNameOf(songVoice), "song");
-    EXPECT_TRUE(Mix_Playing(shotVoice.channel)) << "a made clip is not held";
-    EXPECT_EQ(audio().HeldCount(), 3);
+    EXPECT_EQ(audio().HeldCount(), 4);
     EXPECT_EQ(audio().PlayingChannels(), 4);
     audio().Stop(droppedVoice);
     EXPECT_FALSE(audio().IsPlaying(droppedVoice));
     audio().Pause(pausedVoice, true);
-    EXPECT_EQ(audio().HeldCount(), 2);
+    EXPECT_EQ(audio().HeldCount(), 3);
 
     audio().StartHeld();
+    EXPECT_TRUE(audio().IsOpen());
     EXPECT_EQ(made, 2);
     EXPECT_TRUE(song->Made());
     EXPECT_FALSE(dropped->Made());
     EXPECT_EQ(audio().HeldCount(), 0);
-    EXPECT_TRUE(audio().IsPlaying(songVoice));
-    EXPECT_TRUE(Mix_Playing(songVoice.channel));
+    for (const Voice& v : {songVoice, shotVoice, pausedVoice}) {
+        EXPECT_TRUE(audio().IsPlaying(v));
+        EXPECT_TRUE(Mix_Playing(v.channel));
+    }
     EXPECT_EQ(
         Mix_Volume(songVoice.channel, -1),
         static_cast<int>(std::lround(0.5f * audio().GroupVolume(Audio::Group::Effects) * MIX_MAX_VOLUME)));
     EXPECT_TRUE(Mix_Paused(pausedVoice.channel));
 
-    // Released, the device holds nothing more: the next unmade clip is made as it is played.
-    const auto next = later("next");
+    // Released, nothing more is held: the next unmade clip is made as it is played.
+    const auto next = Later("next");
     const Voice nextVoice = audio().Play(*next, 1.0f, false);
     EXPECT_TRUE(next->Made());
     EXPECT_TRUE(Mix_Playing(nextVoice.channel));
+}
+
+TEST_F(HeldAudioTest, WithTheDeviceOpenOnlyUnmadeClipsAreHeld) {
+    const auto shot = audio_testing::Level("shot");
+    ASSERT_TRUE(audio().EnsureOpen());
+    audio().HoldUnmadeClips(true);
+    const Voice shotVoice = audio().Play(*shot, 1.0f, false);
+    EXPECT_TRUE(Mix_Playing(shotVoice.channel)) << "a made clip plays at once";
+    const auto song = Later("song");
+    const Voice songVoice = audio().Play(*song, 1.0f, true);
+    EXPECT_FALSE(Mix_Playing(songVoice.channel));
+    EXPECT_TRUE(audio().IsPlaying(songVoice));
+    EXPECT_EQ(made, 0);
+    audio().StartHeld();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(Mix_Playing(songVoice.channel));
 }
 
 } // namespace
