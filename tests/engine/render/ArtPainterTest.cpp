@@ -127,4 +127,36 @@ TEST_F(ArtPainterTest, ChannelsRoundAsLroundDoes) {
     }
 }
 
+// Partly clear pixels come out in straight colour, divided by their own alpha, the same in the
+// conversion's blocks as in its last few pixels (the widths are not multiples of its block).
+TEST_F(ArtPainterTest, PartlyClearPixelsComeOutInStraightColour) {
+    const std::vector<float> alphas{0.0015f, 0.01f, 0.1f, 1.0f / 3.0f, 0.5f, 0.77f, 0.999f, 1.0f};
+    const std::vector<float> colours{0.0f, 0.1f, 0.25f, 0.5f, 2.0f / 3.0f, 0.9f, 1.0f};
+    for (int width : {1, 7, 8, 13, 61}) {
+        paint::Raster r(width, static_cast<int>(alphas.size()));
+        auto colourAt = [&](float x, float shift) {
+            return colours[(static_cast<size_t>(x) + static_cast<size_t>(shift)) % colours.size()];
+        };
+        r.Each([&](paint::P p) {
+            return paint::C4{colourAt(p.x, 0), colourAt(p.x, 2), colourAt(p.x, 5),
+                             alphas[static_cast<size_t>(p.y)]};
+        });
+        const ArtImage img = r.ToImage();
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float a = alphas[static_cast<size_t>(y)];
+                // Over nothing the raster holds colour times alpha; the picture divides it back out.
+                auto straight = [&](float v) {
+                    return std::lround(std::clamp(v * a * (1.0f / a), 0.0f, 1.0f) * 255.0f);
+                };
+                const Color got = img.At(x, y);
+                const float fx = static_cast<float>(x);
+                EXPECT_EQ(got.a, std::lround(a * 255.0f)) << width << " wide, at " << x << "," << y;
+                EXPECT_EQ(got.r, straight(colourAt(fx, 0))) << width << " wide, at " << x << "," << y;
+                EXPECT_EQ(got.g, straight(colourAt(fx, 2))) << width << " wide, at " << x << "," << y;
+                EXPECT_EQ(got.b, straight(colourAt(fx, 5))) << width << " wide, at " << x << "," << y;
+            }
+    }
+}
+
 } // namespace
