@@ -115,11 +115,17 @@ public:
         std::vector<std::string> args = {s.game,           "--headless",         "--autoplay",
                                          "--seed",         std::to_string(seed), "--data-dir",
                                          dataDir.string(), "--script",           script};
+        // Emptied here, before the fork: a child slow to start must not leave the previous run's lines
+        // (its "Random seed" among them) to be read as its own.
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (err < 0) throw Failure("cannot open " + errFile.string() + ": " + std::strerror(errno));
         pid_ = ::fork();
-        if (pid_ < 0) throw Failure(std::string("fork: ") + std::strerror(errno));
+        if (pid_ < 0) {
+            ::close(err);
+            throw Failure(std::string("fork: ") + std::strerror(errno));
+        }
         if (pid_ == 0) {
             int devnull = ::open("/dev/null", O_WRONLY);
-            int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(devnull, 1);
             ::dup2(err, 2);
             std::vector<char*> argv;
@@ -131,6 +137,7 @@ public:
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
+        ::close(err);
     }
     ~Child() { Kill(); }
     // True once the process has ended (reaped); `status` then holds its wait status.
