@@ -1,4 +1,4 @@
-// Slabs of small blocks: each 64 KiB slab is aligned to its size, so a block finds its slab by masking
+// Slabs of small blocks: each 16 KiB slab is aligned to its size, so a block finds its slab by masking
 // its address. A slab serves one block size; its free blocks form a list inside it; slabs with room
 // are kept in a list per size, so a free or an allocation touches one slab and no search.
 #include "engine/core/SmallBlocks.h"
@@ -25,8 +25,9 @@ namespace {
 constexpr bool FromHeap = TAVRUNE_BLOCKS_FROM_HEAP != 0;
 constexpr std::size_t Granule = 16; // every block size is a multiple; every block is aligned to it
 constexpr std::size_t Classes = MaxBlock / Granule;
-constexpr std::size_t SlabBytes = 64 * 1024;
-// Empty slabs kept for the next burst instead of going back to the heap at once: 2 MiB.
+constexpr std::size_t SlabBytes = 16 * 1024;
+// Empty slabs kept for the next burst instead of going back to the heap at once: 512 KiB. Small
+// slabs keep what a quiet scene holds beyond its live blocks small (a part-used slab per block size).
 constexpr std::size_t KeptEmpty = 32;
 
 struct Slab {

@@ -1,4 +1,4 @@
-// Memory for objects and components: small blocks carved from 64 KiB slabs, one set of slabs per
+// Memory for objects and components: small blocks carved from 16 KiB slabs, one set of slabs per
 // block size. A thousand balls' splashes make and free hundreds of thousands of objects in one frame;
 // the general heap then spends most of that frame sorting its bins and faulting pages in, where a slab
 // hands out and takes back a block in a few instructions. A slab whose blocks are all free goes back

@@ -62,8 +62,8 @@ TEST(SmallBlocks, ABurstFreedAgainGivesItsSlabsBack) {
     std::shuffle(burst.begin(), burst.end(), std::mt19937(3));
     for (void* block : burst)
         small_blocks::Free(block, 208);
-    // A few empty slabs stay for the next burst (2 MiB at most); the rest went back to the heap.
-    EXPECT_LE(small_blocks::BytesHeld(), before + 2 * 1024 * 1024);
+    // A few empty slabs stay for the next burst (512 KiB at most); the rest went back to the heap.
+    EXPECT_LE(small_blocks::BytesHeld(), before + 512 * 1024);
 }
 
 struct Counted {
