@@ -996,6 +996,8 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
     tracked.reserve(frame.items.size());
     size_t lastIndex = 0;
     bool first = true;
+    // Places measured at another output size are elsewhere now: measured again.
+    const bool sameSize = outputWidth == lastWidth_ && outputHeight == lastHeight_;
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
         Tracked t;
@@ -1005,9 +1007,11 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
         if (old != tracked_.end()) {
             if (old->second.signature == item.signature) {
                 t.stableFrames = old->second.stableFrames + 1;
-                t.bounds = old->second.bounds;
-                t.measured = old->second.measured;
-                t.stretched = old->second.stretched;
+                if (sameSize) {
+                    t.bounds = old->second.bounds;
+                    t.measured = old->second.measured;
+                    t.stretched = old->second.stretched;
+                }
             }
             // Two objects that swapped places in the drawing order change what is on top.
             if (!first && old->second.index < lastIndex) frame.orderChanged = true;

@@ -449,6 +449,50 @@ TEST_F(SceneDrawerTest, AMovingBallDrawsOnlyItsOwnPlace) {
     EXPECT_TRUE(drawer.LastStats().wholeFrame) << "a new size is drawn whole";
 }
 
+TEST_F(SceneDrawerTest, AThingSettledBeforeANewSizeLeavesNoTraceWhenItMoves) {
+    GameObject* paddle = nullptr;
+    LoadScene("Resize", [&](Scene& s) {
+        for (int col = 0; col < 8; ++col)
+            AddBox(s, "Cell", {-7.09f + col * 2.03f, 10.35f, 0}, {1.9f, 1.0f}, Material("Wire"));
+        paddle = &AddBox(s, "Paddle", {0, -10, 0}, {3.2f, 0.6f}, Material("Paddle"), 8);
+    });
+    Scene& scene = runtime().CurrentScene();
+    // Each drawer draws into a target of the output's size, as into a window's surface: first one
+    // size, then (a resized window) another.
+    struct Drawn {
+        SurfaceTarget target{720, 1280};
+        SceneDrawer drawer{target.renderer};
+        SDL_Texture* small =
+            SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 400, 720);
+        ~Drawn() { SDL_DestroyTexture(small); }
+        std::vector<uint32_t> Pixels(int w, int h) {
+            std::vector<uint32_t> out(static_cast<size_t>(w * h));
+            SDL_RenderReadPixels(target.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+            for (uint32_t& p : out)
+                p &= 0xFFFFFFu;
+            return out;
+        }
+    };
+    Drawn straight, whole, changes;
+    straight.drawer.KeepLayers(false);
+    changes.drawer.DrawChangesOnly(true);
+    // Settled at one size, settled again at another, then the paddle moves away.
+    for (int frame = 0; frame < 12; ++frame) {
+        const bool resized = frame >= 4;
+        const int w = resized ? 400 : 720, h = resized ? 720 : 1280;
+        if (frame == 9) paddle->SetPosition({5, -10, 0});
+        for (Drawn* d : {&straight, &whole, &changes}) {
+            SDL_SetRenderTarget(d->target.renderer, resized ? d->small : nullptr);
+            d->drawer.Draw(scene, w, h);
+            SDL_RenderFlush(d->target.renderer);
+        }
+        const std::vector<uint32_t> truth = straight.Pixels(w, h);
+        EXPECT_EQ(whole.Pixels(w, h), truth) << "frame " << frame;
+        EXPECT_EQ(changes.Pixels(w, h), truth) << "frame " << frame;
+    }
+    EXPECT_FALSE(changes.drawer.LastStats().wholeFrame);
+}
+
 TEST_F(SceneDrawerTest, ABurstOfSparksIsDrawnInFewPlacesAndNotWhole) {
     LoadScene("Burst", [](Scene& s) {
         for (int col = 0; col < 8; ++col)
