@@ -37,7 +37,9 @@ namespace engine {
 namespace {
 
 constexpr int DeviceFormat = AUDIO_S16SYS;
-constexpr int DeviceBufferFrames = 256; // under 12 ms at 22.05 kHz: a tap sounds with the hit that made it
+// 23 ms at 22.05 kHz: a tap still sounds with the hit that made it (well inside what the ear takes as
+// together), and the sound thread wakes 43 times a second instead of 86.
+constexpr int DeviceBufferFrames = 512;
 
 constexpr std::string_view MixerTaken =
     "Audio: the sound device belongs to another runtime; this one runs silent";
