@@ -22,15 +22,19 @@ protected:
         return text;
     }
     bool BannerOnScreen() { return Shown(std::string(engine::AdOverlay::BannerName)); }
+    // Level 1 played until the loss panel is up, the steering let go.
+    void LoseLevelOne() {
+        StartLevel(1);
+        LaunchAndLetGo();
+        ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+        StopSteering();
+        Frames(1);
+    }
 };
 
 TEST_F(AdsRoadTest, TheLossPanelsVideoEarnsTwoLivesAndTheLevelGoesOn) {
     WriteLevel(1, OneLifeLevel());
-    StartLevel(1);
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
-    StopSteering();
-    Frames(1);
+    ASSERT_NO_FATAL_FAILURE(LoseLevelOne());
     ASSERT_TRUE(log.Contains(game::ADManager::LoadedLine));
 
     Tap("GuiLose/ButtonVideo");
@@ -66,11 +70,7 @@ TEST_F(AdsRoadTest, TheLossPanelsVideoEarnsTwoLivesAndTheLevelGoesOn) {
 TEST_F(AdsRoadTest, TheVideoControlWithNoVideoLoadedSaysSo) {
     WriteLevel(1, OneLifeLevel());
     client().FailLoadsWith("No fill");
-    StartLevel(1);
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
-    StopSteering();
-    Frames(1);
+    ASSERT_NO_FATAL_FAILURE(LoseLevelOne());
     EXPECT_TRUE(log.Contains("Failed to load rewareded Ad: No fill"));
     const engine::Button& control =
         ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
@@ -84,11 +84,7 @@ TEST_F(AdsRoadTest, TheVideoControlWithNoVideoLoadedSaysSo) {
 
 TEST_F(AdsRoadTest, AfterOneRewardTheNextLossOffersNoVideo) {
     WriteLevel(1, OneLifeLevel());
-    StartLevel(1);
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
-    StopSteering();
-    Frames(1);
+    ASSERT_NO_FATAL_FAILURE(LoseLevelOne());
     const engine::Button& control =
         ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();
     EXPECT_TRUE(control.interactable);
