@@ -10,6 +10,7 @@
 #include "game/editor/PaletteSelection.h"
 #include "game/editor/PictureCaption.h"
 #include "game/levels/LevelText.h"
+#include "game/ui/PageReport.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/ScreenWidgets.h"
@@ -170,6 +171,7 @@ void BuildEditorScene(Scene& scene) {
 
     GameObject& controllerObject = scene.CreateObject("LevelEditor");
     auto& editor = controllerObject.AddComponent<game::Level_Editor>();
+    controllerObject.AddComponent<game::PageReport>();
 
     GameObject& top = Group(scene, nullptr, "Top");
     engine::Button& home =

@@ -18,6 +18,7 @@
 #include "game/ui/MapLevelManager.h"
 #include "game/ui/MapPages.h"
 #include "game/ui/OptionsPanel.h"
+#include "game/ui/PageReport.h"
 #include "game/ui/RewardPanel.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
@@ -340,6 +341,7 @@ void BuildGameScene(Scene& scene) {
     items.Wire(info.RequireComponent<game::InfoGui>(), &game::InfoGui::Open, "Open");
 
     screen.AddComponent<game::FocusPause>().GAME = playRef;
+    screen.AddComponent<game::PageReport>();
     AddSoundManager(scene);
 }
 

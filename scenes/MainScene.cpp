@@ -6,6 +6,7 @@
 #include "game/ui/ButtonColumn.h"
 #include "game/ui/MainGui.h"
 #include "game/ui/OptionsPanel.h"
+#include "game/ui/PageReport.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/Identity.h"
@@ -54,6 +55,13 @@ void BuildMainScene(engine::Scene& scene) {
         MakeButton(scene, &gui, "ButtonOptions", {500, 36, 196, 84}, "Options", art::ButtonFace, Secondary);
     optionsButton.Wire(options.RequireComponent<game::OptionsPanel>(), &game::OptionsPanel::Open, "Open");
     AddSoundManager(scene);
+
+    // One line, under the options, while the player's progress cannot be kept (a browser without
+    // storage, or one that refused or is full); the page's side fills it.
+    engine::Text& storage = MakeText(scene, nullptr, "StorageNotice", {20, 122, 680, 28}, "", 24, White);
+    storage.shrinkToFit = true;
+    storage.gameObject().SetActive(false);
+    menu.AddComponent<game::PageReport>().StorageLine = storage;
 
     // The menu's ad manager: Play hides the banner the game screen's manager put up on the way here.
     auto& ads = scene.CreateObject("ADManager").AddComponent<game::ADManager>();

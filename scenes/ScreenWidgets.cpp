@@ -93,7 +93,7 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
 
 engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     float top = 0;
-    engine::GameObject& panel = MakePanel(scene, "Options", 900, top);
+    engine::GameObject& panel = MakePanel(scene, "Options", 1000, top);
     auto& options = panel.AddComponent<game::OptionsPanel>();
     options.OnColor = Primary;
     options.OffColor = Secondary;
@@ -139,6 +139,8 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     options.MuteToggle = toggle("Mute", "Mute (M)", top + 380, &game::OptionsPanel::ToggleMute, "ToggleMute");
     options.FullscreenToggle = toggle("Fullscreen", "Fullscreen (F11)", top + 480,
                                       &game::OptionsPanel::ToggleFullscreen, "ToggleFullscreen");
+    options.VibrationToggle = toggle("Vibration", "Vibration (phones)", top + 580,
+                                     &game::OptionsPanel::ToggleVibration, "ToggleVibration");
 
     // The controls, in one place for every way of playing.
     const char* lines[] = {
@@ -147,14 +149,14 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
         "Controller: stick or D-pad, A launches and",
         "presses, B goes back, Start pauses.",
     };
-    float y = top + 590;
+    float y = top + 690;
     int index = 1;
     for (const char* line : lines) {
         MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink)
             .shrinkToFit = true;
         y += 42;
     }
-    engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {210, top + 776, 300, 96}, "Close",
+    engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {210, top + 876, 300, 96}, "Close",
                                        art::ButtonFace, Primary);
     close.Wire(options, &game::OptionsPanel::Close, "Close");
     close.cancel = true;

@@ -105,6 +105,9 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
         size_t eol = text.find('\n');
         std::string_view raw = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        // A NUL byte is no text: C strings and files cut at it, so it never passes unseen.
+        if (raw.find('\0') != std::string_view::npos)
+            throw ScriptError(lineNumber, "the line holds a NUL byte");
         std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#') {
             if (text.empty()) break;

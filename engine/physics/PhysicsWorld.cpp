@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 
 #include <box2d/b2_body.h>
@@ -18,6 +19,9 @@
 #include <unordered_set>
 
 namespace engine {
+
+// The longest frame the clock lets through is run in full: its steps are never cut short.
+static_assert(PhysicsWorld::MaxStepsPerFrame * PhysicsWorld::FixedStep >= Time::MaxFrameSeconds * 0.999f);
 
 namespace {
 

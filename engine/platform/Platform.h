@@ -37,4 +37,18 @@ void PersistData();
 // The desktop has no host page and ignores it.
 void OfferAutomation(const ScriptHost& host);
 
+// The device and the page around the game. The desktop has none of these: it keeps every write, has
+// no vibration motor or live region, and its screen saver is SDL's to hold.
+// One line for the player while the player's data cannot be kept ("" while it is kept): storage
+// missing, refused or full. Saves are retried until it takes them again.
+std::string StorageNotice();
+// Whether a short vibration can be felt here (a phone): the default of the vibration switch.
+bool VibrationAvailable();
+// A short vibration, where the device has a motor.
+void Vibrate(int milliseconds);
+// Keeps the screen on while a level is being played.
+void KeepScreenAwake(bool on);
+// Says a line to the player's screen reader (the screen now showing, the control with the focus).
+void Announce(const std::string& text);
+
 } // namespace engine::platform

@@ -39,4 +39,18 @@ void PersistData() {}
 
 void OfferAutomation(const ScriptHost&) {}
 
+std::string StorageNotice() {
+    return {};
+}
+
+bool VibrationAvailable() {
+    return false;
+}
+
+void Vibrate(int) {}
+
+void KeepScreenAwake(bool) {}
+
+void Announce(const std::string&) {}
+
 } // namespace engine::platform

@@ -6,6 +6,7 @@
 #include "engine/automation/SceneDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/store/FileIO.h"
 #include "engine/store/Preferences.h"
 
 #include <emscripten.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::platform {
@@ -133,14 +135,68 @@ void OfferAutomation(const ScriptHost& host) {
     automationHost = host;
 }
 
+// clang-format off
+EM_JS(int, PageStorageState, (), { return Module.tavruneStorageState ? Module.tavruneStorageState() : 0; });
+EM_JS(int, PageCanVibrate, (), { return Module.tavruneCanVibrate && Module.tavruneCanVibrate() ? 1 : 0; });
+EM_JS(void, PageVibrate, (int ms), { if (Module.tavruneVibrate) Module.tavruneVibrate(ms); });
+EM_JS(void, PageKeepAwake, (int on), { if (Module.tavruneKeepAwake) Module.tavruneKeepAwake(!!on); });
+EM_JS(void, PageAnnounce, (const char* text), { if (Module.tavruneAnnounce) Module.tavruneAnnounce(UTF8ToString(text)); });
+// clang-format on
+
+std::string StorageNotice() {
+    switch (PageStorageState()) {
+    case 1:
+        return "Progress will not be kept in this browser.";
+    case 2:
+        return "Progress could not be saved: storage is full or refused.";
+    default:
+        return {};
+    }
+}
+
+bool VibrationAvailable() {
+    return PageCanVibrate() != 0;
+}
+
+void Vibrate(int milliseconds) {
+    PageVibrate(milliseconds);
+}
+
+void KeepScreenAwake(bool on) {
+    static std::optional<bool> asked;
+    if (asked == on) return;
+    asked = on;
+    PageKeepAwake(on ? 1 : 0);
+}
+
+void Announce(const std::string& text) {
+    PageAnnounce(text.c_str());
+}
+
 } // namespace engine::platform
 
 using namespace engine;
 
-// Called by window.tavrune.runScript (one script at a time; the page queues the rest). The outcome
-// arrives through Module.tavruneOnScriptDone.
-extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_run_script(const char* text) {
+// Called by the page when it is hidden (another tab or app in front): the browser stops the frames,
+// so the game hears of it now, not when it comes back, and a level pauses behind its pause panel.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_page_hidden() {
+    Runtime& runtime = Runtime::Get();
+    runtime.BroadcastApplicationPause(true);
+    runtime.Prefs().Flush();
+}
+
+// Called by window.tavrune.runScript (one script at a time; the page queues the rest) with the
+// script's UTF-8 bytes and their count, so a NUL byte reaches the reader instead of ending the text.
+// The outcome arrives through Module.tavruneOnScriptDone.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_run_script(const char* text, size_t length) {
     using namespace engine::platform;
+    // The same limit as a script file on the desktop.
+    if (length > MaxTextFileBytes) {
+        FinishPageScript(false, 0,
+                         "the script is " + std::to_string(length) + " bytes, more than the " +
+                             std::to_string(MaxTextFileBytes) + " a script may have");
+        return;
+    }
     try {
         ScriptHost host = automationHost;
         if (host.screenshot) {
@@ -151,7 +207,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_run_script(const char* text) {
             };
         }
         pageShots.clear();
-        pageScript.emplace(ParseScript(text ? text : ""), host);
+        pageScript.emplace(ParseScript(std::string_view(text ? text : "", text ? length : 0)), host);
     } catch (const ScriptError& e) {
         FinishPageScript(false, e.Line(), WithoutLine(e));
     }

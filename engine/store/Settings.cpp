@@ -84,6 +84,9 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
         } else if (key == "fullscreen") {
             ok = ReadInt(value, 0, 1, number);
             values.fullscreen = number == 1;
+        } else if (key == "vibration") {
+            ok = ReadInt(value, 0, 1, number);
+            values.vibration = number == 1;
         } else {
             error = "an unknown setting \"" + std::string(key) + "\"";
             return std::nullopt;
@@ -102,6 +105,7 @@ std::string Settings::Format(const SettingsValues& values) {
     text += "\neffects=" + std::to_string(values.effectsVolume);
     text += "\nmute=" + std::string(values.muted ? "1" : "0");
     text += "\nfullscreen=" + std::string(values.fullscreen ? "1" : "0");
+    text += "\nvibration=" + std::string(values.vibration ? "1" : "0");
     text += "\n";
     return text;
 }

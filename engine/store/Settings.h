@@ -25,6 +25,7 @@ struct SettingsValues {
     int effectsVolume = 100; // percent
     bool muted = false;
     bool fullscreen = false;
+    bool vibration = true; // felt only where there is a motor (phones)
     bool operator==(const SettingsValues&) const = default;
 };
 

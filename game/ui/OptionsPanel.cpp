@@ -82,6 +82,10 @@ void OptionsPanel::ToggleFullscreen() {
     Adjust([](engine::SettingsValues& v) { v.fullscreen = !v.fullscreen; });
 }
 
+void OptionsPanel::ToggleVibration() {
+    Adjust([](engine::SettingsValues& v) { v.vibration = !v.vibration; });
+}
+
 void OptionsPanel::Refresh() {
     const engine::SettingsValues& v = Kept().Values();
     ShowText(MusicText, "Music " + std::to_string(v.musicVolume));
@@ -90,6 +94,7 @@ void OptionsPanel::Refresh() {
     ShowBar(EffectsFill, v.effectsVolume, BarWidth);
     ShowToggle(MuteToggle, v.muted, OnColor, OffColor);
     ShowToggle(FullscreenToggle, v.fullscreen, OnColor, OffColor);
+    if (VibrationToggle) ShowToggle(VibrationToggle, v.vibration, OnColor, OffColor);
 }
 
 } // namespace game

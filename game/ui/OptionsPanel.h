@@ -22,6 +22,7 @@ public:
     float BarWidth = 150; // canvas units of a full bar
     engine::Ref<engine::Button> MuteToggle;
     engine::Ref<engine::Button> FullscreenToggle;
+    engine::Ref<engine::Button> VibrationToggle;
     engine::Color OnColor{56, 158, 86, 255};
     engine::Color OffColor{96, 140, 230, 255};
 
@@ -37,6 +38,7 @@ public:
     void EffectsUp();
     void ToggleMute();
     void ToggleFullscreen();
+    void ToggleVibration();
 
     void Refresh();
 };

@@ -11,17 +11,18 @@ function(tavrune_web_app target)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${resources}@/resources"
     "SHELL:--pre-js ${web}/tavrune.js"
+    "SHELL:--js-library ${web}/display.js"
     -lidbfs.js
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
-    -sEXPORTED_FUNCTIONS=_main,_tavrune_run_script,_tavrune_dump,_tavrune_frame_cost
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tavrune_run_script,_tavrune_dump,_tavrune_frame_cost,_tavrune_page_hidden
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,lengthBytesUTF8,stringToUTF8,FS
     # SDL2's audio and event code calls these page helpers (what Emscripten's own SDL2 port adds);
     # read from a file, since their names start with "$".
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/page-helpers.json")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/tavrune.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/tavrune.js" "${web}/display.js")
   file(GLOB_RECURSE shipped CONFIGURE_DEPENDS "${resources}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped})
 endfunction()

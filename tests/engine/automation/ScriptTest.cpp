@@ -49,8 +49,9 @@ TEST(ScriptReader, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
 }
 
 TEST(ScriptReader, NamesTheBadLine) {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* script;
+        std::string_view script;
         int line;
         const char* fragment;
     };
@@ -67,6 +68,9 @@ TEST(ScriptReader, NamesTheBadLine) {
         {"screenshot\n", 1, "missing file"},
         {"quit now\n", 1, "unexpected"},
         {"type A \xff\xfe\n", 1, "UTF-8"},
+        // A NUL byte would cut the script short where it is read as a C string.
+        {"wait 1\nclick A\0B\nwait 1\n"sv, 2, "NUL"},
+        {"wait 1\n# a\0 note\n"sv, 2, "NUL"},
     };
     for (const Case& c : cases) {
         try {

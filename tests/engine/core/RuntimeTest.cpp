@@ -106,8 +106,12 @@ TEST_F(RuntimeCoreTest, GameTimeNotWallTimeCountsForDelayedCalls) {
     Faulty& a = Make("a");
     a.Invoke("Tick", 1.0f);
     // A long stall counts only as the clamped frame duration.
-    for (int i = 0; i < 19; ++i)
+    int stalls = 0;
+    while (Time::GameTime() + Time::MaxFrameSeconds < 0.999) {
         runtime().Step(5.0f);
+        ++stalls;
+    }
+    EXPECT_GE(stalls, 10);
     EXPECT_TRUE(g_calls.empty());
     runtime().Step(5.0f);
     runtime().Step(5.0f);

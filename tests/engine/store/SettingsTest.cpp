@@ -38,11 +38,12 @@ TEST_F(SettingsTest, AFirstRunHasTheDefaultsAndWritesNothingUntilAChange) {
     v.musicVolume = 30;
     v.muted = true;
     settings.Set(v);
-    EXPECT_EQ(Read(File()), "# tavrune-blocks settings v1\nmusic=30\neffects=100\nmute=1\nfullscreen=0\n");
+    EXPECT_EQ(Read(File()),
+              "# tavrune-blocks settings v1\nmusic=30\neffects=100\nmute=1\nfullscreen=0\nvibration=1\n");
 }
 
 TEST_F(SettingsTest, ChoicesAreKeptAcrossARestart) {
-    SettingsValues chosen{40, 70, true, true};
+    SettingsValues chosen{40, 70, true, true, false};
     runtime().Service<Settings>().Set(chosen);
     // A new start of the game on the same data folder.
     Runtime::Reset();
@@ -97,6 +98,8 @@ TEST_F(SettingsTest, AGoodFileReadsWithCarriageReturnsAndBlankLines) {
     Write("# tavrune-blocks settings v1\r\nmusic = 20\r\n\r\neffects=0\r\nmute=1\r\n");
     Settings settings;
     EXPECT_EQ(settings.Values(), (SettingsValues{20, 0, true, false}));
+    Write("# tavrune-blocks settings v1\nvibration=0\n");
+    EXPECT_FALSE(Settings().Values().vibration) << "the vibration switch is kept like the others";
     EXPECT_FALSE(log.Contains(std::string(Settings::DamagedLine)));
 }
 
