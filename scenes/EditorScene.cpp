@@ -180,12 +180,12 @@ void BuildEditorScene(Scene& scene) {
     home.cancel = true; // Escape leaves the editor for the menu
     MakeText(scene, &top, "Title", {130, 36, 566, 84}, "Level Editor", 56, Gold, true);
 
-    MakeText(scene, &top, "LabelLevel", {24, 150, 100, 76}, "Level", 32, White, true);
-    editor.InputLevel = MakeField(scene, &top, "InputLevel", {124, 150, 130, 76});
-    MakeText(scene, &top, "LabelLife", {266, 150, 100, 76}, "Lives", 32, White, true);
-    editor.InputLife = MakeField(scene, &top, "InputLife", {366, 150, 110, 76});
+    MakeText(scene, &top, "LabelLevel", {24, 150, 100, 80}, "Level", 32, White, true);
+    editor.InputLevel = MakeField(scene, &top, "InputLevel", {124, 150, 130, 80});
+    MakeText(scene, &top, "LabelLife", {266, 150, 100, 80}, "Lives", 32, White, true);
+    editor.InputLife = MakeField(scene, &top, "InputLife", {366, 150, 110, 80});
     engine::Button& load =
-        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, Secondary);
+        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 80}, "Load", art::ButtonFace, Secondary);
     load.Wire(editor, &game::Level_Editor::LoadArchive, "LoadArchive");
 
     StarButtons stars;

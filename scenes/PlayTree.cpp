@@ -178,26 +178,28 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     sweep.MaxX = layout::GeneratorSweepX;
     sweep.Speed = layout::GeneratorSweepSpeed;
 
-    // The top bar: score, lives, level number, the three stars and the pause control.
+    // The top bar: score, lives, the three stars over the level number, and the pause control. The
+    // pause control is a thumb's size (44 CSS pixels) even on a phone held sideways, where the field
+    // is 390 CSS pixels tall: 146 canvas units.
     GameObject& hud = scene.CreateObject("HUD", &gameRoot);
-    Picture(scene, hud, "TopBar", {0, 0, 720, 132}, art::Panel).color = {20, 24, 48, 200};
-    Picture(scene, hud, "CoinIcon", {20, 34, 60, 60}, art::CoinIcon);
+    Picture(scene, hud, "TopBar", {0, 0, 720, 150}, art::Panel).color = {20, 24, 48, 200};
+    Picture(scene, hud, "CoinIcon", {16, 44, 60, 60}, art::CoinIcon);
     // Score and lives shrink to stay on one line in their boxes, whatever 32-bit value they show.
-    engine::Text& score = Label(scene, hud, "TextScore", {88, 30, 146, 70}, "0", 50, engine::TextAlign::Left);
+    engine::Text& score = Label(scene, hud, "TextScore", {82, 40, 150, 70}, "0", 50, engine::TextAlign::Left);
     score.shrinkToFit = true;
-    Picture(scene, hud, "HeartIcon", {238, 34, 60, 60}, art::HeartIcon);
-    engine::Text& life = Label(scene, hud, "TextLife", {306, 30, 82, 70}, "0", 50, engine::TextAlign::Left);
+    Picture(scene, hud, "HeartIcon", {236, 44, 60, 60}, art::HeartIcon);
+    engine::Text& life = Label(scene, hud, "TextLife", {302, 40, 112, 70}, "0", 50, engine::TextAlign::Left);
     life.shrinkToFit = true;
-    Label(scene, hud, "LevelLabel", {390, 14, 130, 40}, "LEVEL", 26, engine::TextAlign::Center);
+    engine::Image& star1 = Picture(scene, hud, "Star1", {424, 8, 44, 44}, art::StarEmpty);
+    engine::Image& star2 = Picture(scene, hud, "Star2", {470, 8, 44, 44}, art::StarEmpty);
+    engine::Image& star3 = Picture(scene, hud, "Star3", {516, 8, 44, 44}, art::StarEmpty);
+    Label(scene, hud, "LevelLabel", {420, 56, 144, 32}, "LEVEL", 24, engine::TextAlign::Center);
     engine::Text& level =
-        Label(scene, hud, "Numlevel", {390, 50, 130, 66}, "", 54, engine::TextAlign::Center);
+        Label(scene, hud, "Numlevel", {420, 86, 144, 58}, "", 50, engine::TextAlign::Center);
     level.shrinkToFit = true;
-    engine::Image& star1 = Picture(scene, hud, "Star1", {528, 12, 48, 48}, art::StarEmpty);
-    engine::Image& star2 = Picture(scene, hud, "Star2", {576, 12, 48, 48}, art::StarEmpty);
-    engine::Image& star3 = Picture(scene, hud, "Star3", {624, 12, 48, 48}, art::StarEmpty);
     GameObject& pauseObject = scene.CreateObject("ButtonPause", &hud);
     auto& pause = pauseObject.AddComponent<engine::Button>();
-    pause.rect = {566, 62, 96, 64};
+    pause.rect = {570, 2, 146, 146};
     pause.sprite = engine::Sprite(std::string(art::PauseIcon));
     // P, Escape and the controller's Start pause; the focus never rests on it during play, so the
     // arrows and Space stay the paddle's and the ball's.
