@@ -7,6 +7,8 @@
 // (the service worker); the screenshot is written.
 // Case "two fingers": a finger holds the right arrow while another taps launch: the paddle moves and
 // the ball leaves it.
+// Cases "a hidden tab", "scripts of every size", "touch targets", "no WebGL", "no IndexedDB", "storage
+// full": a phone's faults; each says what it checks.
 // Prints the figures (first-visit bytes, time to the first frame, frame cost during autoplay).
 'use strict';
 
@@ -167,6 +169,153 @@ function compressedSize(bytes) {
     brotli: zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length };
 }
 
+// ---- a phone's faults: a hidden tab, storage missing or full, huge scripts, no WebGL, small controls ----
+
+function setHidden(client, hidden) {
+  return evaluate(client, hidden
+    ? `(() => { for (const [k, v] of [['visibilityState', 'hidden'], ['hidden', true]])
+          Object.defineProperty(document, k, { value: v, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange')); return true; })()`
+    : `(() => { delete document.visibilityState; delete document.hidden;
+        document.dispatchEvent(new Event('visibilitychange')); return true; })()`);
+}
+
+// A level in play (the ball launched) when another tab comes to the front.
+async function hiddenTab(client) {
+  console.log('case: a hidden tab');
+  const before = await evaluate(client, 'window.tavrune.page()');
+  check(before.awake.wanted, 'the screen is kept on during play');
+  await setHidden(client, true);
+  const sound = await evaluate(client, `new Promise(r => setTimeout(() => {
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext; r(ctx ? ctx.state : 'none'); }, 200))`);
+  await setHidden(client, false);
+  const ball = find(await dump(client), 'Ball').position;
+  const outcome = await runScript(client, 'wait 30');
+  const scene = await dump(client);
+  const pause = find(scene, 'GuiPause');
+  const ballLater = find(scene, 'Ball').position;
+  const after = await evaluate(client, 'window.tavrune.page()');
+  check(outcome.ok && pause && pause.activeInHierarchy && ballLater[0] === ball[0] && ballLater[1] === ball[1],
+    'the level paused behind its pause panel, the ball still');
+  check(sound !== 'running', 'the sound stopped while hidden (' + sound + ')');
+  check(after.announced.includes('Paused') && !after.awake.wanted, 'the pause is announced and the screen may sleep');
+}
+
+async function phoneCases(client, consoleLines) {
+  const { Page, Emulation, Storage, Network } = client;
+
+  console.log('case: scripts of every size');
+  const lines = `'# ' + 'x'.repeat(77) + '\\n'`; // 80 bytes a line
+  const scripts = [
+    { what: 'a 3.9 MiB script runs', text: `${lines}.repeat(${Math.floor(3.9 * 1024 * 1024 / 80)}) + 'wait 1'`, ok: true },
+    { what: 'a script over 4 MiB is refused', text: `'wait 1\\n' + '#'.repeat(${4 * 1024 * 1024})`, ok: false, line: 0,
+      message: /more than/ },
+    { what: 'a NUL byte is a bad line', text: `'wait 1\\nclick A\\u0000B\\nwait 1'`, ok: false, line: 2, message: /NUL/ },
+    { what: 'the page lives on', text: `'wait 1'`, ok: true },
+  ];
+  for (const c of scripts) {
+    const outcome = await withTimeout(evaluate(client, 'window.tavrune.runScript(' + c.text + ')'), StepTimeoutMs, c.what);
+    check(outcome.ok === c.ok && (c.ok || (outcome.line === c.line && c.message.test(outcome.message))),
+      c.what + (outcome.ok ? '' : ' (line ' + outcome.line + ': ' + outcome.message + ')'));
+  }
+
+  console.log('case: touch targets');
+  const screens = ['until GUI/ButtonPlay 600', 'click GUI/ButtonOptions\nuntil Options/ButtonClose 600',
+    'click Options/ButtonClose\nclick GUI/ButtonPlay\nuntil Level1/ButtonPlay 600',
+    'click Level1/ButtonPlay\nuntil GuiPlay/ButtonPlay 600', 'click GuiPlay/ButtonPlay\nuntil Controls/PressRight 600',
+    'click HUD/ButtonPause\nuntil GuiPause/ButtonContinue 600'];
+  const play = /(^|\/)(HUD\/ButtonPause|Controls\/Press\w+)$/;
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    await Emulation.setDeviceMetricsOverride({ width, height, deviceScaleFactor: 3, mobile: true });
+    await reload(client);
+    const scale = Math.min(width / Canvas.w, height / Canvas.h);
+    let smallest = null;
+    let smallestPlay = null;
+    let reached = true;
+    for (const step of screens) {
+      reached = (await runScript(client, step)).ok && reached;
+      const walk = (object, chain) => {
+        const here = chain.concat(object.name).join('/');
+        if (!object.activeInHierarchy) return;
+        if (object.rect && (object.components.includes('Button') || object.components.includes('InputField') ||
+            /Controls\/Press/.test(here))) {
+          const size = { path: here, css: Math.min(object.rect[2], object.rect[3]) * scale };
+          if (!smallest || size.css < smallest.css) smallest = size;
+          if (play.test(here) && (!smallestPlay || size.css < smallestPlay.css)) smallestPlay = size;
+        }
+        (object.children || []).forEach((c) => walk(c, chain.concat(object.name)));
+      };
+      (await dump(client)).objects.forEach((o) => walk(o, []));
+    }
+    const at = width + ' x ' + height;
+    check(reached && smallest.css >= 24, 'at ' + at + ' every control is at least 24 CSS px (smallest ' +
+      smallest.path + ', ' + smallest.css.toFixed(1) + ')');
+    check(smallestPlay && smallestPlay.css >= 44, 'at ' + at + ' the play controls are at least 44 CSS px (smallest ' +
+      (smallestPlay && smallestPlay.path + ', ' + smallestPlay.css.toFixed(1)) + ')');
+  }
+  await Emulation.setDeviceMetricsOverride(Viewport);
+
+  console.log('case: no WebGL');
+  let injected = await Page.addScriptToEvaluateOnNewDocument({ source: `(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, options) {
+      return /webgl/.test(kind) ? null : get.call(this, kind, options); }; })();` });
+  await reload(client);
+  let outcome = await runScript(client, 'until GUI/ButtonPlay 600\nwait 5');
+  // The field's bottom right corner is drawn (the menu's backdrop), not left black.
+  const drawn = await evaluate(client, `(() => {
+    const field = Math.min(innerHeight, innerWidth * 16 / 9);
+    const y = (innerHeight + field) / 2 - 8;
+    const p = canvas.getContext('2d').getImageData(canvas.width - 8, Math.floor(y * canvas.height / innerHeight), 1, 1).data;
+    return [canvas.width, canvas.height, p[0] + p[1] + p[2]]; })()`);
+  check(outcome.ok && drawn[0] === Viewport.width && drawn[1] === Viewport.height && drawn[2] > 30 &&
+    consoleLines.some((l) => /drawing with the software renderer/.test(l)),
+  'without WebGL the software renderer fills a 2D canvas (' + drawn.join(', ') + ')');
+  await Page.removeScriptToEvaluateOnNewDocument(injected);
+
+  // A script that saves (a new level in the editor: the stored data grows) must end, and saved() must
+  // answer, whatever the storage does.
+  const saving = (level) => 'until GUI/ButtonLevelEditor 600\nclick GUI/ButtonLevelEditor\nuntil Top/ButtonLoad 600\n' +
+    'type InputLevel ' + level + '\nclick Top/ButtonLoad\nwait 10\nclick Top/ButtonHome\nuntil GUI/ButtonPlay 600\nwait 5';
+  const notice = async () => {
+    const line = find(await dump(client), 'StorageNotice');
+    return line && line.activeInHierarchy ? line.text : '';
+  };
+
+  console.log('case: no IndexedDB');
+  injected = await Page.addScriptToEvaluateOnNewDocument({ source:
+    'Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });' });
+  await reload(client);
+  outcome = await runScript(client, saving(77));
+  let said = await notice();
+  check(outcome.ok && /will not be kept/.test(said), 'the game plays and the menu says progress is not kept ("' + said + '")');
+  check(await evaluate(client, 'window.tavrune.saved()') === false, 'saved() answers false');
+  await Page.removeScriptToEvaluateOnNewDocument(injected);
+
+  console.log('case: storage full');
+  // Chromium holds to the quota an origin had when it first used IndexedDB: the case takes an origin
+  // of its own (a second server), shrunk before its first visit.
+  await Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  const { server } = await serve();
+  const base = 'http://localhost:' + server.address().port + '/';
+  const origin = new URL(base).origin;
+  await Storage.overrideQuotaForOrigin({ origin, quotaSize: 1 });
+  await load(client, base);
+  outcome = await runScript(client, saving(78));
+  said = await notice();
+  const savedFull = await evaluate(client, 'window.tavrune.saved()');
+  check(outcome.ok && savedFull === false && /could not be saved/.test(said),
+    'a save into a full storage ends, saved() answers false, the menu says so (' + savedFull + ', "' + said + '")');
+  await Storage.overrideQuotaForOrigin({ origin });
+  await setHidden(client, false); // the page coming back retries the save
+  const retried = await withTimeout(evaluate(client, `new Promise(r => { const go = () => window.tavrune.saved()
+    .then(ok => ok ? r(true) : setTimeout(go, 200)); go(); })`), 60000, 'the retried save').catch(() => false);
+  await runScript(client, 'wait 2');
+  said = await notice();
+  check(retried && said === '', 'with room again the save lands and the line goes');
+  return server;
+}
+
 async function main() {
   if (!fs.existsSync(path.join(siteDir, 'index.html'))) throw new Error('no site in ' + siteDir + ' (bash scripts/web.sh build)');
   const { server, served } = await serve();
@@ -175,6 +324,7 @@ async function main() {
   let client;
   const consoleLines = [];
   let finished = false;
+  let second = null;
   try {
     client = await CDP({ port: browser.port });
     const { Page, Runtime, Emulation, Network } = client;
@@ -191,8 +341,13 @@ async function main() {
     check(await evaluate(client, 'innerWidth === 390 && innerHeight === 844 && devicePixelRatio === 3'), 'a 390 x 844 phone at scale 3');
     let outcome = await runScript(client, 'until GUI/ButtonPlay 600');
     check(outcome.ok, 'the menu appears');
+    // The field (9:16, letterboxed) gets its 1280 canvas units tall in pixels, never more than 2 per CSS pixel.
     const canvasSize = await evaluate(client, '[canvas.width, canvas.height]');
-    check(canvasSize[0] === 1170 && canvasSize[1] === 2532, 'the canvas is sharp at the pixel ratio (' + canvasSize.join(' x ') + ')');
+    const fieldPixels = Math.min(canvasSize[1], canvasSize[0] * 16 / 9);
+    check(canvasSize[0] <= 2 * Viewport.width && fieldPixels >= Canvas.h - 1 && fieldPixels <= Canvas.h + 2,
+      'the canvas holds the field at 1280 pixels tall (' + canvasSize.join(' x ') + ')');
+    check(await evaluate(client, `canvas.getAttribute('role') === 'application' && !!canvas.getAttribute('aria-label') &&
+      document.getElementById('announce').getAttribute('aria-live') === 'polite'`), 'the canvas has a role and a label, and a live region');
     check(await evaluate(client, 'getComputedStyle(canvas).touchAction === "none" && document.scrollingElement.scrollHeight <= innerHeight'),
       'the page neither scrolls nor takes touch gestures');
 
@@ -203,6 +358,12 @@ async function main() {
     outcome = await runScript(client, 'autoplay on\nuntil GuiWin/ButtonMap 20000\nautoplay off');
     const cost = await evaluate(client, 'window.tavrune.frameCost()');
     check(outcome.ok, 'autoplay wins level 1' + (outcome.ok ? '' : ' (' + outcome.message + ')'));
+    const seen = await evaluate(client, 'window.tavrune.page()');
+    check(['Main menu', 'Level map', 'Level 1'].every((t) => seen.announced.includes(t)) &&
+      seen.announced.some((t) => /^Level complete: \d stars?, score \d+$/.test(t)) &&
+      await evaluate(client, 'document.getElementById("announce").textContent') === seen.announced[seen.announced.length - 1],
+    'the live region named each screen (' + seen.announced.join(' | ') + ')');
+    check(seen.vibrations.includes(120), 'the win vibrated (' + seen.vibrations.join(', ') + ' ms)');
 
     await evaluate(client, 'navigator.serviceWorker.ready.then(() => true)');
     await reload(client);
@@ -251,8 +412,11 @@ async function main() {
     const paddleAfter = find(scene, 'Paddle').position[0];
     const ballAfter = find(scene, 'Ball').position[1];
     await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+    await hiddenTab(client);
     check(paddleAfter > paddleBefore + 0.5, 'the held right arrow moved the paddle (x ' + paddleBefore + ' -> ' + paddleAfter + ')');
     check(ballAfter > ballBefore + 0.5, 'the tap on launch sent the ball off (y ' + ballBefore + ' -> ' + ballAfter + ')');
+
+    second = await phoneCases(client, consoleLines);
 
     console.log('case: quit');
     await reload(client);
@@ -297,6 +461,7 @@ async function main() {
       // Chromium may still be writing its profile; a temporary folder left behind is harmless.
     }
     server.close();
+    if (second) second.close();
   }
 }
 
