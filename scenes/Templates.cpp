@@ -58,7 +58,7 @@ void BlockBody(GameObject& root, Material untouched) {
 }
 
 // The block components the blocks table may name, each with how it takes its row (its looks after
-// each hit, its star). The one list: a kind whose component is not here is logged at start-up.
+// each hit, its sparks, its star). The one list: a kind whose component is not here is logged at start-up.
 using BlockComponentMaker = void (*)(GameObject& root, const content::BlockKind& block);
 struct BlockComponent {
     std::string_view name;
@@ -67,20 +67,26 @@ struct BlockComponent {
 
 constexpr BlockComponent BlockComponents[] = {
     {game::WireBlock::ClassName,
-     [](GameObject& root, const content::BlockKind&) { root.AddComponent<game::WireBlock>(); }},
+     [](GameObject& root, const content::BlockKind& block) {
+         root.AddComponent<game::WireBlock>().Particle = block.particle;
+     }},
     {game::ChocoBlock::ClassName,
      [](GameObject& root, const content::BlockKind& block) {
-         root.AddComponent<game::ChocoBlock>().Material2 = Look(block.looks[1]);
+         auto& choco = root.AddComponent<game::ChocoBlock>();
+         choco.Particle = block.particle;
+         choco.Material2 = Look(block.looks[1]);
      }},
     {game::SolidBlock::ClassName,
      [](GameObject& root, const content::BlockKind& block) {
          auto& solid = root.AddComponent<game::SolidBlock>();
+         solid.Particle = block.particle;
          solid.Material2 = Look(block.looks[1]);
          solid.Material3 = Look(block.looks[2]);
      }},
     {game::UndesBlock::ClassName,
      [](GameObject& root, const content::BlockKind& block) {
          auto& undes = root.AddComponent<game::UndesBlock>();
+         undes.Particle = block.particle;
          undes.Material2 = Look(block.looks[1]);
          undes.Material3 = Look(block.looks[2]);
          undes.Material4 = Look(block.looks[3]);
