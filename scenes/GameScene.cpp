@@ -341,7 +341,7 @@ void BuildGameScene(Scene& scene) {
     items.Wire(info.RequireComponent<game::InfoGui>(), &game::InfoGui::Open, "Open");
 
     screen.AddComponent<game::FocusPause>().GAME = playRef;
-    screen.AddComponent<game::PageReport>();
+    screen.AddComponent<game::PageReport>().Screen = Ref<game::GuiGlobal>(controller);
     AddSoundManager(scene);
 }
 

@@ -38,12 +38,12 @@ std::string Count(int n, const char* one, const char* many) {
 
 } // namespace
 
-std::string PageReport::ScreenText() {
+std::string PageReport::ScreenText() const {
     const std::string& scene = engine::Runtime::Get().CurrentScene().Name();
     if (scene == screen_names::MainScene) return "Main menu";
     if (scene == screen_names::LevelCreatorScene) return "Level editor";
-    const GuiGlobal* screen = GuiGlobal::GameState.TryGet();
-    if (!screen || scene != screen_names::GameScene) return scene;
+    const GuiGlobal* screen = Screen.TryGet();
+    if (!screen) return scene;
     const GameManager* play = LevelOnScreen();
     if (Showing(screen->GuiWin) && play) {
         int stars = 0;
@@ -101,8 +101,8 @@ void PageReport::Update() {
 }
 
 void PageReport::ReportPlay() {
-    const GuiGlobal* screen = GuiGlobal::GameState.TryGet();
-    const bool inGame = screen && engine::Runtime::Get().CurrentScene().Name() == screen_names::GameScene;
+    const GuiGlobal* screen = Screen.TryGet();
+    const bool inGame = screen != nullptr;
     engine::platform::KeepScreenAwake(inGame && LevelPlaying(*screen));
 
     const GameManager* play = inGame ? LevelOnScreen() : nullptr;

@@ -13,17 +13,21 @@
 
 namespace game {
 
+class GuiGlobal;
+
 class PageReport : public engine::ComponentT<PageReport> {
 public:
     static constexpr std::string_view ClassName = "PageReport";
 
     // The menu's line about storage (hidden while the progress is kept); may be unset.
     engine::Ref<engine::Text> StorageLine;
+    // The game screen's controller, on the game screen: its panels name the screen.
+    engine::Ref<GuiGlobal> Screen;
 
     void Update() override;
 
     // The name of the screen showing now ("Main menu", "Level 3", "Paused", ...).
-    static std::string ScreenText();
+    std::string ScreenText() const;
     // The name a screen reader gives a control: its label, else its object's name.
     static std::string ControlName(const engine::GameObject& control);
 
