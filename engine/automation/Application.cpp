@@ -2,6 +2,7 @@
 #include "engine/automation/Application.h"
 
 #include "engine/automation/HeadlessRunner.h"
+#include "engine/automation/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -146,6 +148,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             SDL_Quit();
         }
     } shutdown;
+    // Handled from here on; gone again before SDL goes down.
+    stop_signals::Scope signals;
 
     try {
         PrepareRuntime(options);
@@ -189,6 +193,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     const auto beforeFrame = [loop, frameLimit]() -> bool {
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
         if (Runtime::Get().QuitRequested()) return false;
+        if (stop_signals::Received() != 0) return false;
         if (!loop->script.BeforeFrame()) return false;
         ++loop->framesRun;
         return true;
@@ -210,13 +215,25 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         }
     }
 
-    if (!runtime.Prefs().Flush()) Log::Error("The preferences could not be saved at exit");
+    const int signal = stop_signals::Received();
+    if (signal != 0) Log::Info(std::string("Ending on ") + stop_signals::Name(signal) + ": saving first");
+    // The final save: what changed, or a first store where there is none yet. A failure is said with
+    // the file and the reason (Flush logs them) and has an exit status of its own.
+    std::error_code ec;
+    Preferences& prefs = runtime.Prefs();
+    const bool mustWrite =
+        prefs.Dirty() || !std::filesystem::exists(std::filesystem::symlink_status(prefs.Path(), ec));
+    const bool saved = !mustWrite || prefs.Flush();
+    if (!saved)
+        Log::Error("The preferences could not be saved at exit (" + prefs.Path() + "); exit status " +
+                   std::to_string(ExitNotSaved));
     Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" +
               runtime.CurrentScene().Name() + "\"");
-    if (script.Failed()) {
-        std::cerr << script.Message() << "\n";
-        return ExitScriptFailed;
-    }
+    if (script.Failed()) std::cerr << script.Message() << "\n";
+    // The most serious outcome names the status: lost progress, then a signal, then a failed step.
+    if (!saved) return ExitNotSaved;
+    if (signal != 0) return ExitSignalBase + signal;
+    if (script.Failed()) return ExitScriptFailed;
     return code;
 }
 

@@ -13,7 +13,9 @@ namespace engine {
 class Resources {
 public:
     // The application data directory ($XDG_DATA_HOME/tavrune-blocks, by default
-    // ~/.local/share/tavrune-blocks, or the --data-dir option); created with Tavrune/Resources/Levels/.
+    // ~/.local/share/tavrune-blocks, the home folder from HOME or else the password database, or the
+    // --data-dir option); created with Tavrune/Resources/Levels/. DefaultDataDirectory throws
+    // EngineError when there is no home folder to be found.
     void SetDataDirectory(const std::string& dir);
     const std::string& DataDirectory() const { return dataDir_; }
     static std::string DefaultDataDirectory();

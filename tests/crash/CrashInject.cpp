@@ -224,7 +224,7 @@ struct Stats {
 void CheckFolder(const fs::path& dir, const std::string& when) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") != std::string::npos)
+        if (name.find(".damaged-") != std::string::npos)
             throw Failure(when + ": the store was moved aside as damaged (" + name + ")");
     }
 }
