@@ -119,6 +119,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::optional<ScriptRunner> runner;
+    std::vector<std::string> scriptOutputs; // the files the script writes
     if (!options.scriptPath.empty()) {
         // A directory, a FIFO or a device is refused at once, and no script is read past the text limit.
         std::string text;
@@ -128,7 +129,12 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             return ExitBadInput;
         }
         try {
-            runner.emplace(ParseScript(text), ScriptHost{hooks.setAutoplay, hooks.screenshot});
+            std::vector<ScriptCommand> commands = ParseScript(text);
+            for (const ScriptCommand& command : commands)
+                if (command.kind == ScriptCommand::Kind::Screenshot ||
+                    command.kind == ScriptCommand::Kind::Dump)
+                    scriptOutputs.push_back(command.target);
+            runner.emplace(std::move(commands), ScriptHost{hooks.setAutoplay, hooks.screenshot});
         } catch (const ScriptError& e) {
             std::cerr << options.scriptPath << ": " << e.what() << "\n";
             return ExitBadInput;
@@ -162,6 +168,11 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         return ExitCannotStart;
     }
     Runtime& runtime = Runtime::Get();
+    // What killed runs of the same script left beside its pictures and dumps goes, like the data
+    // folder's leftovers; only the holder of the data folder clears them.
+    if (runtime.HoldsDataDirectory())
+        for (const std::string& output : scriptOutputs)
+            RemoveStaleTemporaries(output);
     if (hooks.registerContent) hooks.registerContent(runtime);
     if (!runtime.HasScene(options.startScene)) {
         std::cerr << "no scene named \"" << options.startScene << "\"; the scenes are:";

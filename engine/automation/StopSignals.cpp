@@ -56,6 +56,7 @@ int wakePipe[2] = {-1, -1};
 std::thread waker;
 std::atomic<bool> stopping{false};
 bool installed = false;
+bool ours[NSIG] = {}; // the signals whose handler is this file's
 
 void OnSignal(int signal) {
     const int savedErrno = errno;
@@ -104,8 +105,13 @@ void Install() {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_RESTART;
-    for (int s : Handled)
+    for (int s : Handled) {
+        // A signal the caller chose to ignore (nohup's SIGHUP) stays ignored.
+        struct sigaction current {};
+        if (::sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         ::sigaction(s, &action, nullptr);
+        ours[s] = true;
+    }
 }
 
 void Uninstall() {
@@ -115,7 +121,9 @@ void Uninstall() {
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int s : Handled)
-        ::sigaction(s, &action, nullptr);
+        if (ours[s]) ::sigaction(s, &action, nullptr);
+    for (bool& mine : ours)
+        mine = false;
     if (waker.joinable()) {
         stopping = true;
         const char byte = 0;

@@ -65,7 +65,16 @@ std::FILE* OpenLogFile(const std::string& path, std::string& why) {
     const int fd = ::open(
         path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        const int code = errno;
+        struct stat there {};
+        if (::lstat(path.c_str(), &there) == 0 && S_ISLNK(there.st_mode))
+            why = "it is a symbolic link";
+        else if (::lstat(path.c_str(), &there) == 0 && S_ISFIFO(there.st_mode))
+            why = "it is a FIFO";
+        else if (::lstat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+            why = "it is a directory";
+        else
+            why = std::strerror(code);
         return nullptr;
     }
     struct stat info {};

@@ -120,6 +120,10 @@ void Runtime::UseDataDirectory(const std::string& dir) {
     prefs_->Open(prefsPath);
 }
 
+bool Runtime::HoldsDataDirectory() const {
+    return lock_ && lock_->Held();
+}
+
 // ---------------------------------------------------------------- guard
 
 bool Runtime::Guarded(const GameObject* object, std::string_view component, std::string_view method,

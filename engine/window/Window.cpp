@@ -113,7 +113,10 @@ int OnDisplayLost(void*) {
     Log::Error("The connection to the X display was lost (the X server ended or the connection broke); "
                "saving and quitting");
     Preferences& prefs = Runtime::Get().Prefs();
-    const bool saved = !prefs.Dirty() || prefs.Flush();
+    std::error_code ec;
+    const bool mustWrite =
+        prefs.Dirty() || !std::filesystem::exists(std::filesystem::symlink_status(prefs.Path(), ec));
+    const bool saved = !mustWrite || prefs.Flush();
     if (!saved) Log::Error("The preferences could not be saved at exit (" + prefs.Path() + ")");
     Log::FlushRepeats();
     Log::CloseFile();
