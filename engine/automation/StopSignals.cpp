@@ -58,9 +58,17 @@ std::atomic<bool> stopping{false};
 bool installed = false;
 bool ours[NSIG] = {}; // the signals whose handler is this file's
 
+std::atomic<int> count{0}; // lock-free, so safe in a handler
+
 void OnSignal(int signal) {
     const int savedErrno = errno;
     if (received == 0) received = signal;
+    // One signal may come twice (timeout(1) sends it to the process and to its group): repeats are
+    // taken as one, and only a third ends the process at once, for a game that would not stop.
+    if (count.fetch_add(1) + 1 >= 3) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
     if (wakePipe[1] >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
@@ -87,6 +95,7 @@ void Install() {
     if (installed) return;
     installed = true;
     received = 0;
+    count = 0;
     stopping = false;
     // SDL would otherwise put its own SIGINT and SIGTERM handlers in place of these.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -104,7 +113,7 @@ void Install() {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    action.sa_flags = SA_RESTART;
     for (int s : Handled) {
         // A signal the caller chose to ignore (nohup's SIGHUP) stays ignored.
         struct sigaction current {};

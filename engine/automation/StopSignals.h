@@ -1,8 +1,8 @@
 // SIGTERM, SIGINT and SIGHUP end a run the way closing the window does: the frame loop stops, the
 // final save runs, and the process exits with 128 plus the signal's number. The handler only records
 // the signal and writes one byte to a pipe; a small thread blocked on that pipe turns it into an
-// SDL_QUIT event, which wakes a loop waiting for events. A second signal of the same kind, during the
-// final save, ends the process at once (the handler is reset after the first).
+// SDL_QUIT event, which wakes a loop waiting for events. A repeated signal counts as one (timeout(1)
+// sends its signal twice); the third ends the process at once, for a run that would not stop.
 #pragma once
 
 namespace engine::stop_signals {
