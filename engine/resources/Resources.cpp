@@ -4,8 +4,11 @@
 #include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/store/FileIO.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +26,7 @@ namespace fs = std::filesystem;
 std::string Resources::DefaultDataDirectory() {
     // An empty or relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/tavrune-blocks";
+        return std::string(xdg) + "/" + Product().slug;
     // The home folder: HOME when it names one, else the password database's. Never the working
     // directory: files planted there would be read as the player's.
     std::string home;
@@ -42,7 +45,7 @@ std::string Resources::DefaultDataDirectory() {
     if (home.empty())
         throw EngineError("no data folder: HOME is not set and the password database names no home folder "
                           "for this user; start with --data-dir DIR");
-    return home + "/.local/share/tavrune-blocks";
+    return home + "/.local/share/" + Product().slug;
 }
 
 void Resources::SetDataDirectory(const std::string& dir) {
@@ -53,8 +56,8 @@ void Resources::SetDataDirectory(const std::string& dir) {
         return;
     }
     dataDir_ = dir;
-    if (!MakeDirectories(dir + "/Tavrune/Resources/Levels"))
-        Log::Error("Could not create the data directory " + dir + "/Tavrune/Resources/Levels");
+    const std::string levels = dir + "/" + Product().dataFolder + "/Resources/Levels";
+    if (!MakeDirectories(levels)) Log::Error("Could not create the data directory " + levels);
 }
 
 namespace {
@@ -104,7 +107,7 @@ std::vector<std::string> Resources::Candidates(std::string_view resourcePath) co
     if (!dataDir_.empty()) {
         // Whatever stands under the name is a candidate, so that a folder, a FIFO or a device there is
         // refused by the reader with a warning naming it instead of being passed over in silence.
-        fs::path user = fs::path(dataDir_) / "Tavrune" / "Resources" / file;
+        fs::path user = fs::path(dataDir_) / Product().dataFolder / "Resources" / file;
         if (fs::exists(fs::symlink_status(user, ec))) out.push_back(user.string());
     }
     if (!shippedDir_.empty()) {

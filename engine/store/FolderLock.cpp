@@ -1,6 +1,8 @@
 // flock on the data folder's own descriptor, and on the lock file inside it.
 #include "engine/store/FolderLock.h"
 
+#include "engine/core/Product.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,6 +31,10 @@ FolderInUseError InUse(const std::string& folder) {
 
 } // namespace
 
+std::string FolderLock::FileName() {
+    return Product().slug + ".lock";
+}
+
 void FolderLock::Acquire(const std::string& folder) {
     if (Held() && folder == folder_) return;
     Release();
@@ -48,7 +54,7 @@ void FolderLock::Acquire(const std::string& folder) {
     // The lock file is held as well, for tools (and older copies of the game) that lock it. It is
     // opened without following a link or blocking; when it is anything but a regular file, or cannot
     // be made (a read-only folder), the folder's own lock guards alone.
-    const std::string path = (std::filesystem::path(folder) / FileName).string();
+    const std::string path = (std::filesystem::path(folder) / FileName()).string();
     const int file =
         ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (file >= 0) {

@@ -1,5 +1,5 @@
 // The running game's hold on its data folder: an exclusive flock on the folder's own descriptor (and on
-// "tavrune-blocks.lock" inside it, for tools that lock that file), kept for the whole run and released
+// "<product slug>.lock" inside it, for tools that lock that file), kept for the whole run and released
 // by the system when the process ends, however it ends. A second copy of the game on the same folder
 // would otherwise interleave its flushes with the first one's. Removing or replacing the lock file
 // changes nothing: the folder is what is held.
@@ -20,7 +20,8 @@ public:
 
 class FolderLock {
 public:
-    static constexpr std::string_view FileName = "tavrune-blocks.lock";
+    // "<product slug>.lock"
+    static std::string FileName();
 
     FolderLock() = default;
     ~FolderLock() { Release(); }
