@@ -1,6 +1,7 @@
 // Start-up, the frame loops (headless and windowed) and a clean exit.
 #include "engine/automation/Application.h"
 
+#include "engine/automation/Autoplay.h"
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -53,6 +54,8 @@ public:
         return false;
     }
     bool Failed() const { return failed_; }
+    // A script is stepping the frames.
+    bool Running() const { return runner_.has_value() && !failed_; }
     const std::string& Message() const { return message_; }
 
 private:
@@ -190,6 +193,9 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
         if (Runtime::Get().QuitRequested()) return false;
         if (!loop->script.BeforeFrame()) return false;
+        // A script counts frames, and the autoplay plays: both want every frame stepped.
+        const Autoplay* autoplay = Runtime::Get().FindService<Autoplay>();
+        Runtime::Get().SetDriven(loop->script.Running() || (autoplay && autoplay->Enabled()));
         ++loop->framesRun;
         return true;
     };
