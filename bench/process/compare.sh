@@ -51,19 +51,25 @@ ours_core=${OURS_CORE:-$((cores > 4 ? 1 : 0))}
 peer_core=${PEER_CORE:-$((cores > 4 ? 2 : 0))}
 floor_core=${FLOOR_CORE:-$((cores > 4 ? 4 : 0))}
 tool_core=${TOOL_CORE:-$((cores > 4 ? 3 : 0))}
-ticks=$(getconf CLK_TCK)
 
 display=:$((90 + RANDOM % 100))
-taskset -c "$tool_core" Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb=""
+# The X server for the run, started again should it have gone (a busy machine's OOM killer, say).
+ensure_x() {
+  [ -n "$xvfb" ] && kill -0 "$xvfb" 2>/dev/null && return
+  [ -n "$xvfb" ] && echo "the X server went; starting it again"
+  taskset -c "$tool_core" Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+}
 running=""
 cleanup() {
   [ -n "$running" ] && kill -- "-$running" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-sleep 1
+ensure_x
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
 # The peer's settings, made by the peer itself on a first start, with the frame rate at 100 fps.
@@ -73,8 +79,11 @@ conf=$work/peer-home/.lgames/lbreakout2.conf
 [ -f "$conf" ] || { echo "LBreakout2 wrote no settings file"; exit 2; }
 sed -i 's/^fps\xbb[0-9]*/fps\xbb1/' "$conf"
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-share() { awk -v a="$1" -v b="$2" -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.3f", (b - a) / t / s * 100 }'; }
+# CPU time so far in nanoseconds, summed over the threads (the scheduler's own account: the kernel's
+# tick counts in /proc/PID/stat are a hundredth of a second, too coarse for an idle screen). A thread
+# that ends within the window takes its time with it; the programs measured keep theirs.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
+share() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", (b - a) / 1e9 / s * 100 }'; }
 peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 pss_mib() { awk '/^Pss:/ {printf "%.1f", $2 / 1024}' "/proc/$1/smaps_rollup"; }
 libraries() { awk '$6 ~ /\.so/ {print $6}' "/proc/$1/maps" | sort -u | wc -l; }
@@ -131,10 +140,10 @@ startup_idle() { # which [floor mode]
   esac
   running=$pid
   sleep 1
-  a=$(cpu_ticks "$pid")
+  a=$(cpu_ns "$pid")
   read -r -a sa < <(switches "$pid")
   sleep "$seconds"
-  b=$(cpu_ticks "$pid")
+  b=$(cpu_ns "$pid")
   read -r -a sb < <(switches "$pid")
   echo "$first $settled $libs $(share "$a" "$b") $(per_second "${sa[0]}" "${sb[0]}") $(per_second "${sa[1]}" "${sb[1]}")"
   stop "$pid"
@@ -149,17 +158,17 @@ play() { # which
       --script "$here/autoplay-level1.txt")
     running=$pid
     sleep 1 # the script has reached level 1 during the watch; the autoplay launches the ball
-    a=$(cpu_ticks "$pid")
+    a=$(cpu_ns "$pid")
     sleep "$seconds"
-    b=$(cpu_ticks "$pid")
+    b=$(cpu_ns "$pid")
     ;;
   floor)
     read -r pid first settled libs < <(start "$floor_core" "$work/floor" rect)
     running=$pid
     sleep 1
-    a=$(cpu_ticks "$pid")
+    a=$(cpu_ns "$pid")
     sleep "$seconds"
-    b=$(cpu_ticks "$pid")
+    b=$(cpu_ns "$pid")
     ;;
   peer)
     run=$(mktemp -d -p "$work")
@@ -176,13 +185,13 @@ play() { # which
     sleep 0.3
     xdotool click 1
     sleep 1
-    a=$(cpu_ticks "$pid")
+    a=$(cpu_ns "$pid")
     # A lost ball waits on the paddle for a click: click once a second so one is always in play.
     for _ in $(seq "$seconds"); do
       sleep 1
       taskset -c "$tool_core" xdotool click 1 || true
     done
-    b=$(cpu_ticks "$pid")
+    b=$(cpu_ns "$pid")
     ;;
   esac
   peak=$(peak_mib "$pid")
@@ -196,6 +205,7 @@ results=$work/results.txt
 record() { echo "$1 $2 $3" >>"$results"; }
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
+  ensure_x
   read -r first settled libs idle wmain wother < <(startup_idle floor wait)
   read -r _ _ _ poll pmain pother < <(startup_idle floor poll)
   read -r busy peak pss < <(play floor)
@@ -206,6 +216,7 @@ for round in $(seq "$rounds"); do
   record floor pmain "$pmain"
   record floor pother "$pother"
   for who in ours peer; do
+    ensure_x
     read -r first settled libs idle wmain wother < <(startup_idle "$who")
     read -r busy peak pss < <(play "$who")
     echo "round $round $who: first pixel $first ms, menu drawn $settled ms, libraries $libs, idle $idle %" \
