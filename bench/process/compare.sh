@@ -52,15 +52,27 @@ peer_core=${PEER_CORE:-$((cores > 4 ? 2 : 0))}
 floor_core=${FLOOR_CORE:-$((cores > 4 ? 4 : 0))}
 tool_core=${TOOL_CORE:-$((cores > 4 ? 3 : 0))}
 
-display=:$((90 + RANDOM % 100))
 xvfb=""
-# The X server for the run, started again should it have gone (a busy machine's OOM killer, say).
+display=""
+# The X server for the run, on a display number no other server holds, started again should it
+# have gone (a busy machine's OOM killer, say). Ready once its socket is there.
 ensure_x() {
   [ -n "$xvfb" ] && kill -0 "$xvfb" 2>/dev/null && return
   [ -n "$xvfb" ] && echo "the X server went; starting it again"
+  local n
+  for _ in $(seq 50); do
+    n=$((90 + RANDOM % 400))
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  display=:$n
   taskset -c "$tool_core" Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
-  sleep 1
+  for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  sleep 0.3
+  export DISPLAY=$display
 }
 running=""
 cleanup() {
@@ -70,7 +82,7 @@ cleanup() {
 }
 trap cleanup EXIT
 ensure_x
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 
 # The peer's settings, made by the peer itself on a first start, with the frame rate at 100 fps.
 mkdir -p "$work/peer-home"
