@@ -1,7 +1,6 @@
 // Start-up, the frame loops (headless and windowed) and a clean exit.
 #include "engine/automation/Application.h"
 
-#include "engine/automation/Autoplay.h"
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -119,6 +118,15 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     // A headless run is for machines and scripts: no window, and no sound device unless one is asked for.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    // Whether the bot plays, seen by the frame loop: a bot plays every frame.
+    const auto autoplayOn = std::make_shared<bool>(false);
+    std::function<void(bool)> setAutoplay;
+    if (hooks.setAutoplay)
+        setAutoplay = [inner = hooks.setAutoplay, autoplayOn](bool on) {
+            *autoplayOn = on;
+            inner(on);
+        };
+
     std::optional<ScriptRunner> runner;
     if (!options.scriptPath.empty()) {
         // A directory, a FIFO or a device is refused at once, and no script is read past the text limit.
@@ -129,7 +137,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             return ExitBadInput;
         }
         try {
-            runner.emplace(ParseScript(text), ScriptHost{hooks.setAutoplay, hooks.screenshot});
+            runner.emplace(ParseScript(text), ScriptHost{setAutoplay, hooks.screenshot});
         } catch (const ScriptError& e) {
             std::cerr << options.scriptPath << ": " << e.what() << "\n";
             return ExitBadInput;
@@ -137,7 +145,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     }
 
     // A host page (the browser's) may run scripts of its own with the same steps.
-    platform::OfferAutomation(ScriptHost{hooks.setAutoplay, hooks.screenshot});
+    platform::OfferAutomation(ScriptHost{setAutoplay, hooks.screenshot});
 
     // Whatever way the run ends from here, the scene, the services, the fonts and SDL go down in order.
     struct Shutdown {
@@ -175,7 +183,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             std::cerr << "--autoplay is not available in this build\n";
             return ExitCannotStart;
         }
-        hooks.setAutoplay(true);
+        setAutoplay(true);
     }
 
     // Headless, a script that runs out ends the run unless a frame count was given; in a window the
@@ -189,13 +197,12 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     auto loop = std::make_shared<LoopState>(LoopState{
         ScriptDriver(std::move(runner), options.scriptPath, options.headless && options.frames < 0)});
     const int64_t frameLimit = options.frames;
-    const auto beforeFrame = [loop, frameLimit]() -> bool {
+    const auto beforeFrame = [loop, frameLimit, autoplayOn]() -> bool {
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
         if (Runtime::Get().QuitRequested()) return false;
         if (!loop->script.BeforeFrame()) return false;
         // A script counts frames, and the autoplay plays: both want every frame stepped.
-        const Autoplay* autoplay = Runtime::Get().FindService<Autoplay>();
-        Runtime::Get().SetDriven(loop->script.Running() || (autoplay && autoplay->Enabled()));
+        Runtime::Get().SetDriven(loop->script.Running() || *autoplayOn);
         ++loop->framesRun;
         return true;
     };
