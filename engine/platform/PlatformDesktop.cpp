@@ -39,4 +39,12 @@ void PersistData() {}
 
 void OfferAutomation(const ScriptHost&) {}
 
+std::string PageAddress() {
+    return {};
+}
+
+ShareRoute ShareLink(const std::string&, const std::string&) {
+    return ShareRoute::None;
+}
+
 } // namespace engine::platform

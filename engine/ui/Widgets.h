@@ -131,6 +131,9 @@ public:
     bool Focused() const { return focused_.on; }
     void SetFocused(bool focused) { focused_.Set(focused); }
     bool focusable = true; // the keyboard focus can reach it
+    // A number field: typing keeps digits only (SetText is not filtered), and a phone shows its
+    // numeric keyboard for it.
+    bool digitsOnly = false;
     void OnPointerDown() override { focused_.Set(true); }
     // How many fields have the keyboard now, loaded or not: while none has, the per-frame look for
     // the focused one need not walk the scene.

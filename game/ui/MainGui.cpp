@@ -1,6 +1,8 @@
 // The main menu controller.
 #include "game/ui/MainGui.h"
 
+#include "game/play/TryLevel.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -20,6 +22,8 @@ constexpr std::string_view ConfigNotRead = "MainGui: the configuration was not r
 } // namespace
 
 void MainGui::Start() {
+    // Back at the menu, a try from the editor is over.
+    try_level::Abandon();
     // A failed read leaves the editor button as authored; the menu works on.
     try {
         LoadCONFIG();
