@@ -38,8 +38,8 @@ std::string EncodeBase64Url(std::string_view bytes) {
     out.reserve((bytes.size() * 4 + 2) / 3);
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t v = (static_cast<uint8_t>(bytes[i]) << 16) | (static_cast<uint8_t>(bytes[i + 1]) << 8) |
-                           static_cast<uint8_t>(bytes[i + 2]);
+        const uint32_t v = (static_cast<uint8_t>(bytes[i]) << 16) |
+                           (static_cast<uint8_t>(bytes[i + 1]) << 8) | static_cast<uint8_t>(bytes[i + 2]);
         out += Alphabet[(v >> 18) & 63];
         out += Alphabet[(v >> 12) & 63];
         out += Alphabet[(v >> 6) & 63];

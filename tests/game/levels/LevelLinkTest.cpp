@@ -69,12 +69,9 @@ TEST(LevelLink, RoundTripOfLevelTexts) {
     SharedLevel empty;
     empty.level = 1;
     const Case cases[] = {
-        {"every cell code", Sample(7, 3, 0), false},
-        {"shifted codes", Sample(9999, 99, 5), false},
-        {"odd lives", Sample(12, 7, 3), false},
-        {"no lives", Sample(40, 0, 1), false},
-        {"bare line feeds", Sample(31, 5, 2), true},
-        {"an empty grid", empty, false},
+        {"every cell code", Sample(7, 3, 0), false}, {"shifted codes", Sample(9999, 99, 5), false},
+        {"odd lives", Sample(12, 7, 3), false},      {"no lives", Sample(40, 0, 1), false},
+        {"bare line feeds", Sample(31, 5, 2), true}, {"an empty grid", empty, false},
     };
     for (const Case& c : cases) {
         std::string text = game::levels::WriteLevelText(c.level.level, c.level.lives, c.level.cells);
@@ -92,7 +89,8 @@ TEST(LevelLink, RoundTripOfLevelTexts) {
         const std::optional<SharedLevel> pasted = game::levels::ReadSharedLevel(text, why);
         ASSERT_TRUE(pasted) << c.what << ": " << why;
         EXPECT_EQ(pasted->cells, c.level.cells) << c.what;
-        const std::optional<SharedLevel> fragment = game::levels::ReadSharedLevel(link.substr(link.find('#')), why);
+        const std::optional<SharedLevel> fragment =
+            game::levels::ReadSharedLevel(link.substr(link.find('#')), why);
         ASSERT_TRUE(fragment) << c.what << ": " << why;
         EXPECT_EQ(fragment->level, c.level.level) << c.what;
     }
@@ -116,10 +114,12 @@ TEST(LevelLink, TextsAndLinksThatAreNoLevelAreRefusedWithAReason) {
         {"a cut text", cut, "it lacks H_7"},
         {"not UTF-8", "Level 7\r\n\xff\r\n" + good.substr(9), "the text is not UTF-8"},
         {"too long a text", good + std::string(5000, ' '), "the text is too long"},
-        {"a link with padding", page + "#level=" + game::levels::EncodeBase64Url(good) + "==", "the link is broken"},
+        {"a link with padding",
+         page + "#level=" + game::levels::EncodeBase64Url(good) + "==", "the link is broken"},
         {"a link in plain base64", page + "#level=TGV2ZWwg/w+", "the link is broken"},
         {"an empty link", page + "#level=", "the link is broken"},
-        {"a link to no level", page + "#level=" + game::levels::EncodeBase64Url("hello"), "it is not a level"},
+        {"a link to no level", page + "#level=" + game::levels::EncodeBase64Url("hello"),
+         "it is not a level"},
         {"too long a link", page + "#level=" + std::string(8000, 'A'), "the link is too long"},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,8 @@ TEST(LevelLink, TextsAndLinksThatAreNoLevelAreRefusedWithAReason) {
     }
     // What a chat program adds after the link is not part of it.
     std::string why;
-    EXPECT_TRUE(game::levels::ReadSharedLevel(game::levels::MakeLevelLink(page, good) + "&utm=x", why)) << why;
+    EXPECT_TRUE(game::levels::ReadSharedLevel(game::levels::MakeLevelLink(page, good) + "&utm=x", why))
+        << why;
 }
 
 } // namespace
