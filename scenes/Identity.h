@@ -2,7 +2,7 @@
 // window's title and icon, the house ad's copy, the camera's framing and the autoplay driver's field.
 #pragma once
 
-#include "engine/automation/Autoplay.h"
+#include "game/play/Autoplay.h"
 
 #include <string_view>
 
@@ -10,11 +10,11 @@ namespace scenes {
 
 inline constexpr std::string_view GameTitle = "Tavrune Blocks";
 
-// Gives the engine the window identity, the house ad, the camera framing, the autoplay field and the
-// tag a drag on the field steers.
+// Gives the engine the window identity, the house ad, the camera framing, the game's bot (with its
+// field) and the tag a drag on the field steers.
 void GiveEngineTheGame();
 
 // The autoplay driver's field: the paddle's and the balls' tags and the play field's measures.
-engine::Autoplay::Field AutoplayField();
+game::Autoplay::Field AutoplayField();
 
 } // namespace scenes
