@@ -36,6 +36,9 @@ void PersistData();
 // The address of the page the game runs in, without its fragment; empty where there is no page (the
 // desktop). A level link starts with it.
 std::string PageAddress();
+// The level link ("#level=...") the page was opened with, the first time it is asked; empty after
+// that, and always on the desktop.
+std::string TakeStartLink();
 // Hands a link to the system share sheet where the host has one, else puts it on the clipboard.
 enum class ShareRoute { None, Sheet, Clipboard };
 ShareRoute ShareLink(const std::string& title, const std::string& link);

@@ -43,6 +43,10 @@ std::string PageAddress() {
     return {};
 }
 
+std::string TakeStartLink() {
+    return {};
+}
+
 ShareRoute ShareLink(const std::string&, const std::string&) {
     return ShareRoute::None;
 }

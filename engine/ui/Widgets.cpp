@@ -69,6 +69,22 @@ int InputField::FocusedCount() {
     return g_focusedFields;
 }
 
+namespace {
+int g_liveFields = 0;
+}
+InputField::LiveMark::LiveMark() {
+    ++g_liveFields;
+}
+InputField::LiveMark::LiveMark(const LiveMark&) {
+    ++g_liveFields;
+}
+InputField::LiveMark::~LiveMark() {
+    --g_liveFields;
+}
+int InputField::LiveCount() {
+    return g_liveFields;
+}
+
 void InputField::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);

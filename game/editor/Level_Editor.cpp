@@ -106,6 +106,7 @@ void Level_Editor::Update() {
         TakeUpPending = false;
         TakeUp();
     }
+    TakePaste();
     if (StatusUntil > 0 && engine::Time::GameTime() >= StatusUntil) {
         StatusUntil = 0;
         if (engine::Text* status = Status.TryGet()) status->SetText("");
@@ -421,13 +422,19 @@ void Level_Editor::CopyLevel() {
 
 void Level_Editor::PasteLevel() {
     Post(*this, names::SoundButton);
-    std::string error;
-    const std::optional<std::string> text = engine::clipboard::Get(error);
-    if (!text) {
-        Say("Nothing to paste: " + error);
+    // The answer comes at once on the desktop and a little later in a page; it is taken in Update.
+    engine::clipboard::RequestPaste();
+    TakePaste();
+}
+
+void Level_Editor::TakePaste() {
+    std::optional<engine::clipboard::Paste> paste = engine::clipboard::TakePaste();
+    if (!paste) return;
+    if (!paste->text) {
+        Say("Nothing to paste: " + paste->error);
         return;
     }
-    TakeSharedText(*text, "clipboard");
+    TakeSharedText(*paste->text, "clipboard");
 }
 
 void Level_Editor::ShareLevel() {

@@ -131,6 +131,7 @@ private:
     engine::Fresh<bool> WritingFields{false};     // the editor itself is writing the fields
     engine::Fresh<bool> TakeUpPending{false};     // a try's level or a link's is still to be taken up
     void TakeUp();
+    void TakePaste();
 };
 
 } // namespace game
