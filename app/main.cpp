@@ -3,6 +3,7 @@
 #include "engine/automation/Bot.h"
 #include "engine/render/Screenshot.h"
 #include "engine/window/Window.h"
+#include "scenes/Identity.h"
 #include "scenes/Registry.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEO_X11_WMCLASS", "org.tavrune.Blocks", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.tavrune.Blocks", 0);
     engine::ApplicationHooks hooks;
+    hooks.product = scenes::Product();
     hooks.registerContent = scenes::RegisterAll;
     hooks.versionText = "Tavrune Blocks " TAVRUNE_VERSION;
     hooks.setAutoplay = [](bool on) {

@@ -16,6 +16,10 @@
 
 namespace scenes {
 
+engine::ProductNames Product() {
+    return {std::string(GameTitle), "tavrune-blocks", "Tavrune"};
+}
+
 void GiveEngineTheGame() {
     engine::Window::SetIdentity(std::string(GameTitle), std::string(art::Ball));
     // The game opens on the menu: its colours and the logo's wall show while the menu is painted.

@@ -22,6 +22,7 @@
 #include "game/ads/RewardedAdsButton.h"
 #include "game/core/NotificationCenter.h"
 #include "game/play/Autoplay.h"
+#include "scenes/Identity.h"
 #include "scenes/Registry.h"
 
 #include <algorithm>
@@ -402,6 +403,7 @@ int Run(const Settings& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::SetProduct(scenes::Product());
     Settings s;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

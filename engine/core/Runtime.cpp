@@ -2,6 +2,7 @@
 #include "engine/core/Runtime.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -33,6 +34,10 @@ std::string Describe(const GameObject* object, std::string_view component, std::
     return where;
 }
 } // namespace
+
+std::string Runtime::LogFileName() {
+    return Product().slug + ".log";
+}
 
 Runtime::Runtime()
     : scene_(std::make_unique<Scene>()), input_(std::make_unique<Input>()),
@@ -98,7 +103,7 @@ void Runtime::UseDataDirectory(const std::string& dir) {
         }
     }
     resources_->SetDataDirectory(dir);
-    const std::string logPath = dir + "/" + std::string(LogFileName);
+    const std::string logPath = dir + "/" + LogFileName();
     // Keep the log from growing without end: past a size, the old one becomes the previous log.
     std::error_code ec;
     const auto size = std::filesystem::file_size(logPath, ec);
