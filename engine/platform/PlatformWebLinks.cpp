@@ -167,8 +167,9 @@ void SyncNumberInputs() {
         if (WidgetAt(Runtime::Get().CurrentScene(), {r.x + r.w / 2, r.y + r.h / 2}) != &object) return;
         if (json.size() > 1) json += ",";
         json += "{\"path\":" + JsonText(FullObjectPath(object)) + ",\"label\":" + JsonText(object.Name()) +
-                ",\"x\":" + std::to_string(r.x) + ",\"y\":" + std::to_string(r.y) + ",\"w\":" + std::to_string(r.w) +
-                ",\"h\":" + std::to_string(r.h) + ",\"text\":" + JsonText(field->GetText()) + "}";
+                ",\"x\":" + std::to_string(r.x) + ",\"y\":" + std::to_string(r.y) +
+                ",\"w\":" + std::to_string(r.w) + ",\"h\":" + std::to_string(r.h) +
+                ",\"text\":" + JsonText(field->GetText()) + "}";
     });
     json += "]";
     if (json == placed) return;
