@@ -40,6 +40,18 @@ void PersistData() {}
 
 void OfferAutomation(const ScriptHost&) {}
 
+std::string PageAddress() {
+    return {};
+}
+
+std::string TakeStartLink() {
+    return {};
+}
+
+ShareRoute ShareLink(const std::string&, const std::string&) {
+    return ShareRoute::None;
+}
+
 std::string StorageNotice() {
     return {};
 }
