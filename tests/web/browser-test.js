@@ -164,6 +164,8 @@ async function load(client, url) {
 
 async function reload(client) {
   const url = await evaluate(client, 'location.href');
+  // By way of a blank page: a navigation to the same address with a "#..." would stay in the page.
+  await client.Page.navigate({ url: 'about:blank' });
   return load(client, url);
 }
 
@@ -204,8 +206,10 @@ async function hiddenTab(client) {
   check(after.announced.includes('Paused') && !after.awake.wanted, 'the pause is announced and the screen may sleep');
 }
 
-async function phoneCases(client, consoleLines) {
+async function phoneCases(client, base, consoleLines) {
   const { Page, Emulation, Storage, Network } = client;
+  await Page.navigate({ url: 'about:blank' });
+  await load(client, base);
 
   console.log('case: scripts of every size');
   const lines = `'# ' + 'x'.repeat(77) + '\\n'`; // 80 bytes a line
@@ -234,9 +238,9 @@ async function phoneCases(client, consoleLines) {
     const scale = Math.min(width / Canvas.w, height / Canvas.h);
     let smallest = null;
     let smallestPlay = null;
-    let reached = true;
+    let reached = null;
     for (const step of screens) {
-      reached = (await runScript(client, step)).ok && reached;
+      if (!(await runScript(client, step)).ok) reached = step;
       const walk = (object, chain) => {
         const here = chain.concat(object.name).join('/');
         if (!object.activeInHierarchy) return;
@@ -251,8 +255,8 @@ async function phoneCases(client, consoleLines) {
       (await dump(client)).objects.forEach((o) => walk(o, []));
     }
     const at = width + ' x ' + height;
-    check(reached && smallest.css >= 24, 'at ' + at + ' every control is at least 24 CSS px (smallest ' +
-      smallest.path + ', ' + smallest.css.toFixed(1) + ')');
+    check(!reached && smallest.css >= 24, 'at ' + at + ' every control is at least 24 CSS px (smallest ' +
+      smallest.path + ', ' + smallest.css.toFixed(1) + (reached ? '; this step failed: ' + reached : '') + ')');
     check(smallestPlay && smallestPlay.css >= 44, 'at ' + at + ' the play controls are at least 44 CSS px (smallest ' +
       (smallestPlay && smallestPlay.path + ', ' + smallestPlay.css.toFixed(1)) + ')');
   }
@@ -276,10 +280,18 @@ async function phoneCases(client, consoleLines) {
   'without WebGL the software renderer fills a 2D canvas (' + drawn.join(', ') + ')');
   await Page.removeScriptToEvaluateOnNewDocument(injected);
 
+  // Keys moving the focus: the live region names the control it lands on.
+  await evaluate(client, 'window.tavrune.page()');
+  outcome = await runScript(client, 'key tap Down\nwait 2\nkey tap Down\nwait 2');
+  const focusSaid = (await evaluate(client, 'window.tavrune.page()')).announced;
+  const labels = ['Play', 'Level Editor', 'How to play', 'Quit', 'Options'];
+  check(outcome.ok && focusSaid.length >= 1 && focusSaid.every((t) => labels.includes(t)),
+    'the live region names the control the keys move to (' + focusSaid.join(' | ') + ')');
+
   // A script that saves (a new level in the editor: the stored data grows) must end, and saved() must
   // answer, whatever the storage does.
   const saving = (level) => 'until GUI/ButtonLevelEditor 600\nclick GUI/ButtonLevelEditor\nuntil Top/ButtonLoad 600\n' +
-    'type InputLevel ' + level + '\nclick Top/ButtonLoad\nwait 10\nclick Top/ButtonHome\nuntil GUI/ButtonPlay 600\nwait 5';
+    'type InputLevel ' + level + '\nclick Top/ButtonLoad\nuntil Actions/ButtonSave 60\nclick Actions/ButtonSave\nwait 10\nclick Top/ButtonHome\nuntil GUI/ButtonPlay 600\nwait 5';
   const notice = async () => {
     const line = find(await dump(client), 'StorageNotice');
     return line && line.activeInHierarchy ? line.text : '';
@@ -300,10 +312,10 @@ async function phoneCases(client, consoleLines) {
   // of its own (a second server), shrunk before its first visit.
   await Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   const { server } = await serve();
-  const base = 'http://localhost:' + server.address().port + '/';
-  const origin = new URL(base).origin;
+  const fresh = 'http://localhost:' + server.address().port + '/';
+  const origin = new URL(fresh).origin;
   await Storage.overrideQuotaForOrigin({ origin, quotaSize: 1 });
-  await load(client, base);
+  await load(client, fresh);
   outcome = await runScript(client, saving(78));
   said = await notice();
   const savedFull = await evaluate(client, 'window.tavrune.saved()');
@@ -490,7 +502,7 @@ async function main() {
     check(ballAfter > ballBefore + 0.5, 'the tap on launch sent the ball off (y ' + ballBefore + ' -> ' + ballAfter + ')');
 
     await levelLinkCase(client, base);
-    second = await phoneCases(client, consoleLines);
+    second = await phoneCases(client, base, consoleLines);
 
     console.log('case: quit');
     await reload(client);
