@@ -159,12 +159,13 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     }
     Runtime& runtime = Runtime::Get();
     if (hooks.registerContent) hooks.registerContent(runtime);
+    // A scene name is an option like any other: a wrong one is bad input, named with the choices.
     if (!runtime.HasScene(options.startScene)) {
         std::cerr << "no scene named \"" << options.startScene << "\"; the scenes are:";
         for (const std::string& name : runtime.SceneNames())
             std::cerr << " " << name;
         std::cerr << "\n";
-        return ExitCannotStart;
+        return ExitBadInput;
     }
     runtime.LoadSceneNow(options.startScene);
     if (options.autoplay) {
@@ -213,10 +214,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     if (!runtime.Prefs().Flush()) Log::Error("The preferences could not be saved at exit");
     Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" +
               runtime.CurrentScene().Name() + "\"");
-    if (script.Failed()) {
-        std::cerr << script.Message() << "\n";
-        return ExitScriptFailed;
-    }
+    // The failure was logged (and so shown on standard error) when the step failed: once is enough.
+    if (script.Failed()) return ExitScriptFailed;
     return code;
 }
 

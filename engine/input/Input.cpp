@@ -74,6 +74,10 @@ bool Input::IsKeyDown(std::string_view sdlName) const {
     return keys_.count(key) > 0 && suppressed_.count(key) == 0;
 }
 
+bool Input::IsKeyHeld(std::string_view sdlName) const {
+    return !keys_.empty() && keys_.count(Normalize(sdlName)) > 0;
+}
+
 void Input::RepeatKey(std::string_view sdlName) {
     std::string key = Normalize(sdlName);
     if (keys_.count(key)) presses_.push_back(std::move(key));
@@ -83,6 +87,11 @@ std::vector<std::string> Input::TakePresses() {
     std::vector<std::string> out;
     out.swap(presses_);
     return out;
+}
+
+bool Input::PressWaiting(std::string_view sdlName) const {
+    const std::string key = Normalize(sdlName);
+    return std::find(presses_.begin(), presses_.end(), key) != presses_.end();
 }
 
 void Input::FrameEnded() {

@@ -38,12 +38,16 @@ public:
     // "StickUp/Down/Left/Right" (the left stick leaning past its dead zone).
     void SetKey(std::string_view sdlName, bool down);
     bool IsKeyDown(std::string_view sdlName) const;
+    // Held on the device, whether or not its press was used by the screens.
+    bool IsKeyHeld(std::string_view sdlName) const;
     // A held key's automatic repeat (an arrow held on a menu moves on).
     void RepeatKey(std::string_view sdlName);
 
     // --- Key presses, for the screens' focus navigation ---
     // The presses (a key going down, or its repeat) since the last call, in order, by normalized name.
     std::vector<std::string> TakePresses();
+    // Whether a press of the key came in and has not been taken yet.
+    bool PressWaiting(std::string_view sdlName) const;
     // A key whose press was used by the screens (it pressed a control, went back) reads as released
     // until it is really released: the Space that pressed "Play" does not launch the ball as well, the
     // Escape that closed "How to play" does not quit the menu.

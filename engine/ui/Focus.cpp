@@ -2,6 +2,7 @@
 #include "engine/ui/Focus.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
@@ -124,6 +125,12 @@ void FocusNavigator::Settle() {
     GameObject* scope = ScopeRoot();
     const bool whole = scope == nullptr;
     const bool changed = !settledOnce_ || whole != scopeIsWhole_ || (!whole && scope_.lock().get() != scope);
+    if (changed) {
+        // Over a screen with nothing to focus (a level being played), a panel is a surprise.
+        std::shared_ptr<GameObject> before = focused_.lock();
+        const bool nothingFocused = !before || !CanTakeFocus(*before);
+        Opened(settledOnce_ && scopeIsWhole_ && nothingFocused && !whole);
+    }
     settledOnce_ = true;
     if (changed) {
         if (scopeIsWhole_ && !whole) returnTo_ = focused_;
@@ -164,6 +171,16 @@ void FocusNavigator::SetFocus(GameObject* object) {
     Settle();
     if (object && !CanTakeFocus(*object)) return;
     Focus(object, true);
+}
+
+void FocusNavigator::SetScreenFocus(GameObject* object) {
+    Settle();
+    if (!object) return;
+    if (scopeIsWhole_) {
+        if (CanTakeFocus(*object)) Focus(object, false);
+        return;
+    }
+    returnTo_ = object->weak_from_this();
 }
 
 void FocusNavigator::Move(Direction direction) {
@@ -240,9 +257,45 @@ bool FocusNavigator::Shortcut(std::string_view key) {
     return true;
 }
 
+void FocusNavigator::Opened(bool overPlay) {
+    heldAtOpen_.clear();
+    guardUntil_ = -1;
+    if (!overPlay) return;
+    // The press keys held from play press nothing here until they are let go, whoever opened it.
+    const Input& input = Runtime::Get().GetInput();
+    // (A key whose press is still waiting went down after the panel appeared: not held from play.)
+    for (const std::string& key : pressKeys_)
+        if (input.IsKeyHeld(key) && !input.PressWaiting(key)) heldAtOpen_.push_back(key);
+    // A panel the player opened (a key or a tap on the pause control, this frame or the last) is
+    // expected; one that opened by itself takes no press for a moment.
+    const bool deliberate = deliberateSeen_ && Time::FrameCount() <= lastDeliberateFrame_ + 1;
+    if (!deliberate) guardUntil_ = Time::GameTime() + PressGuardSeconds;
+}
+
+bool FocusNavigator::IsPressKey(std::string_view key) const {
+    return std::any_of(pressKeys_.begin(), pressKeys_.end(),
+                       [key](const std::string& press) { return SameKey(press, key); });
+}
+
+bool FocusNavigator::PressGuarded(std::string_view key) const {
+    if (!IsPressKey(key)) return false;
+    if (Time::GameTime() < guardUntil_) return true;
+    return std::any_of(heldAtOpen_.begin(), heldAtOpen_.end(),
+                       [key](const std::string& held) { return SameKey(held, key); });
+}
+
+void FocusNavigator::NoteDeliberate() {
+    deliberateSeen_ = true;
+    lastDeliberateFrame_ = Time::FrameCount();
+}
+
 bool FocusNavigator::HandlePress(std::string_view key) {
+    // A press meant for the field, arriving as a panel opens by itself, is swallowed: it reads as
+    // released until let go, so it neither presses the panel nor reaches the game.
+    if (PressGuarded(key)) return true;
     // The control a key pressed may open a panel; the highlight shows there, as keys are in use.
     const bool used = Act(key);
+    if (used) NoteDeliberate();
     if (used && !visible_) {
         visible_ = true;
         NoteWidgetChange();
@@ -252,7 +305,8 @@ bool FocusNavigator::HandlePress(std::string_view key) {
 
 bool FocusNavigator::Act(std::string_view key) {
     const bool typing = FocusedInputField(Runtime::Get().CurrentScene()) != nullptr;
-    if (OneOf(key, {"escape", "gamepadb", "gamepadback", "ac back"})) {
+    if (std::any_of(backKeys_.begin(), backKeys_.end(),
+                    [key](const std::string& back) { return SameKey(back, key); })) {
         if (typing)
             if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) {
                 // Escape first leaves the text field, keeping the focus on it.
@@ -302,7 +356,7 @@ bool FocusNavigator::Act(std::string_view key) {
         NoteWidgetChange();
         return true;
     }
-    if (OneOf(key, {"return", "keypad enter", "gamepada"}) || (key == "space" && !typing)) {
+    if (IsPressKey(key) && !(typing && SameKey(key, "space"))) {
         if (!Focused()) return false;
         visible_ = true;
         Activate();
@@ -323,6 +377,12 @@ void FocusNavigator::SetGlobalShortcut(std::string key, std::function<void()> ac
 
 void FocusNavigator::BeforeFrame() {
     Input& input = Runtime::Get().GetInput();
+    // A panel that appeared during the last frame is seen now, before any key acts on it; the scope
+    // is found among the roots only, so this stays cheap while a level runs.
+    if (GameObject* scope = ScopeRoot();
+        !settledOnce_ || (scope == nullptr) != scopeIsWhole_ || (scope && scope_.lock().get() != scope))
+        Settle();
+    std::erase_if(heldAtOpen_, [&input](const std::string& key) { return !input.IsKeyHeld(key); });
     for (const std::string& key : input.TakePresses())
         if (HandlePress(key)) input.Suppress(key);
 }
@@ -334,6 +394,16 @@ void FocusNavigator::SceneUnloading() {
     returnTo_.reset();
     settledOnce_ = false;
     scopeIsWhole_ = true;
+    heldAtOpen_.clear();
+    guardUntil_ = -1;
+}
+
+void FocusNavigator::SetBackKeys(std::vector<std::string> keys) {
+    for (const char* always : {"escape", "ac back"})
+        if (std::none_of(keys.begin(), keys.end(),
+                         [always](const std::string& k) { return SameKey(k, always); }))
+            keys.emplace_back(always);
+    backKeys_ = std::move(keys);
 }
 
 GameObject* FocusNavigator::Hovered() {
@@ -356,6 +426,10 @@ void FocusNavigator::PointerPressed(GameObject& object) {
         focused_ = object.weak_from_this();
         NoteWidgetChange();
     }
+}
+
+void FocusNavigator::PointerReleased() {
+    NoteDeliberate();
 }
 
 void FocusNavigator::PointerUsed() {

@@ -12,6 +12,7 @@
 #include "game/play/PlayNames.h"
 #include "game/ui/Config.h"
 #include "game/ui/ScreenNames.h"
+#include "game/ui/StoredProgress.h"
 
 namespace game {
 
@@ -31,6 +32,10 @@ bool Showing(const engine::Ref<engine::GameObject>& panel) {
 } // namespace
 
 engine::Ref<GuiGlobal> GuiGlobal::GameState;
+
+ScreenMemory& ScreenMemory::Get() {
+    return engine::Runtime::Get().Service<ScreenMemory>();
+}
 
 const engine::MethodTable<GuiGlobal> GuiGlobal::Methods{
     {screen_names::Select_Level, &GuiGlobal::Select_Level},
@@ -59,6 +64,15 @@ void GuiGlobal::Start() {
     center.AddObserver(*this, names::EndGame);
     center.AddObserver(*this, names::GameOver);
     center.AddObserver(*this, names::PauseGame);
+    levelWinAtStart_ = progress::Read(progress::LevelWin);
+    // Next or Retry asked for a level's intro: it opens over the map that was just loaded.
+    ScreenMemory& memory = ScreenMemory::Get();
+    if (memory.IntroOnLoad > 0) {
+        LevelSelect = memory.IntroOnLoad;
+        memory.MapFocusLevel = memory.IntroOnLoad;
+        memory.IntroOnLoad = 0;
+        EnableGuiplay();
+    }
 }
 
 void GuiGlobal::OnDestroy() {

@@ -18,6 +18,9 @@ void GuiWin::Start() {
     UnlockedStar2 = progress::Read(progress::LevelKey(progress::StarLevel[1], Level_Nro));
     UnlockedStar3 = progress::Read(progress::LevelKey(progress::StarLevel[2], Level_Nro));
     UnlockedStar();
+    if (engine::GameObject* next = ButtonNext.TryGet())
+        next->SetActive((LastLevel <= 0 || Level_Nro < LastLevel) &&
+                        progress::Read(progress::LevelWin) > Level_Nro);
 }
 
 void GuiWin::UnlockedStar() {
@@ -28,6 +31,10 @@ void GuiWin::UnlockedStar() {
 
 void GuiWin::MAPGame() {
     BackToTheMap(*this, MAPA, GAME);
+}
+
+void GuiWin::NextLevel() {
+    OnToTheIntro(*this, MAPA, GAME, Level_Nro + 1);
 }
 
 } // namespace game

@@ -4,7 +4,9 @@
 #include "engine/core/Runtime.h"
 #include "game/core/NotificationCenter.h"
 #include "game/play/PlayNames.h"
+#include "game/ui/GuiGlobal.h"
 #include "game/ui/ScreenNames.h"
+#include "game/ui/StoredProgress.h"
 
 namespace game {
 
@@ -12,8 +14,25 @@ void PostSoundButton(engine::Component& sender) {
     NotificationCenter::DefaultCenter().PostNotification(sender, names::SoundButton);
 }
 
+namespace {
+// The map comes back with the focus on the level just opened by a win, else on the one just played.
+void RememberMapFocus() {
+    const GuiGlobal* screen = GuiGlobal::GameState.TryGet();
+    if (!screen) return;
+    const int32_t open = progress::Read(progress::LevelWin);
+    ScreenMemory::Get().MapFocusLevel = open > screen->LevelWinAtStart() ? open : screen->LevelSelect;
+}
+} // namespace
+
+void OnToTheIntro(engine::Component& panel, const engine::Ref<engine::GameObject>& MAPA,
+                  const engine::Ref<engine::GameObject>& GAME, int32_t level) {
+    BackToTheMap(panel, MAPA, GAME);
+    ScreenMemory::Get().IntroOnLoad = level;
+}
+
 void BackToTheMap(engine::Component& panel, const engine::Ref<engine::GameObject>& MAPA,
                   const engine::Ref<engine::GameObject>& GAME) {
+    RememberMapFocus();
     PostSoundButton(panel);
     MAPA->SetActive(true);
     GAME->SetActive(false);

@@ -15,7 +15,7 @@ namespace {
 
 using screens_test::ScreensTest;
 
-enum class Action { Press, Pause, Back, Down, Right, Up };
+enum class Action { Press, Pause, Back, Down, Right, Up, Left };
 
 // One way of playing: a keyboard, or a controller.
 class Device {
@@ -33,6 +33,7 @@ public:
                                 : action == Action::Back  ? SDLK_ESCAPE
                                 : action == Action::Down  ? SDLK_DOWN
                                 : action == Action::Up    ? SDLK_UP
+                                : action == Action::Left  ? SDLK_LEFT
                                                           : SDLK_RIGHT;
         for (bool down : {true, false}) {
             SDL_Event e{};
@@ -80,6 +81,7 @@ public:
                                                 : action == Action::Back  ? SDL_CONTROLLER_BUTTON_B
                                                 : action == Action::Down  ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
                                                 : action == Action::Up    ? SDL_CONTROLLER_BUTTON_DPAD_UP
+                                                : action == Action::Left  ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
                                                                           : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
         for (Uint8 state : {Uint8{1}, Uint8{0}}) {
             SDL_JoystickSetVirtualButton(joystick_, button, state);
@@ -149,15 +151,25 @@ protected:
         StopSteering();
         ASSERT_TRUE(Shown("GuiWin"));
         Frames(1);
-        EXPECT_EQ(Focused(), "GuiWin/ButtonMap");
+        EXPECT_EQ(Focused(), "GuiWin/ButtonNext") << "after a win the focus is on the way on";
+        // The panel opened by itself: a press at once is taken for one meant for the ball.
+        Do(device, Action::Press);
+        EXPECT_TRUE(Shown("GuiWin")) << "a press as the panel appears presses nothing";
+        Frames(30);
         Do(device, Action::Press);
         Frames(1);
-        ASSERT_TRUE(Shown("MAPA"));
+        ASSERT_TRUE(Shown("GuiPlay")) << "Next leads to the next level's intro";
+        EXPECT_EQ(TextAt("GuiPlay/Level"), "2");
         EXPECT_FALSE(Shown("GAME"));
+        EXPECT_EQ(Focused(), "GuiPlay/ButtonPlay");
+        Do(device, Action::Back);
+        ASSERT_TRUE(Shown("MAPA"));
         EXPECT_TRUE(Shown("Level2/ButtonPlay")) << "the win opened level 2";
+        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level2/ButtonPlay")
+            << "the map's focus is on the level just opened";
         // The map's grid moves in two dimensions; back leaves the map for the menu.
-        Do(device, Action::Right);
-        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level2/ButtonPlay");
+        Do(device, Action::Left);
+        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level1/ButtonPlay");
         Do(device, Action::Back);
         Frames(1);
         EXPECT_TRUE(Shown("GUI/ButtonPlay")) << "back from the map is the menu";
