@@ -16,6 +16,7 @@
 #include "game/actors/TouchController.h"
 #include "game/play/GameManager.h"
 #include "game/play/ProgressKeys.h"
+#include "scenes/Content.h"
 #include "scenes/Identity.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/PlayTree.h"
@@ -223,11 +224,13 @@ TEST_F(PlayField, MissedItemsAreTakenAwayBeforeTheFloorAndCostNothing) {
     play_testing::WriteLevel(1, 1, 3, ToughTopRow);
     Open(1);
     std::vector<std::weak_ptr<GameObject>> items;
+    // One of each kind, all clear of the paddle.
     const float xs[] = {-6.0f, 3.0f, 4.5f, 6.0f, 7.5f};
-    int i = 0;
-    for (std::string_view path :
-         {layout::ItemLoseLife, layout::ItemLife, layout::ItemBall, layout::ItemCoin, layout::ItemSpeed})
-        items.push_back(runtime().Spawn(Prefab(std::string(path)), {xs[i++], -6, 0}).weak_from_this());
+    const auto kinds = scenes::content::Items();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        items.push_back(runtime()
+                            .Spawn(Prefab(std::string(kinds[i].path)), {xs[i % std::size(xs)], -6, 0})
+                            .weak_from_this());
     recorder->Clear();
     const auto allGone = [&] {
         for (const auto& item : items)
