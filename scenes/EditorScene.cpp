@@ -186,7 +186,7 @@ void BuildEditorScene(Scene& scene) {
     MakeText(scene, &top, "LabelLife", {266, 150, 100, 76}, "Lives", 32, White, true);
     editor.InputLife = MakeField(scene, &top, "InputLife", {366, 150, 110, 76});
     engine::Button& load =
-        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, Secondary);
+        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, SecondaryDeep);
     load.Wire(editor, &game::Level_Editor::LoadArchive, "LoadArchive");
 
     StarButtons stars;

@@ -162,7 +162,7 @@ GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     MakeButton(scene, &root, "ButtonPlay", {160, top + 560, 400, 130}, "Play", art::ButtonFace, Primary)
         .Wire(panel, &game::GuiPlay::PlayGame, "PlayGame");
     engine::Button& close =
-        MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, Danger);
+        MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, CloseRed);
     close.Wire(panel, &game::GuiPlay::Close, "Close");
     close.cancel = true;
     root.SetActive(false);

@@ -102,16 +102,17 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     // A loudness row: its name and value, - and + beside a bar that fills with the value.
     auto slider = [&](const std::string& name, float y, void (game::OptionsPanel::*down)(),
                       void (game::OptionsPanel::*up)(), const char* downName, const char* upName) {
-        engine::Text& label = MakeText(scene, &panel, name + "Label", {86, y, 176, 80}, name, 32, Ink, true);
+        // Wide enough for the longest value ("Effects 100") at one size, and clear of the focus frame
+        // of the - beside it.
+        engine::Text& label = MakeText(scene, &panel, name + "Label", {80, y, 204, 80}, name, 32, Ink, true);
         label.align = engine::TextAlign::Left;
-        label.shrinkToFit = true;
-        MakeButton(scene, &panel, std::string("Button") + name + "Down", {266, y, 80, 80}, "-",
+        MakeButton(scene, &panel, std::string("Button") + name + "Down", {300, y, 80, 80}, "-",
                    art::ButtonFace, Secondary)
             .Wire(options, down, downName);
-        MakeImage(scene, &panel, name + "Track", {356, y + 24, options.BarWidth, 32}, art::ButtonFace, Muted);
-        engine::Image& fill = MakeImage(scene, &panel, name + "Fill", {356, y + 24, options.BarWidth, 32},
+        MakeImage(scene, &panel, name + "Track", {390, y + 24, options.BarWidth, 32}, art::ButtonFace, Muted);
+        engine::Image& fill = MakeImage(scene, &panel, name + "Fill", {390, y + 24, options.BarWidth, 32},
                                         art::ButtonFace, Primary);
-        MakeButton(scene, &panel, std::string("Button") + name + "Up", {516, y, 80, 80}, "+", art::ButtonFace,
+        MakeButton(scene, &panel, std::string("Button") + name + "Up", {550, y, 80, 80}, "+", art::ButtonFace,
                    Secondary)
             .Wire(options, up, upName);
         return std::pair<engine::Text*, engine::Image*>{&label, &fill};
@@ -129,9 +130,9 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     auto toggle = [&](const std::string& object, const char* name, float y,
                       void (game::OptionsPanel::*flip)(), const char* flipName) -> engine::Button& {
         engine::Text& label =
-            MakeText(scene, &panel, object + "Label", {86, y, 330, 80}, name, 32, Ink, true);
+            MakeText(scene, &panel, object + "Label", {80, y, 360, 80}, name, 32, Ink, true);
         label.align = engine::TextAlign::Left;
-        engine::Button& button = MakeButton(scene, &panel, "Button" + object, {436, y, 160, 80}, "Off",
+        engine::Button& button = MakeButton(scene, &panel, "Button" + object, {470, y, 160, 80}, "Off",
                                             art::ButtonFace, Secondary);
         button.Wire(options, flip, flipName);
         return button;

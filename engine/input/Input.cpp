@@ -78,9 +78,15 @@ bool Input::IsKeyHeld(std::string_view sdlName) const {
     return !keys_.empty() && keys_.count(Normalize(sdlName)) > 0;
 }
 
-void Input::RepeatKey(std::string_view sdlName) {
+void Input::RepeatKey(std::string_view sdlName, std::string_view pressName) {
     std::string key = Normalize(sdlName);
-    if (keys_.count(key)) presses_.push_back(std::move(key));
+    if (keys_.count(key)) presses_.push_back(pressName.empty() ? std::move(key) : Normalize(pressName));
+}
+
+void Input::PressKeyAs(std::string_view sdlName, std::string_view pressName) {
+    const size_t before = presses_.size();
+    SetKey(sdlName, true);
+    if (presses_.size() > before) presses_.back() = Normalize(pressName);
 }
 
 std::vector<std::string> Input::TakePresses() {

@@ -37,11 +37,15 @@ public:
     // "GamepadStart", "GamepadBack", "GamepadUp/Down/Left/Right" (the D-pad) and
     // "StickUp/Down/Left/Right" (the left stick leaning past its dead zone).
     void SetKey(std::string_view sdlName, bool down);
+    // A key going down whose press is told by another name: the device layer gives a Tab pressed
+    // with Shift (as the event's modifiers say, whatever became of the Shift key's own events) as
+    // the press "shift+tab".
+    void PressKeyAs(std::string_view sdlName, std::string_view pressName);
     bool IsKeyDown(std::string_view sdlName) const;
     // Held on the device, whether or not its press was used by the screens.
     bool IsKeyHeld(std::string_view sdlName) const;
     // A held key's automatic repeat (an arrow held on a menu moves on).
-    void RepeatKey(std::string_view sdlName);
+    void RepeatKey(std::string_view sdlName, std::string_view pressName = {});
 
     // --- Key presses, for the screens' focus navigation ---
     // The presses (a key going down, or its repeat) since the last call, in order, by normalized name.

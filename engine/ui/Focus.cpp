@@ -190,26 +190,33 @@ void FocusNavigator::Move(Direction direction) {
         if (!candidates.empty()) Focus(candidates.front(), true);
         return;
     }
+    // Where the eye goes: first the controls in line with this one (their extent across the move
+    // overlaps its own: the same row for Left and Right, the same column for Up and Down), the
+    // nearest ahead; failing those, the nearest within 45 degrees of the move, a sideways step
+    // costing twice a forward one. A control far off to the side is never reached by a sideways
+    // move: Right from a corner button does not drop to the grid below it.
+    const UiRect fromRect = CanvasRect(*from);
     const Vec2 a = Centre(*from);
-    const Vec2 axis = direction == Direction::Up     ? Vec2{0, -1}
-                      : direction == Direction::Down ? Vec2{0, 1}
-                      : direction == Direction::Left ? Vec2{-1, 0}
-                                                     : Vec2{1, 0};
-    // The nearest control ahead, with a sideways step costing twice a forward one: a grid moves by
-    // rows and columns, a column of buttons by its order on screen.
+    const bool horizontal = direction == Direction::Left || direction == Direction::Right;
+    const float sign = direction == Direction::Right || direction == Direction::Down ? 1.0f : -1.0f;
     GameObject* best = nullptr;
+    bool bestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (GameObject* candidate : candidates) {
         if (candidate == from) continue;
+        const UiRect r = CanvasRect(*candidate);
         const Vec2 b = Centre(*candidate);
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float ahead = dx * axis.x + dy * axis.y;
+        const float ahead = sign * (horizontal ? b.x - a.x : b.y - a.y);
         if (ahead < 1.0f) continue;
-        const float aside = std::fabs(dx * axis.y - dy * axis.x);
-        const float score = ahead + 2 * aside;
-        if (score < bestScore) {
-            bestScore = score;
+        const float aside = std::fabs(horizontal ? b.y - a.y : b.x - a.x);
+        const bool inLine = horizontal ? r.y < fromRect.y + fromRect.h && fromRect.y < r.y + r.h
+                                       : r.x < fromRect.x + fromRect.w && fromRect.x < r.x + r.w;
+        if (!inLine && aside > ahead) continue;
+        const float score = inLine ? ahead + aside / 4 : ahead + 2 * aside;
+        if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = candidate;
+            bestInLine = inLine;
+            bestScore = score;
         }
     }
     if (best) Focus(best, true);
@@ -348,11 +355,12 @@ bool FocusNavigator::Act(std::string_view key) {
         NoteWidgetChange();
         return true;
     }
-    if (key == "tab") {
+    if (key == "tab" || key == "shift+tab") {
         if (!Focused()) return false;
         const Input& input = Runtime::Get().GetInput();
         visible_ = true;
-        Next(input.IsKeyDown("left shift") || input.IsKeyDown("right shift") ? -1 : 1);
+        const bool back = key == "shift+tab" || input.IsKeyDown("left shift") || input.IsKeyDown("right shift");
+        Next(back ? -1 : 1);
         NoteWidgetChange();
         return true;
     }
@@ -409,6 +417,8 @@ void FocusNavigator::SetBackKeys(std::vector<std::string> keys) {
 GameObject* FocusNavigator::Hovered() {
     std::shared_ptr<GameObject> object = hovered_.lock();
     if (!object || !object->ActiveInHierarchy()) return nullptr;
+    // A control under a panel that opened while the mouse rested on it is not lit through the panel.
+    if (!Inside(*object, ScopeRoot())) return nullptr;
     return object.get();
 }
 
