@@ -359,7 +359,8 @@ bool FocusNavigator::Act(std::string_view key) {
         if (!Focused()) return false;
         const Input& input = Runtime::Get().GetInput();
         visible_ = true;
-        const bool back = key == "shift+tab" || input.IsKeyDown("left shift") || input.IsKeyDown("right shift");
+        const bool back =
+            key == "shift+tab" || input.IsKeyDown("left shift") || input.IsKeyDown("right shift");
         Next(back ? -1 : 1);
         NoteWidgetChange();
         return true;

@@ -100,7 +100,8 @@ protected:
                                  box,
                                  {255, 255, 255, 255},
                                  [button] { button->label.clear(); },
-                                 [button, label] { button->label = label; }, LabelSize(box)});
+                                 [button, label] { button->label = label; },
+                                 LabelSize(box)});
             }
             for (const auto& child : o.Children())
                 walk(*child);
@@ -128,7 +129,8 @@ protected:
             ASSERT_FALSE(ratios.empty()) << where << ": " << item.what << " draws nothing in its box";
             std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
             const double wanted = item.size < SmallTextBelow ? 4.5 : 3.0;
-            EXPECT_GE(ratios[ratios.size() / 2], wanted) << where << ": " << item.what << " (size " << item.size << ")";
+            EXPECT_GE(ratios[ratios.size() / 2], wanted)
+                << where << ": " << item.what << " (size " << item.size << ")";
         }
     }
 
@@ -185,8 +187,8 @@ TEST_F(ReadabilityTest, TheFocusFrameLeavesEveryTextClear) {
     ExpectFocusRingsClearOfText(*ui_test::FindPath("GUI"), "menu");
     StartLevel(1);
     Frames(60);
-    for (const char* panel : {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui",
-                              "Options", "MAPA"}) {
+    for (const char* panel : {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel",
+                              "InfoGui", "Options", "MAPA"}) {
         engine::GameObject* root = ui_test::FindPath(panel);
         ASSERT_TRUE(root) << panel;
         root->SetActive(true);

@@ -97,8 +97,8 @@ TEST_P(FocusMoves, GoWhereTheEyeExpects) {
         AddButton(s, "Help", {596, 36, 100, 100});
         for (int level = 1; level <= 10; ++level)
             AddButton(s, "L" + std::to_string(level),
-                      {45.0f + static_cast<float>((level - 1) % 5) * 130, 190.0f + static_cast<float>((level - 1) / 5) * 160,
-                       110, 110});
+                      {45.0f + static_cast<float>((level - 1) % 5) * 130,
+                       190.0f + static_cast<float>((level - 1) / 5) * 160, 110, 110});
         AddButton(s, "Previous", {40, 1170, 110, 80});
         AddButton(s, "Items", {235, 1170, 250, 80});
         AddButton(s, "Next", {570, 1170, 110, 80});
@@ -109,25 +109,24 @@ TEST_P(FocusMoves, GoWhereTheEyeExpects) {
     EXPECT_EQ(FocusedName(), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OnAMapLikeScreen, FocusMoves,
-    testing::Values(MoveCase{"RightFromHomeIsHelpNotLevelOne", "Home", "Right", "Help"},
-                    MoveCase{"LeftFromHelpIsHome", "Help", "Left", "Home"},
-                    MoveCase{"DownFromHomeIsLevelOne", "Home", "Down", "L1"},
-                    MoveCase{"DownFromHelpIsTheLastColumn", "Help", "Down", "L5"},
-                    MoveCase{"UpFromLevelOneIsHome", "L1", "Up", "Home"},
-                    MoveCase{"UpFromTheMiddleGoesNowhere", "L3", "Up", "L3"},
-                    MoveCase{"RightAlongARow", "L1", "Right", "L2"},
-                    MoveCase{"RightFromTheRowsEndGoesNowhere", "L5", "Right", "L5"},
-                    MoveCase{"LeftFromTheRowsStartGoesNowhere", "L6", "Left", "L6"},
-                    MoveCase{"DownAColumn", "L2", "Down", "L7"},
-                    MoveCase{"DownToTheButtonBelow", "L8", "Down", "Items"},
-                    MoveCase{"DownFromTheFirstColumn", "L6", "Down", "Previous"},
-                    MoveCase{"UpFromItemsIsTheNearestLevelAbove", "Items", "Up", "L8"},
-                    MoveCase{"AlongTheBottomRow", "Items", "Right", "Next"},
-                    MoveCase{"GamepadMovesTheSame", "Home", "GamepadRight", "Help"},
-                    MoveCase{"StickMovesTheSame", "L1", "StickDown", "L6"}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(OnAMapLikeScreen, FocusMoves,
+                         testing::Values(MoveCase{"RightFromHomeIsHelpNotLevelOne", "Home", "Right", "Help"},
+                                         MoveCase{"LeftFromHelpIsHome", "Help", "Left", "Home"},
+                                         MoveCase{"DownFromHomeIsLevelOne", "Home", "Down", "L1"},
+                                         MoveCase{"DownFromHelpIsTheLastColumn", "Help", "Down", "L5"},
+                                         MoveCase{"UpFromLevelOneIsHome", "L1", "Up", "Home"},
+                                         MoveCase{"UpFromTheMiddleGoesNowhere", "L3", "Up", "L3"},
+                                         MoveCase{"RightAlongARow", "L1", "Right", "L2"},
+                                         MoveCase{"RightFromTheRowsEndGoesNowhere", "L5", "Right", "L5"},
+                                         MoveCase{"LeftFromTheRowsStartGoesNowhere", "L6", "Left", "L6"},
+                                         MoveCase{"DownAColumn", "L2", "Down", "L7"},
+                                         MoveCase{"DownToTheButtonBelow", "L8", "Down", "Items"},
+                                         MoveCase{"DownFromTheFirstColumn", "L6", "Down", "Previous"},
+                                         MoveCase{"UpFromItemsIsTheNearestLevelAbove", "Items", "Up", "L8"},
+                                         MoveCase{"AlongTheBottomRow", "Items", "Right", "Next"},
+                                         MoveCase{"GamepadMovesTheSame", "Home", "GamepadRight", "Help"},
+                                         MoveCase{"StickMovesTheSame", "L1", "StickDown", "L6"}),
+                         testing_support::CaseName());
 
 // Shift+Tab as players press it, as SDL delivers it: one chord in a single frame, Shift first or
 // only as the modifier of the Tab (a Shift that went down while the window had no focus).
