@@ -237,7 +237,7 @@ GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     resume.Wire(panel, &game::GuiPause::ButtonContinue, "ButtonContinue");
     // The keys that paused the level resume it.
     resume.cancel = true;
-    resume.shortcuts = {"P", "GamepadStart"};
+    resume.shortcutAction = "pause";
     // Wired once the options panel is built: it comes after this one, so it draws on top of it.
     optionsButton = &MakeButton(scene, &root, "ButtonOptions", {160, top + 360, 400, 110}, "Options",
                                 art::ButtonFace, Secondary);
@@ -350,6 +350,7 @@ void BuildGameScene(Scene& scene) {
     GameObject& options = MakeOptionsPanel(scene);
     pauseOptions->Wire(options.RequireComponent<game::OptionsPanel>(), &game::OptionsPanel::Open, "Open");
     controller.Covers = {Ref<GameObject>(info), Ref<GameObject>(options)};
+    if (GameObject* controls = scene.Find("Bindings")) controller.Covers.emplace_back(*controls);
     // The map's Items button opens the information panel (what the falling items do).
     engine::Button& items =
         MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);

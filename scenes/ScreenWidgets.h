@@ -59,6 +59,12 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene);
 // The options panel shared by the menu and the game screen: a root named "Options" carrying an
 // OptionsPanel, with "ButtonMusicDown"/"ButtonMusicUp", "ButtonEffectsDown"/"ButtonEffectsUp",
 // "ButtonMute", "ButtonFullscreen" and "ButtonClose". Built hidden.
+// It builds the Controls panel ("Bindings", a ControlsPanel) right after it, reached by the options'
+// "ButtonControls".
 engine::GameObject& MakeOptionsPanel(engine::Scene& scene);
+
+// The Controls panel ("Bindings"): a row "Row-ACTION" an action with "ButtonKey" and "ButtonPad", then
+// "ButtonDefaults" and "ButtonClose". Built hidden.
+engine::GameObject& MakeControlsPanel(engine::Scene& scene);
 
 } // namespace scenes::ui

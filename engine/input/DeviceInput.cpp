@@ -9,7 +9,10 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Pointer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -66,6 +69,25 @@ const GameObject* FindPaddle() {
 }
 
 } // namespace
+
+bool DeviceInput::IsKeyName(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char* key : ControllerKeys)
+        if (name.size() == std::strlen(key) && std::equal(name.begin(), name.end(), key, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return true;
+    const std::string copy(name);
+    return SDL_GetKeyFromName(copy.c_str()) != SDLK_UNKNOWN;
+}
+
+std::string DeviceInput::KeyLabel(std::string_view name) {
+    const std::string copy(name);
+    const SDL_Keycode code = SDL_GetKeyFromName(copy.c_str());
+    const char* shown = code == SDLK_UNKNOWN ? nullptr : SDL_GetKeyName(code);
+    return shown && *shown ? std::string(shown) : copy;
+}
 
 DeviceInput::~DeviceInput() {
     for (auto& [id, controller] : controllers_)

@@ -55,6 +55,13 @@ public:
     // start-up; with none a drag steers nothing.
     static void SetSteeredTag(std::string tag);
 
+    // Whether a name (any case) is one a key or a controller button is fed to the input by: "Space",
+    // "Left Shift", "GamepadA", "StickLeft", ... (settings files name bound keys this way).
+    static bool IsKeyName(std::string_view name);
+    // A keyboard key's name as the keyboard reads it ("space" -> "Space", "left shift" -> "Left
+    // Shift"); other names come back as they are.
+    static std::string KeyLabel(std::string_view name);
+
     // How far (world units) the pointer must be from the paddle before the drag steers it.
     static constexpr float DragDeadZone = 0.3f;
     // How far a stick must lean (share of its range) to count.

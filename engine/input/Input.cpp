@@ -27,8 +27,43 @@ bool SameName(std::string_view name, std::string_view lower) {
 }
 } // namespace
 
+void Input::SetActionKeys(std::string action, std::vector<std::string> keys) {
+    for (std::string& key : keys)
+        key = Normalize(key);
+    actions_[Normalize(action)] = std::move(keys);
+}
+
+const std::vector<std::string>& Input::ActionKeys(std::string_view action) const {
+    static const std::vector<std::string> none;
+    const auto it = actions_.find(Normalize(action));
+    return it == actions_.end() ? none : it->second;
+}
+
+bool Input::ActionHeld(std::string_view action) const {
+    for (const std::string& key : ActionKeys(action))
+        if (IsKeyDown(key)) return true;
+    return false;
+}
+
+bool Input::IsActionKey(std::string_view action, std::string_view key) const {
+    const std::string wanted = Normalize(key);
+    const std::vector<std::string>& keys = ActionKeys(action);
+    return std::find(keys.begin(), keys.end(), wanted) != keys.end();
+}
+
+void Input::SetButtonAction(std::string button, std::string action) {
+    buttonActions_[Normalize(button)] = Normalize(action);
+}
+
+void Input::SetAxisActions(std::string axis, std::string negative, std::string positive) {
+    axisActions_[Normalize(axis)] = {Normalize(negative), Normalize(positive)};
+}
+
 bool Input::GetButton(std::string_view name) const {
     if (!PlayOpen()) return false;
+    if (!buttonActions_.empty())
+        if (const auto it = buttonActions_.find(Normalize(name)); it != buttonActions_.end())
+            return ActionHeld(it->second) || !buttonSources_.empty();
     if (SameName(name, "jump")) return IsKeyDown("space") || IsKeyDown("gamepada") || !buttonSources_.empty();
     return false;
 }
@@ -40,6 +75,9 @@ float Input::GetAxisRaw(std::string_view name) const {
         (void)source;
         if (value != 0.0f) return value > 0 ? 1.0f : -1.0f;
     }
+    if (const auto it = axisActions_.find(Normalize(name)); it != axisActions_.end())
+        return static_cast<float>((ActionHeld(it->second.second) ? 1 : 0) -
+                                  (ActionHeld(it->second.first) ? 1 : 0));
     int direction = 0;
     if (IsKeyDown("left") || IsKeyDown("a") || IsKeyDown("gamepadleft") || IsKeyDown("stickleft"))
         direction -= 1;

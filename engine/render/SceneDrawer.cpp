@@ -837,8 +837,10 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             if (!b->label.empty()) {
                 float px = std::min(ph * 0.42f, 46.0f * s);
                 Color labelColour{255, 255, 255, static_cast<unsigned char>(b->interactable ? 255 : 170)};
+                // A label longer than its button is drawn smaller on one line, never past the edges
+                // (where the focus frame would cover it).
                 DrawText(b->label, at.x + pw * 0.05f, at.y + sink - lift, pw * 0.9f, ph, px, true, 1,
-                         labelColour, true, false);
+                         labelColour, true, false, true);
             }
             if (highlight & 2) DrawFocusRing(at.x, at.y, pw, ph);
         } else if (auto* f = dynamic_cast<const InputField*>(w)) {

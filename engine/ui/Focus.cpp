@@ -255,9 +255,11 @@ bool FocusNavigator::Back() {
 }
 
 bool FocusNavigator::Shortcut(std::string_view key) {
-    GameObject* found = FindButton(ScopeRoot(), [key](const Button& b) {
+    const Input& input = Runtime::Get().GetInput();
+    GameObject* found = FindButton(ScopeRoot(), [key, &input](const Button& b) {
         return std::any_of(b.shortcuts.begin(), b.shortcuts.end(),
-                           [key](const std::string& shortcut) { return SameKey(shortcut, key); });
+                           [key](const std::string& shortcut) { return SameKey(shortcut, key); }) ||
+               (!b.shortcutAction.empty() && input.IsActionKey(b.shortcutAction, key));
     });
     if (!found) return false;
     PointerClick(*found);
@@ -296,7 +298,34 @@ void FocusNavigator::NoteDeliberate() {
     lastDeliberateFrame_ = Time::FrameCount();
 }
 
+void FocusNavigator::CaptureNextPress(std::function<void(const std::string& key)> onPress) {
+    capture_ = std::move(onPress);
+    heldAtCapture_.clear();
+    const Input& input = Runtime::Get().GetInput();
+    // The press that started the wait (Return on the control) is still down: its repeats are not
+    // the key to bind.
+    for (const std::string& key : input.HeldKeys())
+        heldAtCapture_.push_back(key);
+}
+
+void FocusNavigator::StopCapture() {
+    capture_ = nullptr;
+    heldAtCapture_.clear();
+}
+
 bool FocusNavigator::HandlePress(std::string_view key) {
+    if (capture_) {
+        if (std::any_of(heldAtCapture_.begin(), heldAtCapture_.end(),
+                        [key](const std::string& held) { return SameKey(held, key); }))
+            return true;
+        auto onPress = std::move(capture_);
+        StopCapture();
+        visible_ = true;
+        Runtime::Guarded(static_cast<const GameObject*>(nullptr), "FocusNavigator", "CaptureNextPress",
+                         [&] { onPress(std::string(key)); });
+        NoteWidgetChange();
+        return true;
+    }
     // A press meant for the field, arriving as a panel opens by itself, is swallowed: it reads as
     // released until let go, so it neither presses the panel nor reaches the game.
     if (PressGuarded(key)) return true;
@@ -392,6 +421,9 @@ void FocusNavigator::BeforeFrame() {
         !settledOnce_ || (scope == nullptr) != scopeIsWhole_ || (scope && scope_.lock().get() != scope))
         Settle();
     std::erase_if(heldAtOpen_, [&input](const std::string& key) { return !input.IsKeyHeld(key); });
+    // A key let go and pressed again since is a new press.
+    std::erase_if(heldAtCapture_,
+                  [&input](const std::string& key) { return !input.IsKeyHeld(key) || input.WentDown(key); });
     for (const std::string& key : input.TakePresses())
         if (HandlePress(key)) input.Suppress(key);
 }
@@ -405,6 +437,7 @@ void FocusNavigator::SceneUnloading() {
     scopeIsWhole_ = true;
     heldAtOpen_.clear();
     guardUntil_ = -1;
+    StopCapture();
 }
 
 void FocusNavigator::SetBackKeys(std::vector<std::string> keys) {

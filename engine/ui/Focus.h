@@ -66,6 +66,12 @@ public:
     const std::vector<std::string>& PressKeys() const { return pressKeys_; }
     const std::vector<std::string>& BackKeys() const { return backKeys_; }
 
+    // The next key press, whatever it is, goes to `onPress` instead of acting (a controls screen
+    // waiting for the key to bind). Keys already held when the wait starts are not taken for it.
+    void CaptureNextPress(std::function<void(const std::string& key)> onPress);
+    void StopCapture();
+    bool Capturing() const { return static_cast<bool>(capture_); }
+
     // A key that acts on every screen (M mutes), unless a text field has the keyboard.
     void SetGlobalShortcut(std::string key, std::function<void()> action);
 
@@ -108,6 +114,8 @@ private:
     double guardUntil_ = -1;
     std::vector<std::string> heldAtOpen_;
     uint64_t lastDeliberateFrame_ = 0;
+    std::function<void(const std::string&)> capture_;
+    std::vector<std::string> heldAtCapture_;
     bool deliberateSeen_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> globals_;
     std::vector<std::string> pressKeys_{"return", "keypad enter", "space", "gamepada"};

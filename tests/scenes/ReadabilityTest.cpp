@@ -188,7 +188,7 @@ TEST_F(ReadabilityTest, TheFocusFrameLeavesEveryTextClear) {
     StartLevel(1);
     Frames(60);
     for (const char* panel : {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel",
-                              "InfoGui", "Options", "MAPA"}) {
+                              "InfoGui", "Options", "Bindings", "MAPA"}) {
         engine::GameObject* root = ui_test::FindPath(panel);
         ASSERT_TRUE(root) << panel;
         root->SetActive(true);
@@ -246,8 +246,8 @@ TEST_F(ReadabilityTest, EveryPanelAndTopBarTextStandsOutFromItsBackground) {
     StartLevel(1);
     Frames(60); // the rewarded video loads: the loss panel's control reads live
     ExpectReadable(*ui_test::FindPath("GAME/HUD"), "top bar");
-    for (const char* panel :
-         {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel", "InfoGui", "Options"}) {
+    for (const char* panel : {"GuiPlay", "GuiWin", "GuiLose", "GuiPause", "Tutorial", "RewardPanel",
+                              "InfoGui", "Options", "Bindings"}) {
         engine::GameObject* root = ui_test::FindPath(panel);
         ASSERT_TRUE(root) << panel;
         root->SetActive(true);
