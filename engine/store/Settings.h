@@ -3,7 +3,7 @@
 // so they stay out of the preference store. The file is written atomically on every change.
 //
 // File "settings.txt", UTF-8, lines ended by "\n":
-//   # tavrune-blocks settings v1
+//   # <product slug> settings v1
 //   music=80          0 to 100
 //   effects=100       0 to 100
 //   mute=0            0 or 1
@@ -11,9 +11,10 @@
 //   bind.ACTION=KEYS  optional, one line an action the player rebound: its keys and controller
 //                     buttons by input name, lower case, comma-separated ("bind.launch=w,gamepadx")
 // A file that cannot be read as such (a wrong first line, an unknown key, a value out of range, a
-// line twice, a bound key that is no key's name or is given twice, not a regular file) is damaged: it is
-// logged, moved aside to "settings.txt.damaged" and replaced by the defaults. A missing file means the
-// defaults; it is written at the first change.
+// line twice, a bound key that is no key's name or is given twice, not a regular file) is damaged:
+// it is logged, moved aside to "settings.txt.damaged-YYYYMMDD-HHMMSS" (the ten newest such copies
+// are kept) and replaced by the defaults. A missing file means the defaults; it is written at the first
+// change.
 #pragma once
 
 #include <filesystem>
@@ -38,8 +39,8 @@ struct SettingsValues {
 class Settings {
 public:
     static constexpr std::string_view FileName = "settings.txt";
-    static constexpr std::string_view DamagedSuffix = ".damaged";
-    static constexpr std::string_view Header = "# tavrune-blocks settings v1";
+    // "# <product slug> settings v1"
+    static std::string Header();
     static constexpr std::string_view BindPrefix = "bind.";
     static constexpr std::string_view DamagedLine = "Settings file damaged, defaults in use: ";
 
