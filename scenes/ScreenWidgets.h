@@ -24,6 +24,8 @@ inline constexpr engine::Color Secondary{96, 140, 230, 255};
 // A deeper blue for a control whose label is small (a short button): white reads at 4.5 : 1 on it.
 inline constexpr engine::Color SecondaryDeep{64, 100, 200, 255};
 inline constexpr engine::Color Muted{150, 150, 175, 255};
+// A grey for live controls of lesser weight: white labels read at 4.5 : 1 on it (they do not on Muted).
+inline constexpr engine::Color QuietControl{100, 100, 125, 255};
 inline constexpr engine::Color Danger{230, 96, 96, 255};
 // Gold and red as ink on the light cards: the bright ones above read at barely more than 1 : 1 there.
 inline constexpr engine::Color GoldInk{168, 98, 0, 255};

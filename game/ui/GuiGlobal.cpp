@@ -10,7 +10,9 @@
 #include "game/core/NotificationCenter.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayNames.h"
+#include "game/play/TryLevel.h"
 #include "game/ui/Config.h"
+#include "game/ui/PanelSteps.h"
 #include "game/ui/ScreenNames.h"
 #include "game/ui/StoredProgress.h"
 
@@ -65,9 +67,16 @@ void GuiGlobal::Start() {
     center.AddObserver(*this, names::GameOver);
     center.AddObserver(*this, names::PauseGame);
     levelWinAtStart_ = progress::Read(progress::LevelWin);
-    // Next or Retry asked for a level's intro: it opens over the map that was just loaded.
+    // A try from the editor goes straight to the level's intro; its ways back lead to the editor.
+    // Otherwise Next or Retry may have asked for a level's intro: it opens over the fresh map.
     ScreenMemory& memory = ScreenMemory::Get();
-    if (memory.IntroOnLoad > 0) {
+    if (try_level::Active()) {
+        memory.IntroOnLoad = 0;
+        LevelSelect = try_level::TryNumber();
+        for (const engine::Ref<engine::GameObject>* panel : {&GuiWin, &GuiLose, &GuiPause})
+            LabelMapControlsForATry(*panel);
+        EnableGuiplay();
+    } else if (memory.IntroOnLoad > 0) {
         LevelSelect = memory.IntroOnLoad;
         memory.MapFocusLevel = memory.IntroOnLoad;
         memory.IntroOnLoad = 0;
