@@ -3,7 +3,7 @@
 
 #include "engine/automation/PathMatch.h"
 #include "engine/automation/SceneDump.h"
-#include "engine/automation/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

@@ -2,7 +2,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/core/Runtime.h"
 
-#include "engine/automation/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"

@@ -1,8 +1,6 @@
 // Atomic file writes and bounded reads of regular files, on POSIX calls whose every result is checked.
 #include "engine/store/FileIO.h"
 
-#include "engine/platform/Platform.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,18 @@
 #include <vector>
 
 namespace engine {
+
+namespace {
+using AfterWriteFn = void (*)();
+AfterWriteFn& AfterWrite() {
+    static AfterWriteFn afterWrite = nullptr;
+    return afterWrite;
+}
+} // namespace
+
+void SetAfterLastingWrite(void (*afterWrite)()) {
+    AfterWrite() = afterWrite;
+}
 
 namespace {
 
@@ -124,7 +134,7 @@ bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view by
         return false;
     }
     // Where the disk is not the end of the road (the browser's IndexedDB), the data moves on.
-    platform::PersistData();
+    if (AfterWrite()) AfterWrite()();
     return true;
 }
 
