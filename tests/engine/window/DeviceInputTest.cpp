@@ -3,7 +3,7 @@
 #include "tests/common/TestRuntime.h"
 
 #include "engine/core/Scene.h"
-#include "engine/input/DeviceInput.h"
+#include "engine/window/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/render/View.h"
 #include "engine/ui/Pointer.h"
