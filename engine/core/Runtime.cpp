@@ -523,7 +523,8 @@ void Runtime::Step(float frameSeconds) {
     hookList_.assign(hooks_.begin(), hooks_.end());
     for (FrameHook* hook : hookList_) {
         if (!HasHook(hook)) continue;
-        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "FrameEnded", [&] { hook->FrameEnded(); });
+        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "FrameEnded",
+                [&] { hook->FrameEnded(); });
     }
     CommitRemovals();
     inFrame_ = false;

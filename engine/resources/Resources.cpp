@@ -2,10 +2,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/core/Runtime.h"
 
-#include "engine/core/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
+#include "engine/core/Utf8.h"
 #include "engine/store/FileIO.h"
 
 #include <algorithm>
