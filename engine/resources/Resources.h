@@ -13,8 +13,9 @@ namespace engine {
 class Resources {
 public:
     // The application data directory ($XDG_DATA_HOME/<product slug>, by default
-    // ~/.local/share/<product slug>, or the --data-dir option); created with
-    // <product data folder>/Resources/Levels/.
+    // ~/.local/share/<product slug>, the home folder from HOME or else the password database, or the
+    // --data-dir option); created with <product data folder>/Resources/Levels/. DefaultDataDirectory
+    // throws EngineError when there is no home folder to be found.
     void SetDataDirectory(const std::string& dir);
     const std::string& DataDirectory() const { return dataDir_; }
     static std::string DefaultDataDirectory();
