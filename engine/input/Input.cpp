@@ -1,5 +1,8 @@
 // Mapping of keys and sources onto the game's virtual button and axis.
 #include "engine/input/Input.h"
+#include "engine/core/Runtime.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +13,26 @@ std::string Input::Normalize(std::string_view name) {
     std::string out(name);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
+}
+
+bool Input::IsKeyName(std::string_view name) {
+    if (name.empty()) return false;
+    // The controller's buttons and stick directions as the device layer feeds them.
+    static constexpr std::string_view ControllerKeys[] = {
+        "gamepada",    "gamepadb",   "gamepadx",    "gamepady",    "gamepadstart",
+        "gamepadback", "gamepadup",  "gamepaddown", "gamepadleft", "gamepadright",
+        "stickleft",   "stickright", "stickup",     "stickdown"};
+    const std::string lower = Normalize(name);
+    for (std::string_view key : ControllerKeys)
+        if (lower == key) return true;
+    return SDL_GetKeyFromName(lower.c_str()) != SDLK_UNKNOWN;
+}
+
+std::string Input::KeyLabel(std::string_view name) {
+    const std::string copy(name);
+    const SDL_Keycode code = SDL_GetKeyFromName(copy.c_str());
+    const char* shown = code == SDLK_UNKNOWN ? nullptr : SDL_GetKeyName(code);
+    return shown && *shown ? std::string(shown) : copy;
 }
 
 bool Input::PlayOpen() const {
@@ -174,6 +197,19 @@ void Input::ReleaseAll() {
     releaseAfterFrame_.clear();
     axisSources_.clear();
     buttonSources_.clear();
+}
+
+Input& Runtime::MakeInput() {
+    // The input lets go of tapped keys at the end of every frame.
+    struct FrameEnd final : FrameHook {
+        Input input;
+        void FrameEnded() override { input.FrameEnded(); }
+    };
+    auto made = std::make_shared<FrameEnd>();
+    input_ = &made->input;
+    AddHook(made.get());
+    Keep(made);
+    return *input_;
 }
 
 } // namespace engine

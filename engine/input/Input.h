@@ -22,6 +22,13 @@ public:
     // Held state of a key by its game name: "escape", "space", "left", ... (case-insensitive).
     bool GetKey(std::string_view name) const;
 
+    // Whether a name (any case) is one a key or a controller button is fed by: "Space", "Left
+    // Shift", "GamepadA", "StickLeft", ... (settings files name bound keys this way).
+    static bool IsKeyName(std::string_view name);
+    // A keyboard key's name as the keyboard reads it ("space" -> "Space", "left shift" -> "Left
+    // Shift"); other names come back as they are.
+    static std::string KeyLabel(std::string_view name);
+
     // --- Actions ---
     // The game names its actions ("launch", "steer-left", ...) and binds keys to them (normalized
     // names, keyboard keys and controller buttons alike); the virtual button and the axis can be read

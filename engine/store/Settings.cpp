@@ -3,10 +3,9 @@
 
 #include "engine/core/Product.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/DeviceInput.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/FileIO.h"
 
@@ -94,7 +93,7 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
                 std::string name(one);
                 std::transform(name.begin(), name.end(), name.begin(),
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                ok = DeviceInput::IsKeyName(name) && name == one &&
+                ok = Input::IsKeyName(name) && name == one &&
                      std::find(keys.begin(), keys.end(), name) == keys.end();
                 keys.push_back(std::move(name));
                 if (comma == std::string_view::npos) break;
@@ -188,12 +187,19 @@ void Settings::Set(const SettingsValues& values) {
     if (!WriteFileAtomic(FilePath(), Format(values_), error)) Log::Warning("Settings not written: " + error);
 }
 
+namespace {
+Settings::Follower& GivenFollower() {
+    static Settings::Follower follower = nullptr;
+    return follower;
+}
+} // namespace
+
+void Settings::SetFollower(Follower follower) {
+    GivenFollower() = follower;
+}
+
 void Settings::Apply() const {
-    Audio* audio = Runtime::Get().FindService<Audio>();
-    if (!audio) return;
-    audio->SetMuted(values_.muted);
-    audio->SetGroupVolume(Audio::Group::Music, values_.musicVolume / 100.0f);
-    audio->SetGroupVolume(Audio::Group::Effects, values_.effectsVolume / 100.0f);
+    if (GivenFollower()) GivenFollower()(values_);
 }
 
 } // namespace engine

@@ -2,7 +2,6 @@
 #include "game/ui/Controls.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Focus.h"
 
@@ -86,7 +85,7 @@ std::string KeyName(std::string_view key) {
     };
     for (const auto& [name, shown] : pads)
         if (name == key) return std::string(shown);
-    return engine::DeviceInput::KeyLabel(key);
+    return engine::Input::KeyLabel(key);
 }
 
 std::string KeysText(std::string_view id, bool pad) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/play/PlayScreen.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ struct ScreenMemory {
     static ScreenMemory& Get();
 };
 
-class GuiGlobal : public engine::ComponentT<GuiGlobal> {
+class GuiGlobal : public engine::ComponentT<GuiGlobal>, public PlayScreen {
 public:
     static constexpr std::string_view ClassName = "GuiGlobal";
 
@@ -74,6 +75,10 @@ public:
     int32_t LevelEditorValue() const { return LevelEditorNum; }
     // The stored highest open level as this scene load found it: a win that opened one shows above it.
     int32_t LevelWinAtStart() const { return levelWinAtStart_; }
+
+    // What the play controller reads and does.
+    int32_t ChosenLevel() const override { return LevelSelect; }
+    void HideRewardPanel() override;
 
     static const engine::MethodTable<GuiGlobal> Methods;
 };

@@ -4,8 +4,8 @@
 // just opened.
 #include "engine/ads/AdsClient.h"
 #include "engine/automation/SceneDump.h"
-#include "engine/input/DeviceInput.h"
 #include "engine/ui/Focus.h"
+#include "engine/window/DeviceInput.h"
 #include "game/play/GameManager.h"
 #include "scenes/GameScene.h"
 #include "tests/common/CaseName.h"

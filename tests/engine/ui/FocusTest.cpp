@@ -5,10 +5,10 @@
 #include "tests/common/TestRuntime.h"
 
 #include "engine/core/Scene.h"
-#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
+#include "engine/window/DeviceInput.h"
 
 #include <string>
 #include <vector>

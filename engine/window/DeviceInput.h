@@ -58,13 +58,6 @@ public:
     using DragAxis = std::function<std::optional<float>(Vec2 world)>;
     static void SetDragAxis(DragAxis axis);
 
-    // Whether a name (any case) is one a key or a controller button is fed to the input by: "Space",
-    // "Left Shift", "GamepadA", "StickLeft", ... (settings files name bound keys this way).
-    static bool IsKeyName(std::string_view name);
-    // A keyboard key's name as the keyboard reads it ("space" -> "Space", "left shift" -> "Left
-    // Shift"); other names come back as they are.
-    static std::string KeyLabel(std::string_view name);
-
     // How far a stick must lean (share of its range) to count.
     static constexpr float StickDeadZone = 0.35f;
 

@@ -1,5 +1,5 @@
 // Translation of SDL device events into engine input, pointer presses and typing.
-#include "engine/input/DeviceInput.h"
+#include "engine/window/DeviceInput.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -60,25 +60,6 @@ Input& In() {
 }
 
 } // namespace
-
-bool DeviceInput::IsKeyName(std::string_view name) {
-    if (name.empty()) return false;
-    for (const char* key : ControllerKeys)
-        if (name.size() == std::strlen(key) && std::equal(name.begin(), name.end(), key, [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            }))
-            return true;
-    const std::string copy(name);
-    return SDL_GetKeyFromName(copy.c_str()) != SDLK_UNKNOWN;
-}
-
-std::string DeviceInput::KeyLabel(std::string_view name) {
-    const std::string copy(name);
-    const SDL_Keycode code = SDL_GetKeyFromName(copy.c_str());
-    const char* shown = code == SDLK_UNKNOWN ? nullptr : SDL_GetKeyName(code);
-    return shown && *shown ? std::string(shown) : copy;
-}
 
 DeviceInput::~DeviceInput() {
     for (auto& [id, controller] : controllers_)
