@@ -1,10 +1,11 @@
 // Resource lookup (user folder first, shipped resources second) and plain file output.
 #include "engine/resources/Resources.h"
+#include "engine/core/Runtime.h"
 
-#include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
+#include "engine/core/Utf8.h"
 #include "engine/store/FileIO.h"
 
 #include <algorithm>
@@ -199,6 +200,13 @@ bool Resources::MakeDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+Resources& Runtime::MakeResources() {
+    auto made = std::make_shared<Resources>();
+    resources_ = made.get();
+    Keep(made);
+    return *resources_;
 }
 
 } // namespace engine

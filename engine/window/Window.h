@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/input/DeviceInput.h"
+#include "engine/window/DeviceInput.h"
 
 #include <cstdint>
 #include <functional>
