@@ -147,7 +147,8 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, st
 Resources::UserText Resources::ReadUserText(std::string_view resourcePath) const {
     UserText out;
     if (!SafeResourcePath(resourcePath) || dataDir_.empty()) return out;
-    const fs::path user = fs::path(dataDir_) / "Tavrune" / "Resources" / (std::string(resourcePath) + ".txt");
+    const fs::path user =
+        fs::path(dataDir_) / Product().dataFolder / "Resources" / (std::string(resourcePath) + ".txt");
     out.file = user.string();
     std::error_code ec;
     // A dangling link or a folder of that name is still the user's: it is reported, never replaced
