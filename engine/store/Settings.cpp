@@ -3,13 +3,14 @@
 
 #include "engine/core/Product.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/FileIO.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <set>
 #include <system_error>
@@ -80,7 +81,26 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
         }
         int number = 0;
         bool ok = false;
-        if (key == "music") {
+        if (key.substr(0, BindPrefix.size()) == BindPrefix) {
+            const std::string_view action = key.substr(BindPrefix.size());
+            ok = !action.empty() && std::all_of(action.begin(), action.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+            });
+            std::vector<std::string> keys;
+            for (std::string_view rest = value; ok;) {
+                const size_t comma = rest.find(',');
+                const std::string_view one = Trim(rest.substr(0, comma));
+                std::string name(one);
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                ok = Input::IsKeyName(name) && name == one &&
+                     std::find(keys.begin(), keys.end(), name) == keys.end();
+                keys.push_back(std::move(name));
+                if (comma == std::string_view::npos) break;
+                rest = rest.substr(comma + 1);
+            }
+            if (ok) values.bindings[std::string(action)] = std::move(keys);
+        } else if (key == "music") {
             ok = ReadInt(value, 0, 100, values.musicVolume);
         } else if (key == "effects") {
             ok = ReadInt(value, 0, 100, values.effectsVolume);
@@ -112,6 +132,11 @@ std::string Settings::Format(const SettingsValues& values) {
     text += "\nmute=" + std::string(values.muted ? "1" : "0");
     text += "\nfullscreen=" + std::string(values.fullscreen ? "1" : "0");
     text += "\nvibration=" + std::string(values.vibration ? "1" : "0");
+    for (const auto& [action, keys] : values.bindings) {
+        text += "\n" + std::string(BindPrefix) + action + "=";
+        for (size_t i = 0; i < keys.size(); ++i)
+            text += (i ? "," : "") + keys[i];
+    }
     text += "\n";
     return text;
 }
@@ -166,12 +191,19 @@ void Settings::Set(const SettingsValues& values) {
     if (!WriteFileAtomic(FilePath(), Format(values_), error)) Log::Warning("Settings not written: " + error);
 }
 
+namespace {
+Settings::Follower& GivenFollower() {
+    static Settings::Follower follower = nullptr;
+    return follower;
+}
+} // namespace
+
+void Settings::SetFollower(Follower follower) {
+    GivenFollower() = follower;
+}
+
 void Settings::Apply() const {
-    Audio* audio = Runtime::Get().FindService<Audio>();
-    if (!audio) return;
-    audio->SetMuted(values_.muted);
-    audio->SetGroupVolume(Audio::Group::Music, values_.musicVolume / 100.0f);
-    audio->SetGroupVolume(Audio::Group::Effects, values_.effectsVolume / 100.0f);
+    if (GivenFollower()) GivenFollower()(values_);
 }
 
 } // namespace engine

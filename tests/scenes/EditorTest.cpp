@@ -4,10 +4,10 @@
 // banner that leaves every control of the editor free.
 #include "engine/ads/AdOverlay.h"
 #include "engine/automation/Script.h"
-#include "engine/input/DeviceInput.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Focus.h"
+#include "engine/window/DeviceInput.h"
 #include "game/editor/Level_Editor.h"
 #include "game/levels/LevelText.h"
 #include "game/play/GameManager.h"
@@ -299,7 +299,8 @@ TEST_F(MakersRoad, NewNumberPaintSaveTryLoseAndBackWithTheSameGrid) {
     LaunchAndLetGo();
     ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
     StopSteering();
-    Frames(1);
+    // The panel opened by itself: a key press is taken only after a moment.
+    Frames(40);
     engine::GameObject* map = ui_test::FindPath("GuiLose/ButtonMap");
     ASSERT_TRUE(map);
     EXPECT_EQ(map->GetComponent<engine::Button>()->label, "Editor");
