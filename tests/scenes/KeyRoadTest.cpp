@@ -275,7 +275,7 @@ TEST_F(KeyRoadTest, TheOptionsAreSetWithKeysAndKeptAcrossARestart) {
     Do(keyboard, Action::Back);
     EXPECT_FALSE(Shown("Options"));
     EXPECT_FALSE(runtime().QuitRequested()) << "the Escape that closed the options does not quit";
-    const engine::SettingsValues chosen{70, 100, true, true, {}};
+    const engine::SettingsValues chosen{70, 100, true, true, true, {}};
     EXPECT_EQ(runtime().Service<engine::Settings>().Values(), chosen);
 
     // A restart on the same data folder.

@@ -70,7 +70,7 @@ TEST_F(SettingsTest, ChoicesAreKeptAcrossARestart) {
 
 TEST_F(SettingsTest, ValuesOutsideTheirRangeAreClampedWhenSet) {
     Settings settings;
-    settings.Set({-20, 150, false, false, {}});
+    settings.Set({-20, 150, false, false, true, {}});
     EXPECT_EQ(settings.Values().musicVolume, 0);
     EXPECT_EQ(settings.Values().effectsVolume, 100);
 }
