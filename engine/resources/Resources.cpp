@@ -111,10 +111,6 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, st
     return std::nullopt;
 }
 
-std::string Resources::ShippedFile(std::string_view relativePath) const {
-    return (fs::path(shippedDir_) / std::string(relativePath)).string();
-}
-
 void Resources::WriteTextFile(const std::string& path, std::string_view text) {
     std::string error;
     if (!WriteFileAtomic(path, text, error)) throw EngineError(error);

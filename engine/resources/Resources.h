@@ -28,8 +28,6 @@ public:
     std::optional<std::string> LoadText(std::string_view resourcePath, std::string* file = nullptr) const;
     // The file a resource path resolves to, if any.
     std::optional<std::string> Locate(std::string_view resourcePath) const;
-    // A binary asset shipped with the game (fonts), by relative path.
-    std::string ShippedFile(std::string_view relativePath) const;
 
     // Creates or replaces a file atomically (WriteFileAtomic): on failure the old file stays as it
     // was. The directory is not created. Throws EngineError naming the file and the reason.

@@ -160,12 +160,6 @@ GameObject* FocusNavigator::Focused() {
     return focused_.lock().get();
 }
 
-void FocusNavigator::SetFocus(GameObject* object) {
-    Settle();
-    if (object && !CanTakeFocus(*object)) return;
-    Focus(object, true);
-}
-
 void FocusNavigator::Move(Direction direction) {
     GameObject* from = Focused();
     std::vector<GameObject*> candidates = Candidates();

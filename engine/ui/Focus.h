@@ -43,7 +43,6 @@ public:
     // Whether the focus highlight shows: after keys or a controller moved or used it, not after the
     // pointer.
     bool FocusVisible() const { return visible_; }
-    void SetFocus(GameObject* object);
     void Move(Direction direction);
     void Next(int step); // Tab order: scene order, wrapping
     void Activate();

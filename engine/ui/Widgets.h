@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <string>
@@ -155,7 +156,6 @@ private:
 };
 
 // Any change to a widget that needs a redraw bumps this counter.
-uint64_t WidgetChangeCounter();
 void NoteWidgetChange();
 
 } // namespace engine
