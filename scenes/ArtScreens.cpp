@@ -194,8 +194,9 @@ void RegisterScreenArt() {
     });
     auto icon = [&add](std::string name, Color palette, float faceAlpha,
                        std::function<float(P, P, float)> shape) {
-        add(std::move(name), palette,
-            [faceAlpha, shape](Raster& r, C4 b, bool) { PaintIconOnFace(r, b, faceAlpha, shape); });
+        add(std::move(name), palette, [faceAlpha, shape = std::move(shape)](Raster& r, C4 b, bool) {
+            PaintIconOnFace(r, b, faceAlpha, shape);
+        });
     };
     icon("ArrowLeft", {255, 255, 255, 255}, 0.22f,
          [](P p, P c, float rad) { return ArrowIcon(p, c, rad, -1, 0); });

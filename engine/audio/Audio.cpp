@@ -52,6 +52,7 @@ constexpr std::string_view NoChannel = "Audio: every channel plays a looping sou
 // plays: with the decoders and the synthesiser it links (some thirty libraries) it cost about 10 ms
 // of loading before the window could open. The browser build links it.
 struct MixerCalls {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is a member's name, which takes no parentheses
 #define TAVRUNE_MIXER_CALL(name) decltype(&::Mix_##name) name = nullptr;
     TAVRUNE_MIXER_CALLS(TAVRUNE_MIXER_CALL)
 #undef TAVRUNE_MIXER_CALL

@@ -128,7 +128,7 @@ public:
 protected:
     Component() = default;
     // A copy belongs to no object and has not been created or started.
-    Component(const Component&) : std::enable_shared_from_this<Component>() {}
+    Component(const Component& other) : std::enable_shared_from_this<Component>(other) {}
     Component& operator=(const Component&) = delete;
 
 private:

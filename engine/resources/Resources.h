@@ -24,8 +24,8 @@ public:
     // The text of a text resource, or nothing when there is none. A copy that cannot be read or is not
     // UTF-8 text (NUL bytes, broken sequences) is logged and skipped; a leading byte-order mark is
     // dropped. A path that is absolute or holds "." or ".." steps is refused (logged).
-    // `file`, when given, is set to the file the text came from.
-    std::optional<std::string> LoadText(std::string_view resourcePath, std::string* file = nullptr) const;
+    // `from`, when given, is set to the file the text came from.
+    std::optional<std::string> LoadText(std::string_view resourcePath, std::string* from = nullptr) const;
     // The file a resource path resolves to, if any.
     std::optional<std::string> Locate(std::string_view resourcePath) const;
 

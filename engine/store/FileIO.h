@@ -19,7 +19,7 @@
 
 namespace engine {
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view bytes, std::string& error);
 
 bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                      std::string& error);
