@@ -1,6 +1,8 @@
 // Start-up, the frame loops (headless and windowed) and a clean exit.
 #include "engine/automation/Application.h"
 
+#include "engine/core/Product.h"
+
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -73,7 +75,7 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
-    // An installed game reads <prefix>/share/tavrune-blocks; a build reads the source tree's resources;
+    // An installed game reads <prefix>/share/<product slug>; a build reads the source tree's resources;
     // the browser its preloaded copy.
     const std::string shipped = platform::ShippedResourceDirectory();
     runtime.GetResources().SetShippedDirectory(shipped);
@@ -87,7 +89,8 @@ void Application::PrepareRuntime(const EngineOptions& options) {
 }
 
 int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
-    const std::string program = argc > 0 ? argv[0] : "tavrune-blocks";
+    if (hooks.product) SetProduct(*hooks.product);
+    const std::string program = argc > 0 ? argv[0] : Product().slug;
     EngineOptions options;
     try {
         options = ParseOptions(argc, argv);
@@ -108,6 +111,7 @@ int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
 }
 
 int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks) {
+    if (hooks.product) SetProduct(*hooks.product);
     if (options.headless && options.frames < 0 && options.scriptPath.empty()) {
         std::cerr << "--headless needs --frames N or --script FILE, so that the run ends\n";
         return ExitBadInput;

@@ -4,14 +4,19 @@
 
 #include "engine/automation/Options.h"
 #include "engine/automation/Script.h"
+#include "engine/core/Product.h"
 #include "engine/core/Runtime.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 struct ApplicationHooks {
+    // The product's names (files, folders, messages), set before anything else happens; without them
+    // the names already set stand.
+    std::optional<ProductNames> product;
     // Registers the game's scenes and templates.
     std::function<void(Runtime&)> registerContent;
     // What --version prints: the game's name and version, one line.

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -34,6 +35,10 @@ std::string Describe(const GameObject* object, std::string_view component, std::
     return where;
 }
 } // namespace
+
+std::string Runtime::LogFileName() {
+    return Product().slug + ".log";
+}
 
 Runtime::Runtime()
     : scene_(std::make_unique<Scene>()), input_(std::make_unique<Input>()),
@@ -99,7 +104,7 @@ void Runtime::UseDataDirectory(const std::string& dir) {
         }
     }
     resources_->SetDataDirectory(dir);
-    const std::string logPath = dir + "/" + std::string(LogFileName);
+    const std::string logPath = dir + "/" + LogFileName();
     // Keep the log from growing without end: past a size, the old one becomes the previous log.
     std::error_code ec;
     const auto size = std::filesystem::file_size(logPath, ec);

@@ -4,8 +4,11 @@
 #include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/store/FileIO.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +21,14 @@ namespace fs = std::filesystem;
 std::string Resources::DefaultDataDirectory() {
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/tavrune-blocks";
+        return std::string(xdg) + "/" + Product().slug;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/tavrune-blocks";
-    return "./tavrune-data";
+        return std::string(home) + "/.local/share/" + Product().slug;
+    // No home at all: a folder here, named after the data folder.
+    std::string local = Product().dataFolder;
+    std::transform(local.begin(), local.end(), local.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "./" + local + "-data";
 }
 
 void Resources::SetDataDirectory(const std::string& dir) {
@@ -32,8 +39,8 @@ void Resources::SetDataDirectory(const std::string& dir) {
         return;
     }
     dataDir_ = dir;
-    if (!MakeDirectories(dir + "/Tavrune/Resources/Levels"))
-        Log::Error("Could not create the data directory " + dir + "/Tavrune/Resources/Levels");
+    const std::string levels = dir + "/" + Product().dataFolder + "/Resources/Levels";
+    if (!MakeDirectories(levels)) Log::Error("Could not create the data directory " + levels);
 }
 
 namespace {
@@ -76,7 +83,7 @@ std::vector<std::string> Resources::Candidates(std::string_view resourcePath) co
     const std::string file = std::string(resourcePath) + ".txt";
     std::error_code ec;
     if (!dataDir_.empty()) {
-        fs::path user = fs::path(dataDir_) / "Tavrune" / "Resources" / file;
+        fs::path user = fs::path(dataDir_) / Product().dataFolder / "Resources" / file;
         if (fs::is_regular_file(user, ec)) out.push_back(user.string());
     }
     if (!shippedDir_.empty()) {

@@ -1,6 +1,8 @@
 // flock on a lock file in the data folder.
 #include "engine/store/FolderLock.h"
 
+#include "engine/core/Product.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,12 +12,16 @@
 
 namespace engine {
 
+std::string FolderLock::FileName() {
+    return Product().slug + ".lock";
+}
+
 void FolderLock::Acquire(const std::string& folder) {
     if (Held() && folder == folder_) return;
     Release();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string path = (std::filesystem::path(folder) / FileName).string();
+    const std::string path = (std::filesystem::path(folder) / FileName()).string();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         throw EngineError("cannot make the lock file " + path +

@@ -1,4 +1,4 @@
-// The running game's hold on its data folder: an exclusive flock on "tavrune-blocks.lock" inside it,
+// The running game's hold on its data folder: an exclusive flock on "<product slug>.lock" inside it,
 // kept for the whole run and released by the system when the process ends, however it ends. A second
 // copy of the game on the same folder would otherwise interleave its flushes with the first one's.
 #pragma once
@@ -18,7 +18,8 @@ public:
 
 class FolderLock {
 public:
-    static constexpr std::string_view FileName = "tavrune-blocks.lock";
+    // "<product slug>.lock"
+    static std::string FileName();
 
     FolderLock() = default;
     ~FolderLock() { Release(); }

@@ -1,6 +1,8 @@
 // Preference store: parse, serialize, atomic flush, corrupt-file recovery.
 #include "engine/store/Preferences.h"
 
+#include "engine/core/Product.h"
+
 #include "engine/core/Log.h"
 #include "engine/store/FileIO.h"
 
@@ -10,7 +12,9 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kHeader = "# tavrune-blocks preferences v1";
+std::string Header() {
+    return "# " + Product().slug + " preferences v1";
+}
 
 bool ValidKey(std::string_view key) {
     return !key.empty() && key.find_first_of(std::string_view("=\n\r\0", 4)) == std::string_view::npos;
@@ -31,7 +35,7 @@ bool Preferences::Parse(std::string_view text, std::map<std::string, int32_t, st
         // A file passed through an editor that ends lines with "\r\n" still reads the same.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!sawHeader) {
-            if (line != kHeader) return false;
+            if (line != Header()) return false;
             sawHeader = true;
             continue;
         }
@@ -50,7 +54,7 @@ bool Preferences::Parse(std::string_view text, std::map<std::string, int32_t, st
 }
 
 std::string Preferences::Serialize(const std::map<std::string, int32_t, std::less<>>& values) {
-    std::string out(kHeader);
+    std::string out = Header();
     out += '\n';
     for (const auto& [key, value] : values) {
         out += key;

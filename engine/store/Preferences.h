@@ -3,7 +3,7 @@
 // rename, sync of the folder), so a crash leaves the old or the new values, never a torn file.
 //
 // File format ("prefs.txt"): UTF-8 text, one "key=value" line per key ("\n" endings), the first line
-// "# tavrune-blocks preferences v1". Keys never contain '=', a line break or a NUL byte. A leftover
+// "# <product slug> preferences v1". Keys never contain '=', a line break or a NUL byte. A leftover
 // "<path>.tmp-XXXXXX" is what an interrupted flush leaves; it is never read.
 #pragma once
 

@@ -1,6 +1,8 @@
 // The settings file: reading, the damaged-file rule, the atomic write, and the push to the sound.
 #include "engine/store/Settings.h"
 
+#include "engine/core/Product.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +15,10 @@
 #include <system_error>
 
 namespace engine {
+
+std::string Settings::Header() {
+    return "# " + Product().slug + " settings v1";
+}
 
 namespace {
 
@@ -54,8 +60,8 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (first) {
             first = false;
-            if (line != Header) {
-                error = "the first line is not \"" + std::string(Header) + "\"";
+            if (line != Header()) {
+                error = "the first line is not \"" + Header() + "\"";
                 return std::nullopt;
             }
             continue;
@@ -97,7 +103,7 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
 }
 
 std::string Settings::Format(const SettingsValues& values) {
-    std::string text(Header);
+    std::string text = Header();
     text += "\nmusic=" + std::to_string(values.musicVolume);
     text += "\neffects=" + std::to_string(values.effectsVolume);
     text += "\nmute=" + std::string(values.muted ? "1" : "0");

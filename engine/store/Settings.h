@@ -3,7 +3,7 @@
 // so they stay out of the preference store. The file is written atomically on every change.
 //
 // File "settings.txt", UTF-8, lines ended by "\n":
-//   # tavrune-blocks settings v1
+//   # <product slug> settings v1
 //   music=80          0 to 100
 //   effects=100       0 to 100
 //   mute=0            0 or 1
@@ -32,7 +32,8 @@ class Settings {
 public:
     static constexpr std::string_view FileName = "settings.txt";
     static constexpr std::string_view DamagedSuffix = ".damaged";
-    static constexpr std::string_view Header = "# tavrune-blocks settings v1";
+    // "# <product slug> settings v1"
+    static std::string Header();
     static constexpr std::string_view DamagedLine = "Settings file damaged, defaults in use: ";
 
     // Reads the file of the runtime's data directory (defaults when there is none).

@@ -19,7 +19,9 @@
 // killed flushes left.
 //
 //   crash_inject --game build/app/tavrune-blocks --kills 100 [--seed N] [--two-copies] [--work DIR]
+#include "engine/core/Product.h"
 #include "engine/store/Preferences.h"
+#include "scenes/Identity.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -450,6 +452,8 @@ int Main(int argc, char** argv) {
         std::cerr << "usage: crash_inject --game PATH [--kills N] [--seed N] [--two-copies] [--work DIR]\n";
         return 2;
     }
+    // The game's store is read as the game writes it.
+    engine::SetProduct(scenes::Product());
     try {
         return Run(s);
     } catch (const Failure& f) {
