@@ -6,7 +6,7 @@
 #   3. the format check
 #   4. the warnings-as-errors build and the rest of its tests (scenarios, the real executable, level
 #      checks, docs, crash injection, fuzz replays, the package's prefix install)
-#   5. clang-tidy over the sources (scripts/tidy.sh)
+#   5. clang-tidy over the game's sources (scripts/tidy.sh --sources)
 #   6. a short soak run
 #   7. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #   8. the fuzz targets for a minute each
@@ -45,8 +45,9 @@ ci() {
   ctest --test-dir build-ci --output-on-failure -j "$jobs" --label-exclude quick
 }
 
-# The checks of .clang-tidy over every source of the build-ci tree.
-tidy() { bash scripts/tidy.sh build-ci "$jobs"; }
+# The checks of .clang-tidy over the game's own sources (the tests too take twice as long again:
+# scripts/tidy.sh build-ci without --sources runs them all).
+tidy() { bash scripts/tidy.sh build-ci "$jobs" --sources; }
 
 # A short soak of the whole game: two rounds of every level with editor visits (the first is warm-up).
 soak() { build-ci/bench/soak_bench --frames 400000; }

@@ -6,6 +6,8 @@
 #   bash scripts/tidy.sh [BUILD_DIR] [JOBS]               every source in the build
 #   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --changed REF  only the .cpp files changed since REF
 #                                                          (git diff REF), the quick way before a commit
+#   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --sources      the game's own sources (engine, game, scenes,
+#                                                          app, tools), not the tests and benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-ci}
@@ -32,6 +34,9 @@ fi
 
 root=$(pwd)
 files="$root/(engine|game|scenes|app|tools|tests|bench)/.*\\.cpp\$"
+if [ "${1:-}" = "--sources" ]; then
+  files="$root/(engine|game|scenes|app|tools)/.*\\.cpp\$"
+fi
 if [ "${1:-}" = "--changed" ]; then
   [ $# -ge 2 ] || { echo "tidy: --changed needs a git revision" >&2; exit 2; }
   mapfile -t changed < <(git diff --name-only --diff-filter=d "$2" -- '*.cpp')
