@@ -54,6 +54,6 @@ if "$runner" -p "$build" -j "$jobs" -quiet "$files" > "$build/tidy.log" 2>&1; th
 fi
 # The findings, without the counts of what was suppressed in system headers.
 grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^clang-tidy-14 |^Error while processing' \
-  "$build/tidy.log" >&2 || true
+  "$build/tidy.log" | sed 's/\x1b\[[0-9;]*m//g' >&2 || true
 echo "tidy: the checks of .clang-tidy fired (the whole output is in $build/tidy.log)" >&2
 exit 1

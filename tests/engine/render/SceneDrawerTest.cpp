@@ -507,10 +507,13 @@ TEST_F(SceneDrawerTest, ABurstOfSparksIsDrawnInFewPlacesAndNotWhole) {
     for (int frame = 0; frame < 6; ++frame) {
         // Forty sparks far apart appear at once, move once and go.
         if (frame == 2)
-            for (int i = 0; i < 40; ++i)
+            for (int i = 0; i < 40; ++i) {
+                const int row = i / 8, column = i % 8;
                 sparks.push_back(&AddBox(
-                    scene, "Spark", {-8.0f + (i % 8) * 2.2f, -8.0f + static_cast<float>(i / 8) * 3.0f, 0},
+                    scene, "Spark",
+                    {-8.0f + static_cast<float>(column) * 2.2f, -8.0f + static_cast<float>(row) * 3.0f, 0},
                     {0.3f, 0.3f}, Material("Spark"), 40));
+            }
         if (frame == 3)
             for (GameObject* spark : sparks)
                 spark->SetPosition(spark->Position() + Vec3{0.2f, 0.2f, 0});
