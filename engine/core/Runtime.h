@@ -83,6 +83,8 @@ public:
     // MaxLogBytes the old one is kept as
     // "<name>.old") and opens the preference store PreferencesFileName there.
     void UseDataDirectory(const std::string& dir);
+    // True while this run holds its data folder (false where the folder could not be locked).
+    bool HoldsDataDirectory() const;
     static std::string LogFileName(); // "<product slug>.log"
     static constexpr std::string_view PreferencesFileName = "prefs.txt";
     static constexpr std::uintmax_t MaxLogBytes = 1u << 20;

@@ -13,8 +13,9 @@ namespace engine {
 class Resources {
 public:
     // The application data directory ($XDG_DATA_HOME/<product slug>, by default
-    // ~/.local/share/<product slug>, or the --data-dir option); created with
-    // <product data folder>/Resources/Levels/.
+    // ~/.local/share/<product slug>, the home folder from HOME or else the password database, or the
+    // --data-dir option); created with <product data folder>/Resources/Levels/. DefaultDataDirectory
+    // throws EngineError when there is no home folder to be found.
     void SetDataDirectory(const std::string& dir);
     const std::string& DataDirectory() const { return dataDir_; }
     static std::string DefaultDataDirectory();
@@ -27,8 +28,23 @@ public:
     // dropped. A path that is absolute or holds "." or ".." steps is refused (logged).
     // `from`, when given, is set to the file the text came from.
     std::optional<std::string> LoadText(std::string_view resourcePath, std::string* from = nullptr) const;
+    // The user's copy of a resource path, as the editor keeps it, read without falling back on the
+    // shipped one: a user copy that exists but cannot be read as text (not a regular file, too big,
+    // not UTF-8) is reported as damaged with the reason, and is left as it is.
+    struct UserText {
+        enum class Kind { None, Text, Damaged };
+        Kind kind = Kind::None;
+        std::string text;
+        std::string file;
+        std::string reason;
+    };
+    UserText ReadUserText(std::string_view resourcePath) const;
+    // Whether the shipped resources hold a text at that path.
+    bool IsShipped(std::string_view resourcePath) const;
     // The file a resource path resolves to, if any.
     std::optional<std::string> Locate(std::string_view resourcePath) const;
+    // A binary asset shipped with the game (fonts), by relative path.
+    std::string ShippedFile(std::string_view relativePath) const;
 
     // Creates or replaces a file atomically (WriteFileAtomic): on failure the old file stays as it
     // was. The directory is not created. Throws EngineError naming the file and the reason.

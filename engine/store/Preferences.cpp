@@ -83,13 +83,8 @@ void Preferences::Open(const std::string& path) {
         readError = "its text is not a preference store";
     }
 
-    // Keep the damaged file for the player's sake; start from defaults.
-    std::string aside;
-    for (int n = 1;; ++n) {
-        aside = path + ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(aside, ec) && !ec) break;
-        if (ec) break;
-    }
+    // Keep the damaged file for the player's sake, under a name of its own; start from defaults.
+    const std::string aside = DamagedCopyName(path).string();
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         // Could not move it: keep a copy instead, and when even that fails never write over it.
@@ -102,11 +97,12 @@ void Preferences::Open(const std::string& path) {
                        "); starting from defaults and leaving the file untouched");
         } else {
             Log::Error("The preference store " + path + " was unreadable (" + readError +
-                       "); a copy was kept as " + aside + " and the game starts from defaults");
+                       "); a copy was kept as " + aside + " and the game starts from defaults" +
+                       DescribeRemoved(PruneDamagedCopies(path)));
         }
     } else {
         Log::Error("The preference store " + path + " was unreadable (" + readError + "); it was moved to " +
-                   aside + " and the game starts from defaults");
+                   aside + " and the game starts from defaults" + DescribeRemoved(PruneDamagedCopies(path)));
     }
     values_.clear();
 }

@@ -18,7 +18,8 @@ class Preferences {
 public:
     Preferences() = default;
     // Reads the file at `path` (missing: empty store). A corrupt or unreadable file is logged, moved
-    // aside as "<path>.corrupt-<n>" (the first free n) so nothing is lost, and the store starts empty.
+    // aside as "<path>.damaged-YYYYMMDD-HHMMSS" (KeepDamagedCopy: the ten newest such copies are
+    // kept) so nothing is lost, and the store starts empty.
     // When it can be neither moved nor copied aside, the store never writes over it. Unflushed values
     // of a file opened before are flushed to it first.
     void Open(const std::string& path);

@@ -130,14 +130,20 @@ void Settings::Open(const std::filesystem::path& dir) {
         Apply();
         return;
     }
-    // Damaged: kept aside for a look, and the defaults written in its place.
-    std::filesystem::path aside = path;
-    aside += std::string(DamagedSuffix);
-    std::filesystem::remove(aside, ec);
-    std::filesystem::rename(path, aside, ec);
-    Log::Warning(
-        std::string(DamagedLine) + path.string() + ": " + error +
-        (ec ? " (it could not be moved aside: " + ec.message() + ")" : " (moved to " + aside.string() + ")"));
+    // Damaged: kept aside for a look under a name of its own, and the defaults written in its place.
+    std::string moveError;
+    std::vector<std::filesystem::path> removed;
+    const std::filesystem::path aside = KeepDamagedCopy(path, moveError, removed);
+    Log::Warning(std::string(DamagedLine) + path.string() + ": " + error +
+                 (aside.empty() ? " (it could not be moved aside: " + moveError + ")"
+                                : " (moved to " + aside.string() + ")") +
+                 DescribeRemoved(removed));
+    if (aside.empty()) {
+        // Still there: the defaults hold for this run, and the damaged file is not written over.
+        dir_.clear();
+        Apply();
+        return;
+    }
     std::string writeError;
     if (!WriteFileAtomic(path, Format(values_), writeError))
         Log::Warning("Settings not written: " + writeError);

@@ -9,8 +9,9 @@
 //   mute=0            0 or 1
 //   fullscreen=0      0 or 1
 // A file that cannot be read as such (a wrong first line, an unknown key, a value out of range, a
-// line twice, not a regular file) is damaged: it is logged, moved aside to "settings.txt.damaged"
-// and replaced by the defaults. A missing file means the defaults; it is written at the first change.
+// line twice, not a regular file) is damaged: it is logged, moved aside to
+// "settings.txt.damaged-YYYYMMDD-HHMMSS" (the ten newest such copies are kept) and replaced by the
+// defaults. A missing file means the defaults; it is written at the first change.
 #pragma once
 
 #include <filesystem>
@@ -31,7 +32,6 @@ struct SettingsValues {
 class Settings {
 public:
     static constexpr std::string_view FileName = "settings.txt";
-    static constexpr std::string_view DamagedSuffix = ".damaged";
     // "# <product slug> settings v1"
     static std::string Header();
     static constexpr std::string_view DamagedLine = "Settings file damaged, defaults in use: ";

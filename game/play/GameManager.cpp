@@ -11,6 +11,7 @@
 #include "game/play/Bus.h"
 #include "game/play/PlayNames.h"
 #include "game/play/ProgressKeys.h"
+#include "game/play/TryLevel.h"
 #include "game/ui/GuiGlobal.h"
 
 namespace game {
@@ -49,7 +50,11 @@ void GameManager::LoadArchive() {
     Post(*this, names::SoundButton);
     const std::string path = std::string(names::LevelsFolder) + std::to_string(NumroLevel.Value());
     std::string file;
-    const std::optional<std::string> text = engine::Runtime::Get().GetResources().LoadText(path, &file);
+    // A try plays the editor's level as it stands, saved or not.
+    const std::optional<std::string> text = try_level::Active()
+                                                ? std::optional<std::string>(try_level::TryText())
+                                                : engine::Runtime::Get().GetResources().LoadText(path, &file);
+    if (try_level::Active()) file = "the level being tried";
     if (!text) {
         engine::Log::Error("GameManager: no level text at \"" + path + "\"; the board stays empty");
         return;
@@ -95,6 +100,11 @@ void GameManager::AddScore(const engine::Notification& notificacion) {
 
 void GameManager::EndGame() {
     Won = true;
+    // A try is a rehearsal: no stars, score, win count or unlock is kept.
+    if (try_level::Active()) {
+        Post(*this, names::EndGame);
+        return;
+    }
     const int32_t level = NumroLevel;
     Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::Star1Level, level), Star1Select);
     Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::Star2Level, level), Star2Select);
@@ -103,7 +113,7 @@ void GameManager::EndGame() {
     if (Scores > Store().GetInt(scoreKey)) Store().SetInt(scoreKey, Scores);
     Post(*this, names::EndGame);
     if (LevelComplete <= 1) {
-        LevelWin = WrappingAdd(LevelWin, 1);
+        LevelWin = SaturatingAdd(LevelWin, 1);
         Store().SetInt(ProgressKeys::LevelWin, LevelWin);
         Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::LevelComplete, level), 2);
     }

@@ -3,6 +3,7 @@
 #include "game/ui/Config.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 
@@ -96,12 +97,28 @@ void Write(int32_t adsGoogleNum, int32_t levelEditorNum) {
 }
 
 std::optional<std::string> LoadResource() {
-    return engine::Runtime::Get().GetResources().LoadText(ResourcePath);
+    const engine::Resources& resources = engine::Runtime::Get().GetResources();
+    std::string file;
+    std::optional<std::string> text = resources.LoadText(ResourcePath, &file);
+    // An empty copy in the data folder sets nothing: the packaged one serves, and the log says why.
+    if (text && Trim(*text).empty() && !resources.DataDirectory().empty() &&
+        file.rfind(resources.DataDirectory(), 0) == 0) {
+        const std::string shipped = resources.ShippedFile(std::string(ResourcePath) + ".txt");
+        engine::Log::Warning("The configuration file " + file + " is empty; the packaged " + shipped +
+                             " is used instead");
+        text = engine::Resources::ReadFile(shipped);
+    }
+    return text;
 }
 
 void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>& onValue) {
     int lineNumber = 0;
     size_t begin = 0;
+    // Lines that are no setting are passed over, as the format says; the log names the first of them,
+    // so that junk written over or after the file does not go unseen.
+    int ignored = 0;
+    int firstIgnored = 0;
+    std::string_view firstIgnoredText;
     while (begin <= mapText.size()) {
         size_t end = mapText.find('\n', begin);
         if (end == std::string_view::npos) end = mapText.size();
@@ -112,9 +129,18 @@ void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>&
                 onValue(Switch::LevelEditor, ReadValue(piece, LevelEditorKey, lineNumber));
             if (piece.starts_with(AdsGoogleKey))
                 onValue(Switch::AdsGoogle, ReadValue(piece, AdsGoogleKey, lineNumber));
+            if (!piece.starts_with(LevelEditorKey) && !piece.starts_with(AdsGoogleKey) &&
+                !Trim(piece).empty() && ignored++ == 0) {
+                firstIgnored = lineNumber;
+                firstIgnoredText = Trim(piece).substr(0, 60);
+            }
         }
         begin = end + 1;
     }
+    if (ignored > 0)
+        engine::Log::Warning("CONFIG: " + std::to_string(ignored) + (ignored == 1 ? " line" : " lines") +
+                             " that hold no setting ignored (the first, line " +
+                             std::to_string(firstIgnored) + ": \"" + std::string(firstIgnoredText) + "\")");
 }
 
 std::string LoadOrCreate(const std::function<void()>& save) {

@@ -10,7 +10,9 @@
 #include "game/core/NotificationCenter.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayNames.h"
+#include "game/play/TryLevel.h"
 #include "game/ui/Config.h"
+#include "game/ui/PanelSteps.h"
 #include "game/ui/ScreenNames.h"
 
 namespace game {
@@ -59,6 +61,13 @@ void GuiGlobal::Start() {
     center.AddObserver(*this, names::EndGame);
     center.AddObserver(*this, names::GameOver);
     center.AddObserver(*this, names::PauseGame);
+    // A try from the editor goes straight to the level's intro; its ways back lead to the editor.
+    if (try_level::Active()) {
+        LevelSelect = try_level::TryNumber();
+        for (const engine::Ref<engine::GameObject>* panel : {&GuiWin, &GuiLose, &GuiPause})
+            LabelMapControlsForATry(*panel);
+        EnableGuiplay();
+    }
 }
 
 void GuiGlobal::OnDestroy() {
