@@ -522,6 +522,14 @@ void Runtime::RunDueInvokes() {
     }
 }
 
+std::optional<double> Runtime::SecondsToNextInvoke() const {
+    if (invokes_.empty()) return std::nullopt;
+    double due = invokes_.front().due;
+    for (const DelayedCall& call : invokes_)
+        due = std::min(due, call.due);
+    return std::max(0.0, due - gameTime_);
+}
+
 void Runtime::Step(float frameSeconds) {
     if (inFrame_) throw EngineError("a frame cannot be stepped from inside a frame");
     inFrame_ = true;

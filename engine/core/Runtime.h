@@ -121,6 +121,8 @@ public:
     // --- Delayed calls (game time) ---
     void Invoke(Component& component, std::string_view methodName, float delaySeconds);
     size_t PendingInvokes() const { return invokes_.size(); }
+    // Game time until the earliest delayed call is due (0 when one is due now); none when none waits.
+    std::optional<double> SecondsToNextInvoke() const;
 
     // --- The frame ---
     // One frame of `frameSeconds` (clamped to [0, Time::MaxFrameSeconds]; NaN counts as 0).
@@ -138,6 +140,12 @@ public:
     // Calls OnApplicationPause on every awake component of the scene (window focus lost or regained,
     // the application sent to or back from the background). Never from inside a frame.
     void BroadcastApplicationPause(bool paused);
+
+    // --- Frames driven by automation ---
+    // While a script or a driver feeds every frame, a window steps at the full frame rate even when
+    // nothing on screen changes (scripts count frames).
+    void SetDriven(bool driven) { driven_ = driven; }
+    bool Driven() const { return driven_; }
 
     // --- Quitting ---
     void RequestQuit() { quitRequested_ = true; }
@@ -221,6 +229,7 @@ private:
     uint64_t spawned_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool driven_ = false;
     bool tornDown_ = false;
     bool building_ = false; // a scene builder and the creation of its objects are running
     std::mt19937_64 rng_{0x7a5u};
