@@ -125,7 +125,7 @@ public:
     void TypeCharacter(char c);
     // Inserts typed text (UTF-8, possibly several bytes for one character) at the caret; listeners run
     // once.
-    void InsertText(std::string_view utf8);
+    void InsertText(std::string_view typed);
     // Removes the whole character before the caret (all bytes of a UTF-8 sequence).
     void Backspace();
     void AddListener(std::function<void(const std::string&)> onChange) {
