@@ -54,6 +54,7 @@ void BuildField(int doublings, const std::string& dataDir) {
         auto& global = state.AddComponent<game::GuiGlobal>();
         global.LevelSelect = 1;
         game::GuiGlobal::GameState = Ref<game::GuiGlobal>(global);
+        game::PlayScreen::Current = game::GuiGlobal::GameState;
         scenes::BuildPlayTree(scene, scene.CreateObject("GAME"));
     });
     runtime.LoadSceneNow("Field");
