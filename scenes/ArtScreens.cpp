@@ -141,16 +141,21 @@ engine::Window::Splash MenuSplash(float x, float y, float w, float h) {
     for (int row = 0; row < LogoRows; ++row)
         for (int col = 0; col < LogoCols; ++col) {
             if (LogoGap(col, row)) continue;
-            splash.blocks.push_back({x + ox + col * bw, y + bh * 0.5f + row * bh, bw - 3, bh - 3,
-                                     ToColor(LogoColours[(col + row) % 5])});
+            splash.rects.push_back({x + ox + col * bw, y + bh * 0.5f + row * bh, bw - 3, bh - 3,
+                                    ToColor(LogoColours[(col + row) % 5])});
         }
     return splash;
 }
 
-void RegisterScreenArt() {
-    auto add = [](std::string_view name, engine::Color palette, engine::LookPainter paint) {
-        engine::ArtPainter::Register(std::string(name), palette, std::move(paint));
-    };
+namespace {
+
+void AddLook(std::string_view name, engine::Color palette, engine::LookPainter paint) {
+    engine::ArtPainter::Register(std::string(name), palette, std::move(paint));
+}
+
+// The screens' backdrops, the counters' icons, the stars, the lock, the panels and the house ads.
+void RegisterBackdropsAndBadges() {
+    const auto add = &AddLook;
     add(art::MenuBackground, MenuColour,
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, MenuBottom(b), 1); });
     add(art::MapBackground, {90, 180, 230, 255},
@@ -177,6 +182,11 @@ void RegisterScreenArt() {
     add(engine::AdOverlay::BannerArt, {28, 44, 120, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
     add(engine::AdOverlay::VideoArt, {40, 30, 110, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 1); });
+}
+
+// The faces of the controls: buttons, level buttons, input fields and the editor's empty cell.
+void RegisterControls() {
+    const auto add = &AddLook;
     add(art::ButtonFace, {80, 195, 95, 255},
         [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
     add(art::ButtonRound, {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });
@@ -197,6 +207,11 @@ void RegisterScreenArt() {
             },
             WithAlpha(b, 0.45f));
     });
+}
+
+// The icons on round buttons, and the logo.
+void RegisterIconsAndLogo() {
+    const auto add = &AddLook;
     auto icon = [&add](std::string_view name, Color palette, float faceAlpha,
                        std::function<float(P, P, float)> shape) {
         add(name, palette,
@@ -233,6 +248,14 @@ void RegisterScreenArt() {
         return std::min({hook, stem, dot});
     });
     add(art::Logo, {255, 255, 255, 255}, [](Raster& r, C4, bool) { PaintLogo(r); });
+}
+
+} // namespace
+
+void RegisterScreenArt() {
+    RegisterBackdropsAndBadges();
+    RegisterControls();
+    RegisterIconsAndLogo();
 }
 
 } // namespace scenes

@@ -71,11 +71,20 @@ std::vector<int16_t> Resampled(const AudioClip& clip) {
     return out;
 }
 
+// The player's settings as the current runtime's sound takes them (none: nothing to do).
+void FollowSettings(const SettingsValues& values) {
+    Audio* audio = Runtime::Get().FindService<Audio>();
+    if (!audio) return;
+    audio->SetMuted(values.muted);
+    audio->SetGroupVolume(Audio::Group::Music, values.musicVolume / 100.0f);
+    audio->SetGroupVolume(Audio::Group::Effects, values.effectsVolume / 100.0f);
+}
+
 } // namespace
 
 Audio::Audio() {
-    // The player's settings hold from the first sound on.
-    Runtime::Get().Service<Settings>();
+    // The player's settings hold from the first sound on, and follow every change.
+    Settings::SetFollower(FollowSettings);
     const SettingsValues& values = Runtime::Get().Service<Settings>().Values();
     muted_ = values.muted;
     musicVolume_ = values.musicVolume / 100.0f;

@@ -79,6 +79,8 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
+    // What is written lasts where the platform keeps it (the browser copies it to IndexedDB).
+    SetAfterLastingWrite(platform::PersistData);
     // An installed game reads <prefix>/share/<product slug>; a build reads the source tree's resources;
     // the browser its preloaded copy.
     const std::string shipped = platform::ShippedResourceDirectory();

@@ -3,10 +3,10 @@
 
 #include "engine/automation/PathMatch.h"
 #include "engine/automation/SceneDump.h"
-#include "engine/automation/Utf8.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"

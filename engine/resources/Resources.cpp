@@ -1,10 +1,11 @@
 // Resource lookup (user folder first, shipped resources second) and plain file output.
 #include "engine/resources/Resources.h"
+#include "engine/core/Runtime.h"
 
-#include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
+#include "engine/core/Utf8.h"
 #include "engine/store/FileIO.h"
 
 #include <algorithm>
@@ -146,7 +147,8 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, st
 Resources::UserText Resources::ReadUserText(std::string_view resourcePath) const {
     UserText out;
     if (!SafeResourcePath(resourcePath) || dataDir_.empty()) return out;
-    const fs::path user = fs::path(dataDir_) / "Tavrune" / "Resources" / (std::string(resourcePath) + ".txt");
+    const fs::path user =
+        fs::path(dataDir_) / Product().dataFolder / "Resources" / (std::string(resourcePath) + ".txt");
     out.file = user.string();
     std::error_code ec;
     // A dangling link or a folder of that name is still the user's: it is reported, never replaced
@@ -199,6 +201,13 @@ bool Resources::MakeDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+Resources& Runtime::MakeResources() {
+    auto made = std::make_shared<Resources>();
+    resources_ = made.get();
+    Keep(made);
+    return *resources_;
 }
 
 } // namespace engine

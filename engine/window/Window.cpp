@@ -170,7 +170,7 @@ void Window::ShowSplash() {
         const SDL_Rect band{view.x, y0, view.w, y1 - y0};
         SDL_RenderFillRect(renderer_, &band);
     }
-    for (const Splash::Block& block : splash->blocks) {
+    for (const Splash::Rect& block : splash->rects) {
         const Vec2 at = view.CanvasToPixel({block.x, block.y});
         const SDL_Rect r{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)),
                          static_cast<int>(std::lround(block.w * view.scale)),

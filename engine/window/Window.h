@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/input/DeviceInput.h"
+#include "engine/window/DeviceInput.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,12 +42,12 @@ public:
     // up within a millisecond. Rectangles are in canvas units (720 x 1280, y down). The game gives it
     // at start-up; with none given the first picture is the scene's own.
     struct Splash {
-        struct Block {
+        struct Rect {
             float x = 0, y = 0, w = 0, h = 0;
             Color colour;
         };
         Color top{0, 0, 0, 255}, bottom{0, 0, 0, 255};
-        std::vector<Block> blocks;
+        std::vector<Rect> rects;
     };
     static void SetSplash(std::optional<Splash> splash);
 

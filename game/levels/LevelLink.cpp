@@ -1,7 +1,7 @@
 // Level texts and level links: base64url and the checks a shared level must pass.
 #include "game/levels/LevelLink.h"
 
-#include "engine/automation/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "game/levels/LevelText.h"
 
 namespace game::levels {

@@ -10,9 +10,9 @@
 #include "game/levels/LevelText.h"
 #include "game/play/Bus.h"
 #include "game/play/PlayNames.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/ProgressKeys.h"
 #include "game/play/TryLevel.h"
-#include "game/ui/GuiGlobal.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ engine::Preferences& Store() {
 
 void GameManager::Start() {
     // Without the game screen state there is no chosen level: this throws and nothing else runs.
-    const int32_t levelSelect = GuiGlobal::GameState.Get().LevelSelect;
+    const int32_t levelSelect = PlayScreen::Current.Get().ChosenLevel();
     Numlevel->SetText(std::to_string(levelSelect));
     LevelWin = Store().GetInt(ProgressKeys::LevelWin);
     gamemanager = engine::Ref<GameManager>(*this);
@@ -185,7 +185,7 @@ void GameManager::ReceiveReward() {
     UpdateTextLife();
     Post(*this, names::ResetPlayer);
     Post(*this, names::ResetBall);
-    GuiGlobal::GameState->RewardPanel->SetActive(false);
+    PlayScreen::Current->HideRewardPanel();
 }
 
 int32_t GameManager::StarSelected(int star) const {

@@ -43,6 +43,7 @@ const engine::MethodTable<GuiGlobal> GuiGlobal::Methods{
 
 void GuiGlobal::Start() {
     GameState = engine::Ref<GuiGlobal>(*this);
+    PlayScreen::Current = GameState;
     // The gate is asked at the moment of every read, so a panel shown in the middle of a frame (a win
     // from a contact) closes play input for the rest of that frame too.
     engine::Runtime::Get().GetInput().SetPlayGate([self = engine::Ref<GuiGlobal>(*this)] {
@@ -117,6 +118,10 @@ void GuiGlobal::EnableGuiLose() {
 void GuiGlobal::EnableGuiPause() {
     Show(GuiPause);
 }
+void GuiGlobal::HideRewardPanel() {
+    RewardPanel->SetActive(false);
+}
+
 void GuiGlobal::EnableRewardPanel() {
     Hide(RewardPanel);
 }

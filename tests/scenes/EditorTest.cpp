@@ -4,10 +4,10 @@
 // banner that leaves every control of the editor free.
 #include "engine/ads/AdOverlay.h"
 #include "engine/automation/Script.h"
-#include "engine/input/DeviceInput.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Focus.h"
+#include "engine/window/DeviceInput.h"
 #include "game/editor/Level_Editor.h"
 #include "game/levels/LevelText.h"
 #include "game/play/GameManager.h"
