@@ -158,8 +158,9 @@ void RegisterBackdropsAndBadges() {
     const auto add = &AddLook;
     add(art::MenuBackground, MenuColour,
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, MenuBottom(b), 1); });
-    add(art::MapBackground, {90, 180, 230, 255},
-        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(60, 150, 90), 2); });
+    // Deep enough that the white and gold texts on it read at 4.5 : 1 and more.
+    add(art::MapBackground, {40, 88, 160, 255},
+        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(28, 92, 58), 2); });
     add(art::CoinIcon, {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
     add(art::HeartIcon, {235, 50, 70, 255}, [](Raster& r, C4 b, bool) {
         PaintHeart(r, b, {r.w / 2.0f, r.h / 2.0f}, std::min(r.w, r.h) * 0.45f);
