@@ -351,7 +351,7 @@ void BuildGameScene(Scene& scene) {
     GameObject& options = MakeOptionsPanel(scene);
     pauseOptions->Wire(options.RequireComponent<game::OptionsPanel>(), &game::OptionsPanel::Open, "Open");
     controller.Covers = {Ref<GameObject>(info), Ref<GameObject>(options)};
-    if (GameObject* controls = scene.Find("Bindings")) controller.Covers.emplace_back(*controls);
+    if (GameObject* controls = scene.FindAny("Bindings")) controller.Covers.emplace_back(*controls);
     // The map's Items button opens the information panel (what the falling items do).
     engine::Button& items =
         MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);
