@@ -202,8 +202,11 @@ async function hiddenTab(client) {
   const before = await evaluate(client, 'window.tavrune.page()');
   check(before.awake.wanted, 'the screen is kept on during play');
   await setHidden(client, true);
-  const sound = await evaluate(client, `new Promise(r => setTimeout(() => {
-    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext; r(ctx ? ctx.state : 'none'); }, 200))`);
+  // The browser suspends the sound a moment later: up to 5 s on a loaded machine.
+  const sound = await evaluate(client, `new Promise(r => { const started = performance.now(); const go = () => {
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx || ctx.state !== 'running' || performance.now() - started > 5000) r(ctx ? ctx.state : 'none');
+    else setTimeout(go, 50); }; go(); })`);
   await setHidden(client, false);
   const ball = find(await dump(client), 'Ball').position;
   const outcome = await runScript(client, 'wait 30');
