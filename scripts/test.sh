@@ -28,6 +28,8 @@ bash scripts/fuzz.sh 60 2
 # The stripped release build, its Debian package, and the package's own check.
 bash scripts/package.sh
 
-# The browser build, and the game in headless Chromium at a phone's size.
+# The browser build (twice: the same sources make the same bytes), the game in headless Chromium at a
+# phone's size, and Lighthouse's scores.
 bash scripts/web.sh build
+bash scripts/web/same-bytes.sh
 bash scripts/web/browser-test.sh

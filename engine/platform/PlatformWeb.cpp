@@ -121,6 +121,10 @@ bool HostPacesFrames() {
     return true;
 }
 
+bool SoundWaitsForGesture() {
+    return true;
+}
+
 bool DisplayAvailable(std::string&) {
     return true;
 }
