@@ -11,6 +11,7 @@
 #include "game/core/NotificationCenter.h"
 #include "game/levels/LevelText.h"
 #include "game/ui/GuiGlobal.h"
+#include "scenes/Identity.h"
 #include "scenes/PlayTree.h"
 #include "scenes/Templates.h"
 
@@ -35,6 +36,7 @@ int CountBalls() {
 // Builds the play field on a full board and launches; each doubling posts "DupliBallPlayer" once.
 void BuildField(int doublings, const std::string& dataDir) {
     Log::SetEcho(false);
+    SetProduct(scenes::Product());
     Runtime::Reset();
     Runtime& runtime = Runtime::Get();
     runtime.GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);

@@ -3,7 +3,9 @@
 
 #include "scenes/ArtKit.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/ArtPainter.h"
+#include "scenes/Content.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,25 +160,52 @@ void PaintStarBlock(Raster& r, C4 base, int number) {
     PaintStar(r, c, r.h * 0.38f, gold, true);
 }
 
+// Each block kind's painter, by cell code: stage 1 is the untouched block, then one per hit taken.
+// The looks it paints are the ones the kind's row names.
+struct BlockPainter {
+    int32_t code;
+    Color palette;
+    void (*paint)(Raster& r, C4 base, const content::BlockKind& block, int stage);
+};
+
+constexpr BlockPainter BlockPainters[] = {
+    {1, {70, 195, 235, 255}, [](Raster& r, C4 b, const content::BlockKind&, int) { PaintWire(r, b); }},
+    {2,
+     {135, 80, 45, 255},
+     [](Raster& r, C4 b, const content::BlockKind&, int stage) { PaintChoco(r, b, stage); }},
+    {3,
+     {150, 162, 182, 255},
+     [](Raster& r, C4 b, const content::BlockKind&, int stage) { PaintSolid(r, b, stage); }},
+    {4,
+     {125, 65, 195, 255},
+     [](Raster& r, C4 b, const content::BlockKind&, int stage) { PaintUndes(r, b, stage); }},
+    {5,
+     {45, 55, 135, 255},
+     [](Raster& r, C4 b, const content::BlockKind& block, int) { PaintStarBlock(r, b, block.starNumber); }},
+    {6,
+     {45, 55, 135, 255},
+     [](Raster& r, C4 b, const content::BlockKind& block, int) { PaintStarBlock(r, b, block.starNumber); }},
+    {7,
+     {45, 55, 135, 255},
+     [](Raster& r, C4 b, const content::BlockKind& block, int) { PaintStarBlock(r, b, block.starNumber); }},
+};
+
 } // namespace
 
 void RegisterBlockArt() {
-    auto add = [](std::string name, engine::Color palette, engine::LookPainter paint) {
-        engine::ArtPainter::Register(std::move(name), palette, std::move(paint));
-    };
-    add("Wire", {70, 195, 235, 255}, [](Raster& r, C4 b, bool) { PaintWire(r, b); });
-    add("Choco", {135, 80, 45, 255}, [](Raster& r, C4 b, bool) { PaintChoco(r, b, 1); });
-    add("Choco2", {135, 80, 45, 255}, [](Raster& r, C4 b, bool) { PaintChoco(r, b, 2); });
-    add("Solid", {150, 162, 182, 255}, [](Raster& r, C4 b, bool) { PaintSolid(r, b, 1); });
-    add("Solid2", {150, 162, 182, 255}, [](Raster& r, C4 b, bool) { PaintSolid(r, b, 2); });
-    add("Solid3", {150, 162, 182, 255}, [](Raster& r, C4 b, bool) { PaintSolid(r, b, 3); });
-    for (int i = 1; i <= 4; ++i) {
-        std::string name = i == 1 ? "Undes" : "Undes" + std::to_string(i);
-        add(name, {125, 65, 195, 255}, [i](Raster& r, C4 b, bool) { PaintUndes(r, b, i); });
+    for (const content::BlockKind& block : content::Blocks()) {
+        const auto painter = std::find_if(std::begin(BlockPainters), std::end(BlockPainters),
+                                          [&block](const BlockPainter& p) { return p.code == block.code; });
+        if (painter == std::end(BlockPainters)) {
+            engine::Log::Warning("block code " + std::to_string(block.code) + ": no painter for its looks");
+            continue;
+        }
+        const content::BlockKind* row = &block; // the table lives for the process
+        for (int stage = 1; stage <= content::StageCount(block); ++stage)
+            engine::ArtPainter::Register(
+                std::string(block.looks[static_cast<size_t>(stage - 1)]), painter->palette,
+                [paint = painter->paint, row, stage](Raster& r, C4 b, bool) { paint(r, b, *row, stage); });
     }
-    for (int i = 1; i <= 3; ++i)
-        add("StarBlock" + std::to_string(i), {45, 55, 135, 255},
-            [i](Raster& r, C4 b, bool) { PaintStarBlock(r, b, i); });
 }
 
 } // namespace scenes

@@ -3,9 +3,12 @@
 #include "scenes/Art.h"
 
 #include "scenes/ArtKit.h"
+#include "scenes/ArtNames.h"
 #include "scenes/Content.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/ArtPainter.h"
+#include "game/actors/ItemsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,76 +196,103 @@ void PaintLabel(Raster& r, const std::string& words, C4 base, int heart) {
     }
 }
 
+// Each item kind's painter, by item code; the look it paints is the one the kind's row names.
+using Items_ = game::ItemsManager;
+struct ItemPainter {
+    int32_t code;
+    Color palette;
+    void (*paint)(Raster& r, C4 base);
+};
+
+const ItemPainter ItemPainters[] = {
+    {Items_::Coin, {255, 200, 50, 255}, [](Raster& r, C4 b) { PaintCoin(r, b); }},
+    {Items_::ExtraLife,
+     {235, 50, 70, 255},
+     [](Raster& r, C4 b) {
+         PaintItemFrame(r, b);
+         float s = std::min(r.w, r.h);
+         PaintHeart(r, b, {r.w / 2.0f, r.h / 2.0f}, s * 0.36f);
+         PaintBadge(r, Rgb(60, 190, 80), true);
+     }},
+    {Items_::LifeLoss,
+     {110, 80, 120, 255},
+     [](Raster& r, C4 b) {
+         PaintItemFrame(r, Rgb(200, 40, 40));
+         float s = std::min(r.w, r.h);
+         P c{r.w / 2.0f, r.h / 2.0f};
+         PaintHeart(r, b, c, s * 0.36f);
+         // The break: a zigzag gap through the heart.
+         std::vector<P> zig{{c.x + s * 0.02f, c.y - s * 0.3f},
+                            {c.x - s * 0.06f, c.y - s * 0.1f},
+                            {c.x + s * 0.06f, c.y + s * 0.05f},
+                            {c.x - s * 0.03f, c.y + s * 0.32f}};
+         r.Fill(
+             [&](P p) {
+                 float d = 1e9f;
+                 for (size_t i = 1; i < zig.size(); ++i)
+                     d = std::min(d, SdSegment(p, zig[i - 1], zig[i]));
+                 return d - std::max(0.8f, s * 0.025f);
+             },
+             Rgb(25, 15, 30));
+         PaintBadge(r, Rgb(210, 40, 40), false);
+     }},
+    {Items_::Speed,
+     {60, 140, 240, 255},
+     [](Raster& r, C4 b) {
+         PaintItemFrame(r, b);
+         PaintIconOnFace(r, b, 1.0f, [](P p, P c, float rad) {
+             float a = ArrowIcon(p, {c.x, c.y - rad * 0.25f}, rad * 0.9f, 0, -1);
+             float d = ArrowIcon(p, {c.x, c.y + rad * 0.25f}, rad * 0.9f, 0, -1);
+             return std::min(a, d);
+         });
+         // A yellow edge that reads as "boost".
+         P c{r.w / 2.0f, r.h / 2.0f};
+         float rad = std::min(r.w, r.h) / 2.0f - 0.75f;
+         r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad - 1.2f)) - 1.2f; }, Rgb(255, 215, 60));
+     }},
+    {Items_::ExtraBall,
+     {70, 190, 110, 255},
+     [](Raster& r, C4 b) {
+         PaintItemFrame(r, b);
+         P c{r.w / 2.0f, r.h / 2.0f};
+         float rad = std::min(r.w, r.h) / 2.0f - 0.75f;
+         r.Fill([&](P p) { return SdCircle(p, c, rad * 0.78f); },
+                [&](P p) { return Mix(Shade(b, 0.2f), Shade(b, -0.4f), p.y / r.h); });
+         r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad * 0.78f - 0.8f)) - 0.8f; }, C4{1, 1, 1, 0.8f});
+         PaintSphere(r, {c.x - rad * 0.22f, c.y - rad * 0.05f}, rad * 0.3f, Rgb(235, 240, 255));
+         PaintSphere(r, {c.x + rad * 0.22f, c.y + rad * 0.12f}, rad * 0.3f, Rgb(235, 240, 255));
+         PaintBadge(r, Rgb(255, 170, 40), true);
+     }},
+};
+
 } // namespace
 
 void RegisterPlayArt() {
-    auto add = [](std::string name, engine::Color palette, engine::LookPainter paint) {
-        engine::ArtPainter::Register(std::move(name), palette, std::move(paint));
+    auto add = [](std::string_view name, engine::Color palette, engine::LookPainter paint) {
+        engine::ArtPainter::Register(std::string(name), palette, std::move(paint));
     };
-    add("Ball", {235, 240, 255, 255}, [](Raster& r, C4 b, bool) { PaintBall(r, b); });
-    add("Paddle", {255, 125, 50, 255}, [](Raster& r, C4 b, bool) { PaintPaddle(r, b); });
-    add("Wall", {85, 95, 140, 255}, [](Raster& r, C4 b, bool) { PaintWall(r, b); });
-    add("Background", {38, 30, 92, 255},
+    add(art::Ball, {235, 240, 255, 255}, [](Raster& r, C4 b, bool) { PaintBall(r, b); });
+    add(art::Paddle, {255, 125, 50, 255}, [](Raster& r, C4 b, bool) { PaintPaddle(r, b); });
+    add(art::Wall, {85, 95, 140, 255}, [](Raster& r, C4 b, bool) { PaintWall(r, b); });
+    add(art::Background, {38, 30, 92, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 0); });
-    add("ItemCoin", {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
-    add("ItemLife", {235, 50, 70, 255}, [](Raster& r, C4 b, bool) {
-        PaintItemFrame(r, b);
-        float s = std::min(r.w, r.h);
-        PaintHeart(r, b, {r.w / 2.0f, r.h / 2.0f}, s * 0.36f);
-        PaintBadge(r, Rgb(60, 190, 80), true);
-    });
-    add("ItemLoseLife", {110, 80, 120, 255}, [](Raster& r, C4 b, bool) {
-        PaintItemFrame(r, Rgb(200, 40, 40));
-        float s = std::min(r.w, r.h);
-        P c{r.w / 2.0f, r.h / 2.0f};
-        PaintHeart(r, b, c, s * 0.36f);
-        // The break: a zigzag gap through the heart.
-        std::vector<P> zig{{c.x + s * 0.02f, c.y - s * 0.3f},
-                           {c.x - s * 0.06f, c.y - s * 0.1f},
-                           {c.x + s * 0.06f, c.y + s * 0.05f},
-                           {c.x - s * 0.03f, c.y + s * 0.32f}};
-        r.Fill(
-            [&](P p) {
-                float d = 1e9f;
-                for (size_t i = 1; i < zig.size(); ++i)
-                    d = std::min(d, SdSegment(p, zig[i - 1], zig[i]));
-                return d - std::max(0.8f, s * 0.025f);
-            },
-            Rgb(25, 15, 30));
-        PaintBadge(r, Rgb(210, 40, 40), false);
-    });
-    add("ItemSpeed", {60, 140, 240, 255}, [](Raster& r, C4 b, bool) {
-        PaintItemFrame(r, b);
-        PaintIconOnFace(r, b, 1.0f, [](P p, P c, float rad) {
-            float a = ArrowIcon(p, {c.x, c.y - rad * 0.25f}, rad * 0.9f, 0, -1);
-            float d = ArrowIcon(p, {c.x, c.y + rad * 0.25f}, rad * 0.9f, 0, -1);
-            return std::min(a, d);
-        });
-        // A yellow edge that reads as "boost".
-        P c{r.w / 2.0f, r.h / 2.0f};
-        float rad = std::min(r.w, r.h) / 2.0f - 0.75f;
-        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad - 1.2f)) - 1.2f; }, Rgb(255, 215, 60));
-    });
-    add("ItemBall", {70, 190, 110, 255}, [](Raster& r, C4 b, bool) {
-        PaintItemFrame(r, b);
-        P c{r.w / 2.0f, r.h / 2.0f};
-        float rad = std::min(r.w, r.h) / 2.0f - 0.75f;
-        r.Fill([&](P p) { return SdCircle(p, c, rad * 0.78f); },
-               [&](P p) { return Mix(Shade(b, 0.2f), Shade(b, -0.4f), p.y / r.h); });
-        r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad * 0.78f - 0.8f)) - 0.8f; }, C4{1, 1, 1, 0.8f});
-        PaintSphere(r, {c.x - rad * 0.22f, c.y - rad * 0.05f}, rad * 0.3f, Rgb(235, 240, 255));
-        PaintSphere(r, {c.x + rad * 0.22f, c.y + rad * 0.12f}, rad * 0.3f, Rgb(235, 240, 255));
-        PaintBadge(r, Rgb(255, 170, 40), true);
-    });
-    add("Splash", {150, 220, 255, 255}, [](Raster& r, C4 b, bool) { PaintSplash(r, b); });
-    add("Spark", {255, 230, 150, 255}, [](Raster& r, C4 b, bool) { PaintGlowDot(r, b); });
-    add("Firework", {255, 210, 120, 255}, [](Raster& r, C4 b, bool) { PaintFirework(r, b); });
+    add(art::Splash, {150, 220, 255, 255}, [](Raster& r, C4 b, bool) { PaintSplash(r, b); });
+    add(art::Spark, {255, 230, 150, 255}, [](Raster& r, C4 b, bool) { PaintGlowDot(r, b); });
+    add(art::Firework, {255, 210, 120, 255}, [](Raster& r, C4 b, bool) { PaintFirework(r, b); });
+    for (const content::ItemKind& item : content::Items()) {
+        const auto painter = std::find_if(std::begin(ItemPainters), std::end(ItemPainters),
+                                          [&item](const ItemPainter& p) { return p.code == item.code; });
+        if (painter == std::end(ItemPainters)) {
+            engine::Log::Warning("item code " + std::to_string(item.code) + ": no painter for its look");
+            continue;
+        }
+        add(item.look, painter->palette, [paint = painter->paint](Raster& r, C4 b, bool) { paint(r, b); });
+    }
     // The floating texts, as the content tables give them.
     auto floating = [&add](const content::FloatingText& f) {
         std::string text(f.text);
         int heart = f.heart;
-        add(std::string(f.look), f.colour,
-            [text, heart](Raster& r, C4 b, bool) { PaintLabel(r, text, b, heart); });
+        add(f.look, f.colour, [text, heart](Raster& r, C4 b, bool) { PaintLabel(r, text, b, heart); });
     };
     for (const content::ItemKind& item : content::Items())
         floating(item.floating);

@@ -3,8 +3,11 @@
 #include "scenes/Art.h"
 
 #include "scenes/ArtKit.h"
+#include "scenes/ArtNames.h"
 
+#include "engine/ads/AdOverlay.h"
 #include "engine/render/ArtPainter.h"
+#include "engine/ui/Widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,43 +148,45 @@ engine::Window::Splash MenuSplash(float x, float y, float w, float h) {
 }
 
 void RegisterScreenArt() {
-    auto add = [](std::string name, engine::Color palette, engine::LookPainter paint) {
-        engine::ArtPainter::Register(std::move(name), palette, std::move(paint));
+    auto add = [](std::string_view name, engine::Color palette, engine::LookPainter paint) {
+        engine::ArtPainter::Register(std::string(name), palette, std::move(paint));
     };
-    add("MenuBackground", MenuColour, [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, MenuBottom(b), 1); });
-    add("MapBackground", {90, 180, 230, 255},
+    add(art::MenuBackground, MenuColour,
+        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, MenuBottom(b), 1); });
+    add(art::MapBackground, {90, 180, 230, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(60, 150, 90), 2); });
-    add("CoinIcon", {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
-    add("HeartIcon", {235, 50, 70, 255}, [](Raster& r, C4 b, bool) {
+    add(art::CoinIcon, {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
+    add(art::HeartIcon, {235, 50, 70, 255}, [](Raster& r, C4 b, bool) {
         PaintHeart(r, b, {r.w / 2.0f, r.h / 2.0f}, std::min(r.w, r.h) * 0.45f);
     });
-    add("StarEmpty", {70, 70, 95, 255}, [](Raster& r, C4 b, bool) {
+    add(art::StarEmpty, {70, 70, 95, 255}, [](Raster& r, C4 b, bool) {
         float s = std::min(r.w, r.h);
         P c{r.w / 2.0f, r.h * 0.53f};
         auto star = StarPoints(c, s * 0.47f, s * 0.47f * 0.48f);
         r.Fill([&](P p) { return SdPolygon(p, star); }, WithAlpha(b, 0.7f));
         r.Fill([&](P p) { return std::fabs(SdPolygon(p, star) + 1.2f) - 1.2f; }, C4{1, 1, 1, 0.55f});
     });
-    for (int i = 1; i <= 3; ++i)
-        add("StarEarned" + std::to_string(i), {255, 200, 45, 255}, [](Raster& r, C4 b, bool) {
+    for (std::string_view earned : {art::StarEarned1, art::StarEarned2, art::StarEarned3})
+        add(earned, {255, 200, 45, 255}, [](Raster& r, C4 b, bool) {
             float s = std::min(r.w, r.h);
             PaintStar(r, {r.w / 2.0f, r.h * 0.53f}, s * 0.47f, b, false);
         });
-    add("Lock", {215, 170, 70, 255}, [](Raster& r, C4 b, bool) { PaintLock(r, b); });
-    add("Panel", {30, 36, 78, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
+    add(art::Lock, {215, 170, 70, 255}, [](Raster& r, C4 b, bool) { PaintLock(r, b); });
+    add(art::Panel, {30, 36, 78, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
     // The house ads of the stand-in advertising services.
-    add("AdBanner", {28, 44, 120, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
-    add("AdVideo", {40, 30, 110, 255},
+    add(engine::AdOverlay::BannerArt, {28, 44, 120, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
+    add(engine::AdOverlay::VideoArt, {40, 30, 110, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 1); });
-    add("ButtonFace", {80, 195, 95, 255}, [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
-    add("ButtonRound", {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });
-    add("LevelButton", {60, 130, 230, 255}, [](Raster& r, C4 b, bool) { PaintTile(r, b, 0.25f, 0.35f); });
-    add("InputField", {250, 250, 255, 255}, [](Raster& r, C4 b, bool) {
+    add(art::ButtonFace, {80, 195, 95, 255},
+        [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
+    add(art::ButtonRound, {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });
+    add(art::LevelButton, {60, 130, 230, 255}, [](Raster& r, C4 b, bool) { PaintTile(r, b, 0.25f, 0.35f); });
+    add(engine::InputField::FrameLook, {250, 250, 255, 255}, [](Raster& r, C4 b, bool) {
         Sdf body = BoxShape(r, 1.0f, 0.18f);
         r.Fill(body, [&](P p) { return Mix(Shade(b, -0.08f), b, p.y / r.h); });
         r.Fill([&](P p) { return std::fabs(body(p) + 1.2f) - 1.2f; }, Rgb(120, 130, 170));
     });
-    add("EmptyCell", {255, 255, 255, 255}, [](Raster& r, C4 b, bool) {
+    add(art::EmptyCell, {255, 255, 255, 255}, [](Raster& r, C4 b, bool) {
         Sdf body = BoxShape(r, 1.5f, 0.18f);
         r.Fill(body, WithAlpha(b, 0.08f));
         // A dashed outline.
@@ -192,23 +197,23 @@ void RegisterScreenArt() {
             },
             WithAlpha(b, 0.45f));
     });
-    auto icon = [&add](std::string name, Color palette, float faceAlpha,
+    auto icon = [&add](std::string_view name, Color palette, float faceAlpha,
                        std::function<float(P, P, float)> shape) {
-        add(std::move(name), palette,
+        add(name, palette,
             [faceAlpha, shape](Raster& r, C4 b, bool) { PaintIconOnFace(r, b, faceAlpha, shape); });
     };
-    icon("ArrowLeft", {255, 255, 255, 255}, 0.22f,
+    icon(art::ArrowLeft, {255, 255, 255, 255}, 0.22f,
          [](P p, P c, float rad) { return ArrowIcon(p, c, rad, -1, 0); });
-    icon("ArrowRight", {255, 255, 255, 255}, 0.22f,
+    icon(art::ArrowRight, {255, 255, 255, 255}, 0.22f,
          [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 1, 0); });
-    icon("LaunchIcon", {255, 140, 60, 255}, 0.85f,
+    icon(art::LaunchIcon, {255, 140, 60, 255}, 0.85f,
          [](P p, P c, float rad) { return ArrowIcon(p, c, rad, 0, -1); });
-    icon("PauseIcon", {250, 170, 50, 255}, 1.0f, [](P p, P c, float rad) {
+    icon(art::PauseIcon, {250, 170, 50, 255}, 1.0f, [](P p, P c, float rad) {
         float a = SdRoundBox(p, {c.x - rad * 0.2f, c.y}, {rad * 0.1f, rad * 0.38f}, rad * 0.05f);
         float b = SdRoundBox(p, {c.x + rad * 0.2f, c.y}, {rad * 0.1f, rad * 0.38f}, rad * 0.05f);
         return std::min(a, b);
     });
-    icon("HomeIcon", {70, 150, 235, 255}, 1.0f, [](P p, P c, float rad) {
+    icon(art::HomeIcon, {70, 150, 235, 255}, 1.0f, [](P p, P c, float rad) {
         std::vector<P> roof{{c.x, c.y - rad * 0.5f},
                             {c.x + rad * 0.5f, c.y - rad * 0.05f},
                             {c.x - rad * 0.5f, c.y - rad * 0.05f}};
@@ -217,7 +222,7 @@ void RegisterScreenArt() {
         float door = SdRoundBox(p, {c.x, c.y + rad * 0.3f}, {rad * 0.09f, rad * 0.17f}, rad * 0.02f);
         return std::max(house, -door);
     });
-    icon("HelpIcon", {150, 100, 230, 255}, 1.0f, [](P p, P c, float rad) {
+    icon(art::HelpIcon, {150, 100, 230, 255}, 1.0f, [](P p, P c, float rad) {
         // A question mark: an open hook, a short stem and a dot.
         P hc{c.x, c.y - rad * 0.2f};
         float hook = std::fabs(SdCircle(p, hc, rad * 0.22f)) - rad * 0.08f;
@@ -227,7 +232,7 @@ void RegisterScreenArt() {
         float dot = SdCircle(p, {c.x, c.y + rad * 0.4f}, rad * 0.1f);
         return std::min({hook, stem, dot});
     });
-    add("Logo", {255, 255, 255, 255}, [](Raster& r, C4, bool) { PaintLogo(r); });
+    add(art::Logo, {255, 255, 255, 255}, [](Raster& r, C4, bool) { PaintLogo(r); });
 }
 
 } // namespace scenes

@@ -64,28 +64,41 @@ constexpr ItemKind ItemRows[] = {
 
 // Each kind's sparks take the colour of the block.
 const BlockKind BlockRows[] = {
-    {1, layout::BlockWire, "WireBlock", {art::Wire}, names::PrefabParticleWire, {120, 200, 255, 255}},
+    {1,
+     layout::BlockWire,
+     "WireBlock",
+     {art::Wire},
+     names::PrefabParticleWire,
+     {120, 200, 255, 255},
+     "ButtonWire",
+     "Wire"},
     {2,
      layout::BlockChoco,
      "ChocoBlock",
      {art::Choco, art::Choco2},
      names::PrefabParticleChoco,
-     {150, 90, 50, 255}},
+     {150, 90, 50, 255},
+     "ButtonChoco",
+     "Choco"},
     {3,
      layout::BlockSolid,
      "SolidBlock",
      {art::Solid, art::Solid2, art::Solid3},
      names::PrefabParticleSolid,
-     {170, 180, 195, 255}},
+     {170, 180, 195, 255},
+     "ButtonSolid",
+     "Solid"},
     {4,
      layout::BlockUndes,
      "UndesBlock",
      {art::Undes, art::Undes2, art::Undes3, art::Undes4},
      names::PrefabParticleUndes,
-     {190, 110, 230, 255}},
-    {5, layout::BlockStar1, "ItemStar", {art::StarBlock1}, "", {}, 1},
-    {6, layout::BlockStar2, "ItemStar", {art::StarBlock2}, "", {}, 2},
-    {7, layout::BlockStar3, "ItemStar", {art::StarBlock3}, "", {}, 3},
+     {190, 110, 230, 255},
+     "ButtonUndes",
+     "Undes"},
+    {5, layout::BlockStar1, "ItemStar", {art::StarBlock1}, "", {}, "ButtonStar1", "Star 1", 1},
+    {6, layout::BlockStar2, "ItemStar", {art::StarBlock2}, "", {}, "ButtonStar2", "Star 2", 2},
+    {7, layout::BlockStar3, "ItemStar", {art::StarBlock3}, "", {}, "ButtonStar3", "Star 3", 3},
 };
 
 constexpr FloatingText ScoreRows[] = {
@@ -112,6 +125,25 @@ int32_t LastItemCode() {
     for (const ItemKind& item : ItemRows)
         last = std::max(last, item.code);
     return last;
+}
+
+int32_t LastBlockCode() {
+    int32_t last = 0;
+    for (const BlockKind& block : BlockRows)
+        last = std::max(last, block.code);
+    return last;
+}
+
+const ItemKind* ItemOf(int32_t code) {
+    for (const ItemKind& item : ItemRows)
+        if (item.code == code) return &item;
+    return nullptr;
+}
+
+const BlockKind* BlockOf(int32_t code) {
+    for (const BlockKind& block : BlockRows)
+        if (block.code == code) return &block;
+    return nullptr;
 }
 
 int StageCount(const BlockKind& block) {

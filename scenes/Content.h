@@ -1,6 +1,9 @@
 // The game's content, one table per kind: the falling items and the board's blocks. The templates,
-// the item generator's odds, the floating texts, the help panel, the board's block list and the item
-// manager's last code are all made from these rows; adding a row is adding the thing.
+// the item generator's odds, the floating texts, the help panel, the board's block list, the item
+// manager's last code, the looks' registration, the editor's palette and cell pictures are all made
+// from these rows. A new kind is its row, its painter (keyed by its code in scenes/ArtPlay.cpp or
+// scenes/ArtBlocks.cpp) and its rule: an item's effect in game::ItemsManager, a block's component
+// from the list in scenes/Templates.cpp.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -39,7 +42,9 @@ struct BlockKind {
     std::array<std::string_view, 4> looks; // untouched, then after each hit ("" past the last)
     std::string_view particle;             // the sparks' template when it breaks ("" none)
     engine::Color particleTint;
-    int starNumber = 0; // the star a star block gives (1..3), 0 for the others
+    std::string_view button; // its palette button in the editor
+    std::string_view label;  // the words under that button and beside the palette's selection
+    int starNumber = 0;      // the star a star block gives (1..3), 0 for the others
 };
 
 std::span<const ItemKind> Items();
@@ -49,6 +54,11 @@ std::span<const FloatingText> ScoreTexts();
 
 // The highest item code in the table.
 int32_t LastItemCode();
+// The highest cell code in the blocks table.
+int32_t LastBlockCode();
+// The row of a code; null when the table has none.
+const ItemKind* ItemOf(int32_t code);
+const BlockKind* BlockOf(int32_t code);
 // The number of looks a block kind has (one per damage stage).
 int StageCount(const BlockKind& block);
 

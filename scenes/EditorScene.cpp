@@ -1,6 +1,6 @@
 // The level editor screen. From the top: the home button and the title; the level and lives fields
 // with Load; the 8 x 7 grid of cell buttons laid out like the board (column A left, row 1 top); the
-// palette (eraser, the four block kinds, the three stars); Clear, Save and Play; two lines of help.
+// palette (the eraser and the blocks table's kinds); Clear, Save and Play; two lines of help.
 #include "scenes/EditorScene.h"
 
 #include "game/editor/Block_Select.h"
@@ -12,11 +12,13 @@
 #include "game/levels/LevelText.h"
 #include "game/ui/ScreenNames.h"
 #include "scenes/ArtNames.h"
+#include "scenes/Content.h"
 #include "scenes/ScreenWidgets.h"
 #include "scenes/Sounds.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -39,27 +41,27 @@ constexpr float CellHeight = 48;
 constexpr float PictureInset = 3;                   // the cell's picture sits just inside its frame
 constexpr engine::Color BoardTint{34, 40, 86, 235}; // dark, like the play field behind the blocks
 
-// The palette: one button per cell code, in code order, below the grid.
+// The palette, below the grid: the eraser, then one button per row of the blocks table, in table
+// order. Eight buttons fill the grid's width; more share it.
 constexpr float PaletteTop = 770;
 constexpr float PaletteButtonWidth = 78;
 constexpr float PaletteButtonHeight = 64;
 
 struct PaletteEntry {
-    int code;
-    const char* name;
+    int32_t code;
+    std::string_view name;
     std::string_view picture;
-    const char* label;
+    std::string_view label;
+    int starNumber;
 };
-constexpr std::array<PaletteEntry, 8> Palette = {{
-    {game::editor_names::CodeNone, "ButtonNone", art::EmptyCell, "Erase"},
-    {1, "ButtonWire", art::Wire, "Wire"},
-    {2, "ButtonChoco", art::Choco, "Choco"},
-    {3, "ButtonSolid", art::Solid, "Solid"},
-    {4, "ButtonUndes", art::Undes, "Undes"},
-    {game::editor_names::CodeStar1, "ButtonStar1", art::StarBlock1, "Star 1"},
-    {game::editor_names::CodeStar2, "ButtonStar2", art::StarBlock2, "Star 2"},
-    {game::editor_names::CodeStar3, "ButtonStar3", art::StarBlock3, "Star 3"},
-}};
+
+std::vector<PaletteEntry> PaletteEntries() {
+    std::vector<PaletteEntry> entries{
+        {game::editor_names::CodeNone, "ButtonNone", art::EmptyCell, "Erase", 0}};
+    for (const content::BlockKind& block : content::Blocks())
+        entries.push_back({block.code, block.button, block.looks[0], block.label, block.starNumber});
+    return entries;
+}
 
 // A button whose face is a frame and whose picture is an image widget on the same object.
 engine::Button& PictureButton(Scene& scene, GameObject* parent, std::string name, engine::UiRect rect,
@@ -88,25 +90,30 @@ void BuildPalette(Scene& scene, StarButtons& stars) {
     view.Picture = MakeImage(scene, &selection, "Picture", {200, PaletteTop - 54, 76, 44}, art::EmptyCell);
     view.Label = MakeText(scene, &selection, "Label", {290, PaletteTop - 56, 406, 48}, "", 32, Gold, true);
     view.Label->align = engine::TextAlign::Left;
-    std::array<game::Block_Select*, Palette.size()> selects{};
-    for (size_t i = 0; i < Palette.size(); ++i) {
-        const PaletteEntry& entry = Palette[i];
-        const float x = GridLeft + static_cast<float>(i) * CellPitchX;
-        engine::Button& button = PictureButton(scene, &palette, entry.name,
-                                               {x, PaletteTop, PaletteButtonWidth, PaletteButtonHeight},
-                                               art::ButtonFace, Muted, entry.picture);
+    const std::vector<PaletteEntry> entries = PaletteEntries();
+    const float pitch = std::min(CellPitchX, Columns * CellPitchX / static_cast<float>(entries.size()));
+    const float width = PaletteButtonWidth * pitch / CellPitchX;
+    view.Pictures.resize(static_cast<size_t>(content::LastBlockCode()) + 1);
+    view.Names.resize(view.Pictures.size());
+    std::vector<game::Block_Select*> selects;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PaletteEntry& entry = entries[i];
+        const float x = GridLeft + static_cast<float>(i) * pitch;
+        engine::Button& button =
+            PictureButton(scene, &palette, std::string(entry.name),
+                          {x, PaletteTop, width, PaletteButtonHeight}, art::ButtonFace, Muted, entry.picture);
         auto& select = button.gameObject().AddComponent<game::Block_Select>();
         select.BlockSelect = entry.code;
         button.Wire(select, &game::Block_Select::ButtonChangueBlock, "ButtonChangueBlock");
         // The label is the button's child, so it hides with a star's button.
-        MakeText(scene, &button.gameObject(), "Label", {0, PaletteButtonHeight + 2, PaletteButtonWidth, 28},
-                 entry.label, 21, White);
-        selects[i] = &select;
-        view.Pictures[i] = engine::Sprite(std::string(entry.picture));
-        view.Names[i] = entry.label;
-        if (entry.code == game::editor_names::CodeStar1) stars.star1 = button.gameObject();
-        if (entry.code == game::editor_names::CodeStar2) stars.star2 = button.gameObject();
-        if (entry.code == game::editor_names::CodeStar3) stars.star3 = button.gameObject();
+        MakeText(scene, &button.gameObject(), "Label", {0, PaletteButtonHeight + 2, width, 28},
+                 std::string(entry.label), 21, White);
+        selects.push_back(&select);
+        view.Pictures[static_cast<size_t>(entry.code)] = engine::Sprite(std::string(entry.picture));
+        view.Names[static_cast<size_t>(entry.code)] = std::string(entry.label);
+        if (entry.starNumber == 1) stars.star1 = button.gameObject();
+        if (entry.starNumber == 2) stars.star2 = button.gameObject();
+        if (entry.starNumber == 3) stars.star3 = button.gameObject();
     }
     for (game::Block_Select* select : selects) {
         select->ButtonStar1 = stars.star1;
@@ -131,13 +138,8 @@ void BuildGrid(Scene& scene, const StarButtons& stars) {
             auto& cell = button.gameObject().AddComponent<game::InsertBlock>();
             cell.COD_Block = cellIndex;
             cell.None = engine::Sprite(std::string(art::EmptyCell));
-            cell.WireBlock = engine::Sprite(std::string(art::Wire));
-            cell.ChocoBlock = engine::Sprite(std::string(art::Choco));
-            cell.SolidBlock = engine::Sprite(std::string(art::Solid));
-            cell.UndesBlock = engine::Sprite(std::string(art::Undes));
-            cell.Star1Block = engine::Sprite(std::string(art::StarBlock1));
-            cell.Star2Block = engine::Sprite(std::string(art::StarBlock2));
-            cell.Star3Block = engine::Sprite(std::string(art::StarBlock3));
+            for (const content::BlockKind& block : content::Blocks())
+                *cell.PictureSlot(block.code) = engine::Sprite(std::string(block.looks[0]));
             cell.ButtonStar1 = stars.star1;
             cell.ButtonStar2 = stars.star2;
             cell.ButtonStar3 = stars.star3;
@@ -147,9 +149,10 @@ void BuildGrid(Scene& scene, const StarButtons& stars) {
             caption.Picture = *button.gameObject().GetComponent<engine::Image>();
             caption.Caption = MakeText(scene, &button.gameObject(), "Caption", {CellWidth - 26, 1, 24, 26},
                                        "", 22, Gold, true);
-            caption.Captions = {{std::string(art::StarBlock1), "1"},
-                                {std::string(art::StarBlock2), "2"},
-                                {std::string(art::StarBlock3), "3"}};
+            for (const content::BlockKind& block : content::Blocks())
+                if (block.starNumber != 0)
+                    caption.Captions.push_back(
+                        {std::string(block.looks[0]), std::to_string(block.starNumber)});
         }
     }
 }

@@ -16,6 +16,10 @@
 
 namespace scenes {
 
+engine::ProductNames Product() {
+    return {std::string(GameTitle), "tavrune-blocks", "Tavrune"};
+}
+
 void GiveEngineTheGame() {
     engine::Window::SetIdentity(std::string(GameTitle), std::string(art::Ball));
     // The game opens on the menu: its colours and the logo's wall show while the menu is painted.
@@ -31,12 +35,13 @@ void GiveEngineTheGame() {
     engine::AdOverlay::SetHouseAd(std::move(ad));
 
     engine::SetCameraFraming({0.0f, layout::CameraCenterY, layout::CameraViewHeight});
-    engine::Autoplay::SetGameField(AutoplayField());
-    engine::DeviceInput::SetSteeredTag(std::string(game::names::TagPlayer));
+    game::Autoplay::SetGameField(AutoplayField());
+    engine::SetBot([]() -> engine::Bot& { return engine::Runtime::Get().Service<game::Autoplay>(); });
+    engine::DeviceInput::SetDragAxis(game::PlayerController::DragAxis);
 }
 
-engine::Autoplay::Field AutoplayField() {
-    engine::Autoplay::Field field;
+game::Autoplay::Field AutoplayField() {
+    game::Autoplay::Field field;
     field.paddleTag = game::names::TagPlayer;
     field.ballTag = game::names::TagBall;
     field.wallX = layout::WallInnerX;

@@ -1,8 +1,10 @@
 // What the engine is told about the game at start-up, each from the one place it is defined: the
-// window's title and icon, the house ad's copy, the camera's framing and the autoplay driver's field.
+// product's names, the window's title and icon, the house ad's copy, the camera's framing and the
+// game's bot.
 #pragma once
 
-#include "engine/automation/Autoplay.h"
+#include "engine/core/Product.h"
+#include "game/play/Autoplay.h"
 
 #include <string_view>
 
@@ -10,11 +12,15 @@ namespace scenes {
 
 inline constexpr std::string_view GameTitle = "Tavrune Blocks";
 
-// Gives the engine the window identity, the house ad, the camera framing, the autoplay field and the
-// tag a drag on the field steers.
+// The product's names on disk: the data and install folders, the log, the lock and the stores' first
+// lines ("tavrune-blocks"), and the folder of the player's levels ("Tavrune/Resources/Levels").
+engine::ProductNames Product();
+
+// Gives the engine the window identity, the house ad, the camera framing, the game's bot (with its
+// field) and the tag a drag on the field steers.
 void GiveEngineTheGame();
 
 // The autoplay driver's field: the paddle's and the balls' tags and the play field's measures.
-engine::Autoplay::Field AutoplayField();
+game::Autoplay::Field AutoplayField();
 
 } // namespace scenes

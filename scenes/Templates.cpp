@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 
 namespace scenes {
@@ -56,28 +57,59 @@ void BlockBody(GameObject& root, Material untouched) {
     collider.friction = 0;
 }
 
-// The block component of a kind, with its looks after each hit.
+// The block components the blocks table may name, each with how it takes its row (its looks after
+// each hit, its sparks, its star). The one list: a kind whose component is not here is logged at start-up.
+using BlockComponentMaker = void (*)(GameObject& root, const content::BlockKind& block);
+struct BlockComponent {
+    std::string_view name;
+    BlockComponentMaker make;
+};
+
+constexpr BlockComponent BlockComponents[] = {
+    {game::WireBlock::ClassName,
+     [](GameObject& root, const content::BlockKind& block) {
+         root.AddComponent<game::WireBlock>().Particle = block.particle;
+     }},
+    {game::ChocoBlock::ClassName,
+     [](GameObject& root, const content::BlockKind& block) {
+         auto& choco = root.AddComponent<game::ChocoBlock>();
+         choco.Particle = block.particle;
+         choco.Material2 = Look(block.looks[1]);
+     }},
+    {game::SolidBlock::ClassName,
+     [](GameObject& root, const content::BlockKind& block) {
+         auto& solid = root.AddComponent<game::SolidBlock>();
+         solid.Particle = block.particle;
+         solid.Material2 = Look(block.looks[1]);
+         solid.Material3 = Look(block.looks[2]);
+     }},
+    {game::UndesBlock::ClassName,
+     [](GameObject& root, const content::BlockKind& block) {
+         auto& undes = root.AddComponent<game::UndesBlock>();
+         undes.Particle = block.particle;
+         undes.Material2 = Look(block.looks[1]);
+         undes.Material3 = Look(block.looks[2]);
+         undes.Material4 = Look(block.looks[3]);
+     }},
+    {game::ItemStar::ClassName,
+     [](GameObject& root, const content::BlockKind& block) {
+         root.AddComponent<game::ItemStar>().StarNumber = block.starNumber;
+     }},
+};
+
+constexpr bool NamesAreUnique(std::span<const BlockComponent> list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t j = i + 1; j < list.size(); ++j)
+            if (list[i].name == list[j].name) return false;
+    return true;
+}
+static_assert(NamesAreUnique(BlockComponents), "a block component is listed twice");
+
 void AddBlockComponent(GameObject& root, const content::BlockKind& block) {
-    const std::string_view kind = block.kind;
-    if (kind == "WireBlock") {
-        root.AddComponent<game::WireBlock>();
-    } else if (kind == "ChocoBlock") {
-        root.AddComponent<game::ChocoBlock>().Material2 = Look(block.looks[1]);
-    } else if (kind == "SolidBlock") {
-        auto& solid = root.AddComponent<game::SolidBlock>();
-        solid.Material2 = Look(block.looks[1]);
-        solid.Material3 = Look(block.looks[2]);
-    } else if (kind == "UndesBlock") {
-        auto& undes = root.AddComponent<game::UndesBlock>();
-        undes.Material2 = Look(block.looks[1]);
-        undes.Material3 = Look(block.looks[2]);
-        undes.Material4 = Look(block.looks[3]);
-    } else if (kind == "ItemStar") {
-        root.AddComponent<game::ItemStar>().StarNumber = block.starNumber;
-    } else {
-        engine::Log::Error("block template " + std::string(block.path) + ": no block component \"" +
-                           std::string(kind) + "\"");
-    }
+    for (const BlockComponent& component : BlockComponents)
+        if (component.name == block.kind) return component.make(root, block);
+    engine::Log::Error("block template " + std::string(block.path) + ": no block component \"" +
+                       std::string(block.kind) + "\"");
 }
 
 void RegisterBlocks(engine::Runtime& runtime) {

@@ -11,14 +11,14 @@ seconds=${1:-60}
 jobs=${2:-2}
 shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(level_text config prefs options script_parse script_run resources)
+[ ${#targets[@]} -eq 0 ] && targets=(level_text config prefs options script_parse script_run resources settings)
 
 bash scripts/deps.sh clang libclang-rt-14-dev
 
 cmake --preset fuzz -G Ninja >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
-# The store's target writes and syncs a file per input: a memory-backed folder keeps it fast.
+# The store's and the settings' targets write and sync a file per input: a memory-backed folder keeps it fast.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 

@@ -10,7 +10,6 @@
 //   soak_bench [--frames N] [--seed N] [--warmup N] [--editor-visits N]
 // --editor-visits N instead goes menu -> editor -> menu N times and reports the time and memory taken.
 #include "engine/automation/Application.h"
-#include "engine/automation/Autoplay.h"
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/automation/PathMatch.h"
 #include "engine/core/Log.h"
@@ -22,6 +21,8 @@
 #include "game/ads/ADManager.h"
 #include "game/ads/RewardedAdsButton.h"
 #include "game/core/NotificationCenter.h"
+#include "game/play/Autoplay.h"
+#include "scenes/Identity.h"
 #include "scenes/Registry.h"
 
 #include <algorithm>
@@ -290,7 +291,7 @@ int Run(const Settings& s) {
     engine::Runtime& runtime = engine::Runtime::Get();
     scenes::RegisterAll(runtime);
     runtime.LoadSceneNow("Main");
-    if (s.editorVisits == 0) runtime.Service<engine::Autoplay>().Enable(true);
+    if (s.editorVisits == 0) runtime.Service<game::Autoplay>().Enable(true);
 
     Figures f;
     Player player(s.editorEvery);
@@ -402,6 +403,7 @@ int Run(const Settings& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::SetProduct(scenes::Product());
     Settings s;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -1,7 +1,10 @@
 // Start-up, the frame loops (headless and windowed) and a clean exit.
 #include "engine/automation/Application.h"
 
+#include "engine/core/Product.h"
+
 #include "engine/automation/HeadlessRunner.h"
+#include "engine/automation/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
@@ -16,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -73,7 +77,7 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
-    // An installed game reads <prefix>/share/tavrune-blocks; a build reads the source tree's resources;
+    // An installed game reads <prefix>/share/<product slug>; a build reads the source tree's resources;
     // the browser its preloaded copy.
     const std::string shipped = platform::ShippedResourceDirectory();
     runtime.GetResources().SetShippedDirectory(shipped);
@@ -87,7 +91,8 @@ void Application::PrepareRuntime(const EngineOptions& options) {
 }
 
 int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
-    const std::string program = argc > 0 ? argv[0] : "tavrune-blocks";
+    if (hooks.product) SetProduct(*hooks.product);
+    const std::string program = argc > 0 ? argv[0] : Product().slug;
     EngineOptions options;
     try {
         options = ParseOptions(argc, argv);
@@ -108,6 +113,7 @@ int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
 }
 
 int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks) {
+    if (hooks.product) SetProduct(*hooks.product);
     if (options.headless && options.frames < 0 && options.scriptPath.empty()) {
         std::cerr << "--headless needs --frames N or --script FILE, so that the run ends\n";
         return ExitBadInput;
@@ -117,6 +123,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::optional<ScriptRunner> runner;
+    std::vector<std::string> scriptOutputs; // the files the script writes
     if (!options.scriptPath.empty()) {
         // A directory, a FIFO or a device is refused at once, and no script is read past the text limit.
         std::string text;
@@ -126,7 +133,12 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             return ExitBadInput;
         }
         try {
-            runner.emplace(ParseScript(text), ScriptHost{hooks.setAutoplay, hooks.screenshot});
+            std::vector<ScriptCommand> commands = ParseScript(text);
+            for (const ScriptCommand& command : commands)
+                if (command.kind == ScriptCommand::Kind::Screenshot ||
+                    command.kind == ScriptCommand::Kind::Dump)
+                    scriptOutputs.push_back(command.target);
+            runner.emplace(std::move(commands), ScriptHost{hooks.setAutoplay, hooks.screenshot});
         } catch (const ScriptError& e) {
             std::cerr << options.scriptPath << ": " << e.what() << "\n";
             return ExitBadInput;
@@ -146,6 +158,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             SDL_Quit();
         }
     } shutdown;
+    // Handled from here on; gone again before SDL goes down.
+    stop_signals::Scope signals;
 
     try {
         PrepareRuntime(options);
@@ -158,6 +172,11 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         return ExitCannotStart;
     }
     Runtime& runtime = Runtime::Get();
+    // What killed runs of the same script left beside its pictures and dumps goes, like the data
+    // folder's leftovers; only the holder of the data folder clears them.
+    if (runtime.HoldsDataDirectory())
+        for (const std::string& output : scriptOutputs)
+            RemoveStaleTemporaries(output);
     if (hooks.registerContent) hooks.registerContent(runtime);
     if (!runtime.HasScene(options.startScene)) {
         std::cerr << "no scene named \"" << options.startScene << "\"; the scenes are:";
@@ -189,6 +208,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     const auto beforeFrame = [loop, frameLimit]() -> bool {
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
         if (Runtime::Get().QuitRequested()) return false;
+        if (stop_signals::Received() != 0) return false;
         if (!loop->script.BeforeFrame()) return false;
         ++loop->framesRun;
         return true;
@@ -210,13 +230,25 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         }
     }
 
-    if (!runtime.Prefs().Flush()) Log::Error("The preferences could not be saved at exit");
+    const int signal = stop_signals::Received();
+    if (signal != 0) Log::Info(std::string("Ending on ") + stop_signals::Name(signal) + ": saving first");
+    // The final save: what changed, or a first store where there is none yet. A failure is said with
+    // the file and the reason (Flush logs them) and has an exit status of its own.
+    std::error_code ec;
+    Preferences& prefs = runtime.Prefs();
+    const bool mustWrite =
+        prefs.Dirty() || !std::filesystem::exists(std::filesystem::symlink_status(prefs.Path(), ec));
+    const bool saved = !mustWrite || prefs.Flush();
+    if (!saved)
+        Log::Error("The preferences could not be saved at exit (" + prefs.Path() + "); exit status " +
+                   std::to_string(ExitNotSaved));
     Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" +
               runtime.CurrentScene().Name() + "\"");
-    if (script.Failed()) {
-        std::cerr << script.Message() << "\n";
-        return ExitScriptFailed;
-    }
+    if (script.Failed()) std::cerr << script.Message() << "\n";
+    // The most serious outcome names the status: lost progress, then a signal, then a failed step.
+    if (!saved) return ExitNotSaved;
+    if (signal != 0) return ExitSignalBase + signal;
+    if (script.Failed()) return ExitScriptFailed;
     return code;
 }
 

@@ -4,14 +4,19 @@
 
 #include "engine/automation/Options.h"
 #include "engine/automation/Script.h"
+#include "engine/core/Product.h"
 #include "engine/core/Runtime.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 struct ApplicationHooks {
+    // The product's names (files, folders, messages), set before anything else happens; without them
+    // the names already set stand.
+    std::optional<ProductNames> product;
     // Registers the game's scenes and templates.
     std::function<void(Runtime&)> registerContent;
     // What --version prints: the game's name and version, one line.
@@ -31,6 +36,10 @@ public:
     static constexpr int ExitCannotStart = 1;
     static constexpr int ExitBadInput = 2;     // bad options or a bad script line
     static constexpr int ExitScriptFailed = 3; // a script step failed
+    static constexpr int ExitNotSaved = 4;     // the final save could not be written (the reason logged)
+    // Ended by SIGTERM, SIGINT or SIGHUP (after the final save): 128 plus the signal's number.
+    static constexpr int ExitSignalBase = 128;
+    // The display connection was lost (after the final save): ExitCannotStart, 1.
 
     // Runs the whole application; returns the process exit code.
     static int Run(int argc, char** argv, const ApplicationHooks& hooks);

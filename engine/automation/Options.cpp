@@ -107,7 +107,7 @@ std::string UsageText(std::string_view programName) {
             "  --data-dir DIR    keep preferences, the log and user levels in DIR\n"
             "  --script FILE     run the automation script FILE\n"
             "  --scene NAME      start in scene NAME (default Main)\n"
-            "  --autoplay        let the autoplay driver steer the paddle and launch the ball\n"
+            "  --autoplay        let the game's bot play\n"
             "  --help, -h        print this text\n"
             "  --version         print the name and version of the game\n"
             "\n"

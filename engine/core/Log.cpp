@@ -1,9 +1,14 @@
 // Log sinks: stderr, an optional file, an optional in-memory capture.
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -53,13 +58,53 @@ std::string_view Cut(std::string_view line, bool& cut) {
     return line.substr(0, end);
 }
 
+// Opens the log for appending without ever blocking or following a link: a FIFO, a device or a link
+// planted under the log's name would otherwise hang the start (while the data folder is held) or
+// carry the log out of the folder. Only a regular file is taken. Null with the reason in `why`.
+std::FILE* OpenLogFile(const std::string& path, std::string& why) {
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int code = errno;
+        struct stat there {};
+        if (::lstat(path.c_str(), &there) == 0 && S_ISLNK(there.st_mode))
+            why = "it is a symbolic link";
+        else if (::lstat(path.c_str(), &there) == 0 && S_ISFIFO(there.st_mode))
+            why = "it is a FIFO";
+        else if (::lstat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+            why = "it is a directory";
+        else
+            why = std::strerror(code);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode)    ? "it is a directory"
+              : S_ISFIFO(info.st_mode) ? "it is a FIFO"
+                                       : "it is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    // A regular file: writes to it may block like any file's.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
 void RotateIfFull(LogState& s) {
     if (!s.file || s.fileBytes <= Log::MaxFileBytes) return;
     // The full file becomes the previous log (replacing an older one), and a new one begins.
     std::fclose(s.file);
     std::error_code ec;
     std::filesystem::rename(s.path, s.path + ".old", ec);
-    s.file = std::fopen(s.path.c_str(), ec ? "w" : "a");
+    if (ec) std::filesystem::resize_file(s.path, 0, ec);
+    std::string why;
+    s.file = OpenLogFile(s.path, why);
     s.fileBytes = 0;
 }
 
@@ -114,9 +159,10 @@ void Log::FlushRepeats() {
 void Log::OpenFile(const std::string& path) {
     CloseFile();
     LogState& s = State();
-    s.file = std::fopen(path.c_str(), "a");
+    std::string why;
+    s.file = OpenLogFile(path, why);
     if (!s.file) {
-        Warning("Could not open the log file " + path);
+        Warning("Could not open the log file " + path + " (" + why + "); logging to standard error only");
         return;
     }
     s.path = path;

@@ -2,6 +2,7 @@
 #include "engine/core/Runtime.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -33,6 +34,10 @@ std::string Describe(const GameObject* object, std::string_view component, std::
     return where;
 }
 } // namespace
+
+std::string Runtime::LogFileName() {
+    return Product().slug + ".log";
+}
 
 Runtime::Runtime()
     : scene_(std::make_unique<Scene>()), input_(std::make_unique<Input>()),
@@ -97,17 +102,31 @@ void Runtime::UseDataDirectory(const std::string& dir) {
             Log::Warning(std::string(e.what()) + "; running without the guard against a second copy");
         }
     }
+    // Nothing the game writes below its data folder passes through a link planted there.
+    SetWriteRoot(dir);
     resources_->SetDataDirectory(dir);
-    const std::string logPath = dir + "/" + std::string(LogFileName);
+    const std::string logPath = dir + "/" + LogFileName();
     // Keep the log from growing without end: past a size, the old one becomes the previous log.
     std::error_code ec;
     const auto size = std::filesystem::file_size(logPath, ec);
     if (!ec && size > MaxLogBytes) std::filesystem::rename(logPath, logPath + ".old", ec);
     Log::OpenFile(logPath);
     const std::string prefsPath = dir + "/" + std::string(PreferencesFileName);
-    // A copy of the game killed during a flush leaves its temporary file; only the holder may clear it.
-    if (lock_ && lock_->Held()) RemoveStaleTemporaries(prefsPath);
+    // A copy of the game killed during a write (the store, the settings, a level, the configuration)
+    // leaves its temporary file; only the holder may clear them, in every folder the game writes.
+    if (lock_ && lock_->Held()) {
+        int removed = 0;
+        for (const std::string& folder : {dir, dir + "/" + Product().dataFolder + "/Resources/Levels"})
+            removed += RemoveStaleTemporariesIn(folder);
+        if (removed > 0)
+            Log::Info("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                      " left by interrupted saves");
+    }
     prefs_->Open(prefsPath);
+}
+
+bool Runtime::HoldsDataDirectory() const {
+    return lock_ && lock_->Held();
 }
 
 // ---------------------------------------------------------------- guard

@@ -79,11 +79,13 @@ public:
 
     // Start-up: locks `dir` for this run (FolderLock; throws FolderInUseError, before touching anything,
     // when another copy of the game holds it), makes it the application data directory (created with
-    // Tavrune/Resources/Levels/), opens the log file LogFileName there (appending; past MaxLogBytes the old
-    // one is kept as
+    // <product data folder>/Resources/Levels/), opens the log file LogFileName() there (appending; past
+    // MaxLogBytes the old one is kept as
     // "<name>.old") and opens the preference store PreferencesFileName there.
     void UseDataDirectory(const std::string& dir);
-    static constexpr std::string_view LogFileName = "tavrune-blocks.log";
+    // True while this run holds its data folder (false where the folder could not be locked).
+    bool HoldsDataDirectory() const;
+    static std::string LogFileName(); // "<product slug>.log"
     static constexpr std::string_view PreferencesFileName = "prefs.txt";
     static constexpr std::uintmax_t MaxLogBytes = 1u << 20;
 

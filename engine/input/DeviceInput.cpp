@@ -47,22 +47,13 @@ const char* ControllerKey(Uint8 button) {
 constexpr const char* ControllerKeys[] = {
     "GamepadA",    "GamepadB",    "GamepadX",     "GamepadY",  "GamepadStart", "GamepadBack", "GamepadUp",
     "GamepadDown", "GamepadLeft", "GamepadRight", "StickLeft", "StickRight",   "StickUp",     "StickDown"};
-std::string& SteeredTag() {
-    static std::string tag;
-    return tag;
+DeviceInput::DragAxis& GivenDragAxis() {
+    static DeviceInput::DragAxis axis;
+    return axis;
 }
 
 Input& In() {
     return Runtime::Get().GetInput();
-}
-
-const GameObject* FindPaddle() {
-    const GameObject* found = nullptr;
-    if (SteeredTag().empty()) return found;
-    Runtime::Get().CurrentScene().ForEachObject([&](GameObject& o) {
-        if (!found && o.Tag() == SteeredTag() && o.ActiveInHierarchy()) found = &o;
-    });
-    return found;
 }
 
 } // namespace
@@ -124,26 +115,19 @@ bool DeviceInput::Dragging() const {
     return false;
 }
 
-void DeviceInput::SetSteeredTag(std::string tag) {
-    SteeredTag() = std::move(tag);
+void DeviceInput::SetDragAxis(DragAxis axis) {
+    GivenDragAxis() = std::move(axis);
 }
 
 void DeviceInput::BeforeFrame() {
     const HeldPointer* steering = nullptr;
     for (const auto& [id, p] : pointers_)
         if (p.dragging && (!steering || p.order > steering->order)) steering = &p;
-    if (!steering) {
+    if (!steering || !GivenDragAxis()) {
         In().SetAxisSource(PointerSource, std::nullopt);
         return;
     }
-    const GameObject* paddle = FindPaddle();
-    if (!paddle) {
-        In().SetAxisSource(PointerSource, std::nullopt);
-        return;
-    }
-    const float target = CanvasToWorld(layout_.PixelToCanvas(steering->pixel)).x;
-    const float gap = target - paddle->Position().x;
-    In().SetAxisSource(PointerSource, std::fabs(gap) < DragDeadZone ? 0.0f : (gap > 0 ? 1.0f : -1.0f));
+    In().SetAxisSource(PointerSource, GivenDragAxis()(CanvasToWorld(layout_.PixelToCanvas(steering->pixel))));
 }
 
 void DeviceInput::ReleaseAll() {

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ public:
 
     Outcome Handle(const SDL_Event& event);
     // Once per frame, before the runtime steps: a drag on the play field keeps steering toward the
-    // pointer while the paddle moves.
+    // pointer while what it steers moves.
     void BeforeFrame();
     // Forgets held keys, the drag and the press (focus lost).
     void ReleaseAll();
@@ -48,15 +49,14 @@ public:
     void PointerDown(Vec2 pixel, PointerId pointer = MousePointer);
     void PointerMove(Vec2 pixel, PointerId pointer = MousePointer);
     void PointerUp(Vec2 pixel, PointerId pointer = MousePointer);
-    // Whether a pointer pressed on the play field (not on a widget) and steers the paddle.
+    // Whether a pointer pressed on the play field (not on a widget) and steers.
     bool Dragging() const;
 
-    // The tag of the object a drag on the field steers (the game's paddle), given by the game at
-    // start-up; with none a drag steers nothing.
-    static void SetSteeredTag(std::string tag);
-
-    // How far (world units) the pointer must be from the paddle before the drag steers it.
-    static constexpr float DragDeadZone = 0.3f;
+    // What a drag on the play field does: given the world point under the steering pointer, the
+    // value it holds the "Horizontal" axis at, or nothing when there is nothing to steer. The game
+    // gives it at start-up; with none a drag steers nothing.
+    using DragAxis = std::function<std::optional<float>(Vec2 world)>;
+    static void SetDragAxis(DragAxis axis);
     // How far a stick must lean (share of its range) to count.
     static constexpr float StickDeadZone = 0.35f;
 

@@ -1,6 +1,7 @@
 // The desktop: files on the local disk, the game's own frame loop, an X11 or Wayland display.
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Product.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/ShippedDirectory.h"
 
@@ -9,7 +10,7 @@
 namespace engine::platform {
 
 std::string ShippedResourceDirectory() {
-    return FindShippedDirectory("tavrune-blocks", TAVRUNE_RESOURCE_DIR);
+    return FindShippedDirectory(Product().slug, TAVRUNE_RESOURCE_DIR);
 }
 
 std::string DefaultDataDirectory() {

@@ -845,7 +845,7 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             }
             if (highlight & 2) DrawFocusRing(at.x, at.y, pw, ph);
         } else if (auto* f = dynamic_cast<const InputField*>(w)) {
-            DrawArt("InputField", at.x, at.y, pw, ph, f->color, false);
+            DrawArt(InputField::FrameLook, at.x, at.y, pw, ph, f->color, false);
             if (Highlight(o) & 2) DrawFocusRing(at.x, at.y, pw, ph);
             float pad = 14.0f * s;
             float px = f->fontSize * s;

@@ -4,24 +4,48 @@
 #include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/store/FileIO.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+#if !defined(__EMSCRIPTEN__)
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 std::string Resources::DefaultDataDirectory() {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
+    // An empty or relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/tavrune-blocks";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/tavrune-blocks";
-    return "./tavrune-data";
+        return std::string(xdg) + "/" + Product().slug;
+    // The home folder: HOME when it names one, else the password database's. Never the working
+    // directory: files planted there would be read as the player's.
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && *env == '/') home = env;
+#if !defined(__EMSCRIPTEN__)
+    if (home.empty()) {
+        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+#endif
+    if (home.empty())
+        throw EngineError("no data folder: HOME is not set and the password database names no home folder "
+                          "for this user; start with --data-dir DIR");
+    return home + "/.local/share/" + Product().slug;
 }
 
 void Resources::SetDataDirectory(const std::string& dir) {
@@ -32,8 +56,8 @@ void Resources::SetDataDirectory(const std::string& dir) {
         return;
     }
     dataDir_ = dir;
-    if (!MakeDirectories(dir + "/Tavrune/Resources/Levels"))
-        Log::Error("Could not create the data directory " + dir + "/Tavrune/Resources/Levels");
+    const std::string levels = dir + "/" + Product().dataFolder + "/Resources/Levels";
+    if (!MakeDirectories(levels)) Log::Error("Could not create the data directory " + levels);
 }
 
 namespace {
@@ -54,11 +78,16 @@ bool SafeResourcePath(std::string_view path) {
     return true;
 }
 
-// A text resource is UTF-8 without NUL bytes; a leading byte-order mark is dropped.
+// A text resource is UTF-8 without NUL bytes or other control characters; a leading byte-order mark
+// is dropped.
 bool AsText(std::string& content) {
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
     for (size_t i = 0; i < content.size();) {
-        if (content[i] == '\0') return false;
+        // NUL and the other control characters (all but tab, line and page breaks) are no text:
+        // garbage written over or after a file, not what a person or the editor wrote.
+        const unsigned char c = static_cast<unsigned char>(content[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') || c == 0x7F)
+            return false;
         const size_t length = Utf8SequenceLength(content, i);
         if (length == 0) return false;
         i += length;
@@ -76,8 +105,10 @@ std::vector<std::string> Resources::Candidates(std::string_view resourcePath) co
     const std::string file = std::string(resourcePath) + ".txt";
     std::error_code ec;
     if (!dataDir_.empty()) {
-        fs::path user = fs::path(dataDir_) / "Tavrune" / "Resources" / file;
-        if (fs::is_regular_file(user, ec)) out.push_back(user.string());
+        // Whatever stands under the name is a candidate, so that a folder, a FIFO or a device there is
+        // refused by the reader with a warning naming it instead of being passed over in silence.
+        fs::path user = fs::path(dataDir_) / Product().dataFolder / "Resources" / file;
+        if (fs::exists(fs::symlink_status(user, ec))) out.push_back(user.string());
     }
     if (!shippedDir_.empty()) {
         fs::path shipped = fs::path(shippedDir_) / file;
@@ -87,9 +118,10 @@ std::vector<std::string> Resources::Candidates(std::string_view resourcePath) co
 }
 
 std::optional<std::string> Resources::Locate(std::string_view resourcePath) const {
-    auto candidates = Candidates(resourcePath);
-    if (candidates.empty()) return std::nullopt;
-    return candidates.front();
+    std::error_code ec;
+    for (const std::string& file : Candidates(resourcePath))
+        if (fs::is_regular_file(file, ec)) return file;
+    return std::nullopt;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath, std::string* from) const {

@@ -1,6 +1,6 @@
 // Packaged read-only text resources and plain file output.
 // "Levels/3" finds "Levels/3.txt": first in the user's resource folder (the data directory followed by
-// "/Tavrune/Resources/"), then among the resources shipped with the game.
+// "/<product data folder>/Resources/"), then among the resources shipped with the game.
 #pragma once
 
 #include <optional>
@@ -12,8 +12,10 @@ namespace engine {
 
 class Resources {
 public:
-    // The application data directory ($XDG_DATA_HOME/tavrune-blocks, by default
-    // ~/.local/share/tavrune-blocks, or the --data-dir option); created with Tavrune/Resources/Levels/.
+    // The application data directory ($XDG_DATA_HOME/<product slug>, by default
+    // ~/.local/share/<product slug>, the home folder from HOME or else the password database, or the
+    // --data-dir option); created with <product data folder>/Resources/Levels/. DefaultDataDirectory
+    // throws EngineError when there is no home folder to be found.
     void SetDataDirectory(const std::string& dir);
     const std::string& DataDirectory() const { return dataDir_; }
     static std::string DefaultDataDirectory();

@@ -1,6 +1,8 @@
-// The running game's hold on its data folder: an exclusive flock on "tavrune-blocks.lock" inside it,
-// kept for the whole run and released by the system when the process ends, however it ends. A second
-// copy of the game on the same folder would otherwise interleave its flushes with the first one's.
+// The running game's hold on its data folder: an exclusive flock on the folder's own descriptor (and on
+// "<product slug>.lock" inside it, for tools that lock that file), kept for the whole run and released
+// by the system when the process ends, however it ends. A second copy of the game on the same folder
+// would otherwise interleave its flushes with the first one's. Removing or replacing the lock file
+// changes nothing: the folder is what is held.
 #pragma once
 
 #include "engine/core/Error.h"
@@ -18,7 +20,8 @@ public:
 
 class FolderLock {
 public:
-    static constexpr std::string_view FileName = "tavrune-blocks.lock";
+    // "<product slug>.lock"
+    static std::string FileName();
 
     FolderLock() = default;
     ~FolderLock() { Release(); }
@@ -27,14 +30,15 @@ public:
 
     // Takes the folder (creating it when missing). Already holding it is fine; holding another one
     // lets that one go first. Throws FolderInUseError when another process holds it and EngineError
-    // when the lock file cannot be made.
+    // when the folder cannot be opened (a file in its place, no permission).
     void Acquire(const std::string& folder);
     void Release();
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return dirFd_ >= 0; }
     const std::string& Folder() const { return folder_; }
 
 private:
-    int fd_ = -1;
+    int dirFd_ = -1;
+    int fd_ = -1; // the lock file's; -1 when it could not be opened as a regular file
     std::string folder_;
 };
 

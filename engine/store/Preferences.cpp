@@ -1,6 +1,8 @@
 // Preference store: parse, serialize, atomic flush, corrupt-file recovery.
 #include "engine/store/Preferences.h"
 
+#include "engine/core/Product.h"
+
 #include "engine/core/Log.h"
 #include "engine/store/FileIO.h"
 
@@ -10,7 +12,9 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kHeader = "# tavrune-blocks preferences v1";
+std::string Header() {
+    return "# " + Product().slug + " preferences v1";
+}
 
 bool ValidKey(std::string_view key) {
     return !key.empty() && key.find_first_of(std::string_view("=\n\r\0", 4)) == std::string_view::npos;
@@ -31,7 +35,7 @@ bool Preferences::Parse(std::string_view text, std::map<std::string, int32_t, st
         // A file passed through an editor that ends lines with "\r\n" still reads the same.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!sawHeader) {
-            if (line != kHeader) return false;
+            if (line != Header()) return false;
             sawHeader = true;
             continue;
         }
@@ -50,7 +54,7 @@ bool Preferences::Parse(std::string_view text, std::map<std::string, int32_t, st
 }
 
 std::string Preferences::Serialize(const std::map<std::string, int32_t, std::less<>>& values) {
-    std::string out(kHeader);
+    std::string out = Header();
     out += '\n';
     for (const auto& [key, value] : values) {
         out += key;
@@ -79,13 +83,8 @@ void Preferences::Open(const std::string& path) {
         readError = "its text is not a preference store";
     }
 
-    // Keep the damaged file for the player's sake; start from defaults.
-    std::string aside;
-    for (int n = 1;; ++n) {
-        aside = path + ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(aside, ec) && !ec) break;
-        if (ec) break;
-    }
+    // Keep the damaged file for the player's sake, under a name of its own; start from defaults.
+    const std::string aside = DamagedCopyName(path).string();
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         // Could not move it: keep a copy instead, and when even that fails never write over it.
@@ -98,11 +97,12 @@ void Preferences::Open(const std::string& path) {
                        "); starting from defaults and leaving the file untouched");
         } else {
             Log::Error("The preference store " + path + " was unreadable (" + readError +
-                       "); a copy was kept as " + aside + " and the game starts from defaults");
+                       "); a copy was kept as " + aside + " and the game starts from defaults" +
+                       DescribeRemoved(PruneDamagedCopies(path)));
         }
     } else {
         Log::Error("The preference store " + path + " was unreadable (" + readError + "); it was moved to " +
-                   aside + " and the game starts from defaults");
+                   aside + " and the game starts from defaults" + DescribeRemoved(PruneDamagedCopies(path)));
     }
     values_.clear();
 }

@@ -3,7 +3,7 @@
 // rename, sync of the folder), so a crash leaves the old or the new values, never a torn file.
 //
 // File format ("prefs.txt"): UTF-8 text, one "key=value" line per key ("\n" endings), the first line
-// "# tavrune-blocks preferences v1". Keys never contain '=', a line break or a NUL byte. A leftover
+// "# <product slug> preferences v1". Keys never contain '=', a line break or a NUL byte. A leftover
 // "<path>.tmp-XXXXXX" is what an interrupted flush leaves; it is never read.
 #pragma once
 
@@ -18,7 +18,8 @@ class Preferences {
 public:
     Preferences() = default;
     // Reads the file at `path` (missing: empty store). A corrupt or unreadable file is logged, moved
-    // aside as "<path>.corrupt-<n>" (the first free n) so nothing is lost, and the store starts empty.
+    // aside as "<path>.damaged-YYYYMMDD-HHMMSS" (KeepDamagedCopy: the ten newest such copies are
+    // kept) so nothing is lost, and the store starts empty.
     // When it can be neither moved nor copied aside, the store never writes over it. Unflushed values
     // of a file opened before are flushed to it first.
     void Open(const std::string& path);

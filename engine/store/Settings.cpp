@@ -1,6 +1,8 @@
 // The settings file: reading, the damaged-file rule, the atomic write, and the push to the sound.
 #include "engine/store/Settings.h"
 
+#include "engine/core/Product.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +15,10 @@
 #include <system_error>
 
 namespace engine {
+
+std::string Settings::Header() {
+    return "# " + Product().slug + " settings v1";
+}
 
 namespace {
 
@@ -54,8 +60,8 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (first) {
             first = false;
-            if (line != Header) {
-                error = "the first line is not \"" + std::string(Header) + "\"";
+            if (line != Header()) {
+                error = "the first line is not \"" + Header() + "\"";
                 return std::nullopt;
             }
             continue;
@@ -97,7 +103,7 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
 }
 
 std::string Settings::Format(const SettingsValues& values) {
-    std::string text(Header);
+    std::string text = Header();
     text += "\nmusic=" + std::to_string(values.musicVolume);
     text += "\neffects=" + std::to_string(values.effectsVolume);
     text += "\nmute=" + std::string(values.muted ? "1" : "0");
@@ -124,14 +130,20 @@ void Settings::Open(const std::filesystem::path& dir) {
         Apply();
         return;
     }
-    // Damaged: kept aside for a look, and the defaults written in its place.
-    std::filesystem::path aside = path;
-    aside += std::string(DamagedSuffix);
-    std::filesystem::remove(aside, ec);
-    std::filesystem::rename(path, aside, ec);
-    Log::Warning(
-        std::string(DamagedLine) + path.string() + ": " + error +
-        (ec ? " (it could not be moved aside: " + ec.message() + ")" : " (moved to " + aside.string() + ")"));
+    // Damaged: kept aside for a look under a name of its own, and the defaults written in its place.
+    std::string moveError;
+    std::vector<std::filesystem::path> removed;
+    const std::filesystem::path aside = KeepDamagedCopy(path, moveError, removed);
+    Log::Warning(std::string(DamagedLine) + path.string() + ": " + error +
+                 (aside.empty() ? " (it could not be moved aside: " + moveError + ")"
+                                : " (moved to " + aside.string() + ")") +
+                 DescribeRemoved(removed));
+    if (aside.empty()) {
+        // Still there: the defaults hold for this run, and the damaged file is not written over.
+        dir_.clear();
+        Apply();
+        return;
+    }
     std::string writeError;
     if (!WriteFileAtomic(path, Format(values_), writeError))
         Log::Warning("Settings not written: " + writeError);

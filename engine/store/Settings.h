@@ -3,14 +3,15 @@
 // so they stay out of the preference store. The file is written atomically on every change.
 //
 // File "settings.txt", UTF-8, lines ended by "\n":
-//   # tavrune-blocks settings v1
+//   # <product slug> settings v1
 //   music=80          0 to 100
 //   effects=100       0 to 100
 //   mute=0            0 or 1
 //   fullscreen=0      0 or 1
 // A file that cannot be read as such (a wrong first line, an unknown key, a value out of range, a
-// line twice, not a regular file) is damaged: it is logged, moved aside to "settings.txt.damaged"
-// and replaced by the defaults. A missing file means the defaults; it is written at the first change.
+// line twice, not a regular file) is damaged: it is logged, moved aside to
+// "settings.txt.damaged-YYYYMMDD-HHMMSS" (the ten newest such copies are kept) and replaced by the
+// defaults. A missing file means the defaults; it is written at the first change.
 #pragma once
 
 #include <filesystem>
@@ -31,8 +32,8 @@ struct SettingsValues {
 class Settings {
 public:
     static constexpr std::string_view FileName = "settings.txt";
-    static constexpr std::string_view DamagedSuffix = ".damaged";
-    static constexpr std::string_view Header = "# tavrune-blocks settings v1";
+    // "# <product slug> settings v1"
+    static std::string Header();
     static constexpr std::string_view DamagedLine = "Settings file damaged, defaults in use: ";
 
     // Reads the file of the runtime's data directory (defaults when there is none).

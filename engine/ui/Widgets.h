@@ -111,6 +111,8 @@ private:
 class InputField : public Widget {
 public:
     static constexpr std::string_view ClassName = "InputField";
+    // The look its frame is painted with; the game registers a painter under this name.
+    static constexpr std::string_view FrameLook = "InputField";
     std::string text;
     std::string placeholder;
     float fontSize = 40;

@@ -2,6 +2,7 @@
 #include "engine/window/Window.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/automation/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Runtime.h"
@@ -25,6 +26,7 @@
 #include <string>
 
 #if defined(__linux__)
+#include <dlfcn.h>
 #include <unistd.h>
 #endif
 
@@ -102,6 +104,40 @@ bool FramebufferAccelerated() {
     return !(SDL_strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 || IsSoftwareName(hint));
 }
 
+#if defined(__linux__)
+// Xlib calls this when the connection to the X server is lost (the server ended, the socket broke)
+// and ends the process itself if it returns. What the player had won is saved first and the log says
+// why the game went; then the process ends at once: nothing more can be drawn or torn down through a
+// dead connection.
+int OnDisplayLost(void*) {
+    Log::Error("The connection to the X display was lost (the X server ended or the connection broke); "
+               "saving and quitting");
+    Preferences& prefs = Runtime::Get().Prefs();
+    std::error_code ec;
+    const bool mustWrite =
+        prefs.Dirty() || !std::filesystem::exists(std::filesystem::symlink_status(prefs.Path(), ec));
+    const bool saved = !mustWrite || prefs.Flush();
+    if (!saved) Log::Error("The preferences could not be saved at exit (" + prefs.Path() + ")");
+    Log::FlushRepeats();
+    Log::CloseFile();
+    std::_Exit(saved ? Application::ExitCannotStart : Application::ExitNotSaved);
+}
+
+// SDL loads Xlib itself (and sets Xlib's default handler, which exits at once); the game's handler
+// goes in its place once the X11 video driver runs.
+void HandleLostDisplay(const std::string& driver) {
+    if (driver != "x11") return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(OnDisplayLost);
+    dlclose(xlib); // still loaded by SDL
+}
+#else
+void HandleLostDisplay(const std::string&) {}
+#endif
+
 double Seconds(uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -165,6 +201,7 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    HandleLostDisplay(driverName);
 
     // Nine by sixteen, as tall as fits comfortably on the screen.
     int height = 960;

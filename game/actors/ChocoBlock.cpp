@@ -16,8 +16,7 @@ void ChocoBlock::OnCollisionEnter(engine::GameObject& other) {
         SetBlockLook(*this, Material2);
         return;
     }
-    BreakBlock(*this, {names::PrefabParticleChoco, names::Efect1Coin, names::SoundBlockChocoDestroyer},
-               Score);
+    BreakBlock(*this, {Particle, names::Efect1Coin, names::SoundBlockChocoDestroyer}, Score);
 }
 
 } // namespace game

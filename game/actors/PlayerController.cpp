@@ -3,12 +3,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/play/Bus.h"
 #include "game/play/PlayNames.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -56,6 +58,16 @@ void PlayerController::DeleteDupli() {
 void PlayerController::OnCollisionEnter(engine::GameObject& other) {
     (void)other; // whatever touched the paddle, every ball in play gets the boost
     Post(*this, names::AddBallForce, ContactBoost);
+}
+
+std::optional<float> PlayerController::DragAxis(engine::Vec2 world) {
+    const engine::GameObject* paddle = nullptr;
+    engine::Runtime::Get().CurrentScene().ForEachObject([&](engine::GameObject& o) {
+        if (!paddle && o.Tag() == names::TagPlayer && o.ActiveInHierarchy()) paddle = &o;
+    });
+    if (!paddle) return std::nullopt;
+    const float gap = world.x - paddle->Position().x;
+    return std::fabs(gap) < DragDeadZone ? 0.0f : (gap > 0 ? 1.0f : -1.0f);
 }
 
 } // namespace game

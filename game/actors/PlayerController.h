@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "game/actors/TouchController.h"
 
+#include <optional>
+
 namespace game {
 
 class PlayerController : public engine::ComponentT<PlayerController> {
@@ -16,6 +18,13 @@ public:
 
     // The paddle's travel: its centre never leaves [-ClampX, ClampX].
     static constexpr float ClampX = 7.5f;
+    // How far (world units) a dragging pointer must be from the paddle before the drag steers it.
+    static constexpr float DragDeadZone = 0.3f;
+
+    // A drag on the play field as the "Horizontal" axis (engine::DeviceInput::SetDragAxis): full
+    // speed toward the world point, still within DragDeadZone of it; nothing without an active
+    // paddle (tag "Player") in the scene.
+    static std::optional<float> DragAxis(engine::Vec2 world);
     // The boost every contact with the paddle asks for.
     static constexpr int32_t ContactBoost = 40;
 

@@ -20,9 +20,7 @@ void SolidBlock::OnCollisionEnter(engine::GameObject& other) {
         Post(*this, names::SoundBallTap);
         SetBlockLook(*this, Material3);
     }
-    if (Collision >= 3)
-        BreakBlock(*this, {names::PrefabParticleSolid, names::Efect2Coin, names::SoundBlockWireDestroy},
-                   Score);
+    if (Collision >= 3) BreakBlock(*this, {Particle, names::Efect2Coin, names::SoundBlockWireDestroy}, Score);
 }
 
 } // namespace game

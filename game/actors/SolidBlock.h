@@ -3,8 +3,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Renderer.h"
+#include "game/play/PlayNames.h"
 
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -12,9 +14,10 @@ class SolidBlock : public engine::ComponentT<SolidBlock> {
 public:
     static constexpr std::string_view ClassName = "SolidBlock";
 
-    int32_t Score = 2;          // awarded on the break
-    engine::Material Material2; // look after hit 1
-    engine::Material Material3; // look after hit 2
+    int32_t Score = 2;                                // awarded on the break
+    std::string Particle{names::PrefabParticleSolid}; // the sparks' template at the break
+    engine::Material Material2;                       // look after hit 1
+    engine::Material Material3;                       // look after hit 2
 
 private:
     engine::Fresh<int32_t> Collision{0}; // hits taken so far

@@ -24,9 +24,7 @@ void UndesBlock::OnCollisionEnter(engine::GameObject& other) {
         Post(*this, names::SoundBallTap);
         SetBlockLook(*this, Material4);
     }
-    if (Collision >= 4)
-        BreakBlock(*this, {names::PrefabParticleUndes, names::Efect3Coin, names::SoundBlockWireDestroy},
-                   Score);
+    if (Collision >= 4) BreakBlock(*this, {Particle, names::Efect3Coin, names::SoundBlockWireDestroy}, Score);
 }
 
 } // namespace game

@@ -9,7 +9,7 @@ namespace game {
 void WireBlock::OnCollisionEnter(engine::GameObject& other) {
     (void)other; // every contact counts, whatever the other body
     if (AlreadyBroken(*this)) return;
-    BreakBlock(*this, {names::PrefabParticleWire, names::Efect1Coin, names::SoundBlockWireDestroy}, Score);
+    BreakBlock(*this, {Particle, names::Efect1Coin, names::SoundBlockWireDestroy}, Score);
 }
 
 } // namespace game

@@ -21,9 +21,8 @@ inline constexpr std::string_view ButtonStar3 = "ButtonStar3";
 // A saved level's file name is its number followed by this.
 inline constexpr std::string_view LevelFileExtension = ".txt";
 
-// Cell codes the editor treats apart: the empty cell, the last block kind and the three stars.
+// Cell codes the editor treats apart: the empty cell and the three stars.
 inline constexpr int CodeNone = 0;
-inline constexpr int CodeLastBlock = 4;
 inline constexpr int CodeStar1 = 5;
 inline constexpr int CodeStar2 = 6;
 inline constexpr int CodeStar3 = 7;

@@ -11,6 +11,10 @@ namespace game {
 
 using namespace editor_names;
 
+namespace {
+constexpr int32_t FirstMoreCode = 8; // the first code kept in MoreBlocks
+} // namespace
+
 const engine::MethodTable<InsertBlock> InsertBlock::Methods{
     {editor_names::ChangueBlock, &InsertBlock::ChangueBlock},
     {editor_names::UpdateSprite, &InsertBlock::UpdateSprite},
@@ -48,11 +52,12 @@ void InsertBlock::ButtonClick() {
     Post(*this, names::SoundButton);
     Post(*this, editor_names::InsertCodBlock, COD_Block);
     const int32_t code = BlockSelect;
-    if (code >= CodeNone && code <= CodeLastBlock) {
+    const bool star = code >= CodeStar1 && code <= CodeStar3;
+    if (!star && code >= CodeNone && ImageOf(code)) {
         // A star this button had placed is painted over: its palette button comes back.
         ShowStarButton(Temp_Block);
         ShowImageOf(code);
-    } else if (code >= CodeStar1 && code <= CodeStar3) {
+    } else if (star) {
         // Another star this button had placed gives way to this one.
         if (Temp_Block != code) ShowStarButton(Temp_Block);
         Temp_Block = Level_Editor::LEVEl_EDITOR->BlockSelect;
@@ -81,8 +86,23 @@ const engine::Sprite* InsertBlock::ImageOf(int32_t code) const {
     case 7:
         return &Star3Block;
     default:
-        return nullptr;
+        if (code < FirstMoreCode || code - FirstMoreCode >= static_cast<int32_t>(MoreBlocks.size()))
+            return nullptr;
+        const engine::Sprite& more = MoreBlocks[static_cast<size_t>(code - FirstMoreCode)];
+        return more.IsEmpty() ? nullptr : &more;
     }
+}
+
+engine::Sprite* InsertBlock::PictureSlot(int32_t code) {
+    if (code < 0) return nullptr;
+    if (code >= FirstMoreCode) {
+        const auto index = static_cast<size_t>(code - FirstMoreCode);
+        if (index >= MoreBlocks.size()) MoreBlocks.resize(index + 1);
+        return &MoreBlocks[index];
+    }
+    engine::Sprite* const named[] = {&None,       &WireBlock,  &ChocoBlock, &SolidBlock,
+                                     &UndesBlock, &Star1Block, &Star2Block, &Star3Block};
+    return named[code];
 }
 
 void InsertBlock::ShowImageOf(int32_t code) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -23,14 +24,15 @@ private:
 
 public:
     // The picture shown for each cell code, on the image widget of this button's object.
-    engine::Sprite None;       // 0
-    engine::Sprite WireBlock;  // 1
-    engine::Sprite ChocoBlock; // 2
-    engine::Sprite SolidBlock; // 3
-    engine::Sprite UndesBlock; // 4
-    engine::Sprite Star1Block; // 5
-    engine::Sprite Star2Block; // 6
-    engine::Sprite Star3Block; // 7
+    engine::Sprite None;                    // 0
+    engine::Sprite WireBlock;               // 1
+    engine::Sprite ChocoBlock;              // 2
+    engine::Sprite SolidBlock;              // 3
+    engine::Sprite UndesBlock;              // 4
+    engine::Sprite Star1Block;              // 5
+    engine::Sprite Star2Block;              // 6
+    engine::Sprite Star3Block;              // 7
+    std::vector<engine::Sprite> MoreBlocks; // codes from 8 on, when the blocks table has them
     // The palette's star buttons for codes 5, 6 and 7.
     engine::Ref<engine::GameObject> ButtonStar1;
     engine::Ref<engine::GameObject> ButtonStar2;
@@ -40,6 +42,10 @@ public:
     void Start() override;
     // The press handler.
     void ButtonClick();
+
+    // Where the picture of a cell code is kept (MoreBlocks grows for a code from 8 on); null for a
+    // negative code. For the scene, which sets one per row of the blocks table.
+    engine::Sprite* PictureSlot(int32_t code);
 
     // Read-only views of the run-time state, for the tests.
     int32_t SelectedCode() const { return BlockSelect; }
@@ -52,7 +58,7 @@ private:
     void UpdateSprite();
     void UpdateSpriteFromArchive();
 
-    // The picture of a code 0..7; null for any other code.
+    // The picture of a code: 0..7 always, a later code when MoreBlocks has it; null for any other.
     const engine::Sprite* ImageOf(int32_t code) const;
     void ShowImageOf(int32_t code);
     // Shows the star button of a star code 5..7; any other code shows nothing.

@@ -21,7 +21,8 @@ void PaletteSelection::ChangueBlock(const engine::Notification& Data) {
 }
 
 void PaletteSelection::Show(int32_t code) {
-    const bool known = code >= 0 && code < static_cast<int32_t>(Pictures.size());
+    const bool known = code >= 0 && code < static_cast<int32_t>(Pictures.size()) &&
+                       code < static_cast<int32_t>(Names.size());
     Picture->gameObject().SetActive(known);
     if (known) Picture->SetSprite(Pictures[static_cast<size_t>(code)]);
     Label->SetText(known ? Names[static_cast<size_t>(code)] : OtherName + std::to_string(code));

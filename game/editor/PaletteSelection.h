@@ -7,9 +7,9 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -17,11 +17,11 @@ class PaletteSelection : public engine::ComponentT<PaletteSelection> {
 public:
     static constexpr std::string_view ClassName = "PaletteSelection";
 
-    engine::Ref<engine::Image> Picture;     // the selected code's picture
-    engine::Ref<engine::Text> Label;        // the selected code's name
-    std::array<engine::Sprite, 8> Pictures; // by cell code 0..7
-    std::array<std::string, 8> Names;       // by cell code 0..7
-    std::string OtherName = "Code ";        // followed by the number, for a code without a picture
+    engine::Ref<engine::Image> Picture;   // the selected code's picture
+    engine::Ref<engine::Text> Label;      // the selected code's name
+    std::vector<engine::Sprite> Pictures; // by cell code, from 0
+    std::vector<std::string> Names;       // by cell code, from 0
+    std::string OtherName = "Code ";      // followed by the number, for a code without a picture
 
     // Observes "ChangueBlock" and shows the editor's selection of the moment.
     void Start() override;

@@ -103,7 +103,7 @@ void GameManager::EndGame() {
     if (Scores > Store().GetInt(scoreKey)) Store().SetInt(scoreKey, Scores);
     Post(*this, names::EndGame);
     if (LevelComplete <= 1) {
-        LevelWin = WrappingAdd(LevelWin, 1);
+        LevelWin = SaturatingAdd(LevelWin, 1);
         Store().SetInt(ProgressKeys::LevelWin, LevelWin);
         Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::LevelComplete, level), 2);
     }

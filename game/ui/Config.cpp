@@ -3,6 +3,7 @@
 #include "game/ui/Config.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 
@@ -96,7 +97,18 @@ void Write(int32_t adsGoogleNum, int32_t levelEditorNum) {
 }
 
 std::optional<std::string> LoadResource() {
-    return engine::Runtime::Get().GetResources().LoadText(ResourcePath);
+    const engine::Resources& resources = engine::Runtime::Get().GetResources();
+    std::string file;
+    std::optional<std::string> text = resources.LoadText(ResourcePath, &file);
+    // An empty copy in the data folder sets nothing: the packaged one serves, and the log says why.
+    if (text && Trim(*text).empty() && !resources.DataDirectory().empty() &&
+        file.rfind(resources.DataDirectory(), 0) == 0) {
+        const std::string shipped = resources.ShippedFile(std::string(ResourcePath) + ".txt");
+        engine::Log::Warning("The configuration file " + file + " is empty; the packaged " + shipped +
+                             " is used instead");
+        text = engine::Resources::ReadFile(shipped);
+    }
+    return text;
 }
 
 void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>& onValue) {

@@ -14,12 +14,17 @@
 //
 // With --two-copies a second copy is started on the same folder while the first runs: exactly one of
 // them must refuse with a single line on standard error and exit 1, the other plays on and is killed.
+// Before the second starts, the rounds take turns at doing something to the lock file (LockAttacks:
+// nothing, removing it, a link, a folder or a new file in its place): the folder stays held whatever
+// happens to the file.
 //
 // The game that starts on the folder afterwards must also have cleared the temporary files that
 // killed flushes left.
 //
 //   crash_inject --game build/app/tavrune-blocks --kills 100 [--seed N] [--two-copies] [--work DIR]
+#include "engine/core/Product.h"
 #include "engine/store/Preferences.h"
+#include "scenes/Identity.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -224,7 +229,7 @@ struct Stats {
 void CheckFolder(const fs::path& dir, const std::string& when) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") != std::string::npos)
+        if (name.find(".damaged-") != std::string::npos)
             throw Failure(when + ": the store was moved aside as damaged (" + name + ")");
     }
 }
@@ -238,6 +243,31 @@ int CountTemps(const fs::path& dir) {
     }
     return n;
 }
+
+// What a round does to the lock file while the first copy holds the folder.
+struct LockAttack {
+    const char* name;
+    void (*apply)(const fs::path& lock);
+};
+const LockAttack LockAttacks[] = {
+    {"left alone", [](const fs::path&) {}},
+    {"removed", [](const fs::path& lock) { fs::remove_all(lock); }},
+    {"replaced by a link",
+     [](const fs::path& lock) {
+         fs::remove_all(lock);
+         fs::create_symlink("/nonexistent", lock);
+     }},
+    {"replaced by a folder",
+     [](const fs::path& lock) {
+         fs::remove_all(lock);
+         fs::create_directory(lock);
+     }},
+    {"replaced by a new file",
+     [](const fs::path& lock) {
+         fs::remove_all(lock);
+         std::ofstream{lock};
+     }},
+};
 
 // One run killed after `delay` seconds (or left to end when the delay is longer than the run).
 void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& script, int round, double delay,
@@ -271,11 +301,15 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
     bool ended = false;
     bool judged = false; // a second copy met the folder while the first held it
+    std::string attackName;
     while (seconds() < delay) {
         observe();
         // The first holds the folder once it has logged its seed (the lock is taken before that line).
         if (s.twoCopies && !second && seconds() >= secondDelay && !first.Ended() &&
             first.Stderr().find("Random seed") != std::string::npos) {
+            const LockAttack& attack = LockAttacks[static_cast<size_t>(round) % std::size(LockAttacks)];
+            attack.apply(dataDir / "tavrune-blocks.lock");
+            attackName = attack.name;
             second.emplace(s, dataDir, script, s.seed + 7919u * static_cast<uint64_t>(round),
                            s.work / "second.err");
             // The second copy is judged before the first is killed: it must refuse at once.
@@ -314,8 +348,9 @@ void KillOnce(const Settings& s, const fs::path& dataDir, const std::string& scr
     if (judged) {
         // Both ran at once on one folder: the copy that came second must refuse, in one line, with exit 1.
         if (!second->ExitedWith(1))
-            throw Failure(when + ": a second copy on a folder in use must exit 1 at once (status " +
-                          std::to_string(second->Status()) + "): " + second->Stderr());
+            throw Failure(when + ": a second copy on a folder in use (its lock file " + attackName +
+                          ") must exit 1 at once (status " + std::to_string(second->Status()) +
+                          "): " + second->Stderr());
         const std::string said = second->Stderr();
         if (said.empty() || said.find('\n') != said.size() - 1)
             throw Failure(when + ": the refusing copy must say why in one line, said: " + said);
@@ -448,6 +483,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: crash_inject --game PATH [--kills N] [--seed N] [--two-copies] [--work DIR]\n";
         return 2;
     }
+    // The game's store is read as the game writes it.
+    engine::SetProduct(scenes::Product());
     try {
         return Run(s);
     } catch (const Failure& f) {

@@ -1,8 +1,10 @@
 // Shared by the fuzz targets: a check that stops the run with a message (the fuzzer then keeps the
-// input as a crash), and the one-time set-up of a quiet engine.
+// input as a crash), and the one-time set-up of a quiet engine that goes by the game's names on disk.
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
+#include "scenes/Identity.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,9 @@
     } while (0)
 
 namespace fuzzing {
+
+// Before any input: the stores' first lines and the data folder are the game's, as in the corpora.
+inline const bool productNamed = (engine::SetProduct(scenes::Product()), true);
 
 // The readers log what they refuse; millions of refused inputs must not flood the terminal.
 inline void QuietOnce() {

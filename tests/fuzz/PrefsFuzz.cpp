@@ -1,6 +1,7 @@
 // The store's file: any bytes either read as the store or are moved aside whole (nothing lost) with an
 // empty store; what reads is written back in the store's form, which reads back to the same values,
 // and a flush of it opens again to the same values.
+#include "engine/store/FileIO.h"
 #include "engine/store/Preferences.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             FUZZ_CHECK(store.All().empty(), "a damaged store starts empty");
             FUZZ_CHECK(!fs::exists(file), "a damaged store's file is moved aside");
-            FUZZ_CHECK(Slurp(Folder() / "prefs.txt.corrupt-1") == text, "the damaged file is kept whole");
+            const auto copies = engine::ListDamagedCopies(file);
+            FUZZ_CHECK(copies.size() == 1 && Slurp(copies.front()) == text, "the damaged file is kept whole");
         }
     }
     return 0;

@@ -1,13 +1,13 @@
 // A parsed script run against a small scene, as the application runs it: the runner before each frame,
 // then the frame. A step may fail only with a ScriptError; nothing else may leave a step or a frame.
 // Waits are shortened and files go to one scratch folder so that an input runs in a moment.
-#include "engine/automation/Autoplay.h"
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/automation/PathMatch.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/Autoplay.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int shots = 0;
     engine::ScriptHost host;
-    host.setAutoplay = [](bool on) { engine::Runtime::Get().Service<engine::Autoplay>().Enable(on); };
+    host.setAutoplay = [](bool on) { engine::Runtime::Get().Service<game::Autoplay>().Enable(on); };
     host.screenshot = [&shots](const std::string&) { ++shots; };
     engine::ScriptRunner runner(std::move(commands), host);
     try {

@@ -4,6 +4,8 @@
 
 #include "engine/render/ArtPainter.h"
 #include "scenes/Art.h"
+#include "scenes/ArtNames.h"
+#include "scenes/Content.h"
 #include "scenes/MainScene.h"
 
 #include <cstdlib>
@@ -27,20 +29,25 @@ int DifferentPixels(const ArtImage& a, const ArtImage& b) {
 const Color White{255, 255, 255, 255};
 
 TEST_F(ArtTest, EachDamageStageHasItsOwnLook) {
-    const std::vector<std::vector<std::string>> kinds = {
-        {"Choco", "Choco2"}, {"Solid", "Solid2", "Solid3"}, {"Undes", "Undes2", "Undes3", "Undes4"}};
-    for (const auto& stages : kinds)
-        for (size_t i = 1; i < stages.size(); ++i) {
-            ArtImage before = ArtPainter::Paint(stages[i - 1], 76, 38, White);
-            ArtImage after = ArtPainter::Paint(stages[i], 76, 38, White);
-            EXPECT_GT(DifferentPixels(before, after), 40) << stages[i - 1] << " -> " << stages[i];
+    for (const scenes::content::BlockKind& block : scenes::content::Blocks()) {
+        const auto stages = static_cast<size_t>(scenes::content::StageCount(block));
+        for (size_t i = 1; i < stages; ++i) {
+            ArtImage before = ArtPainter::Paint(block.looks[i - 1], 76, 38, White);
+            ArtImage after = ArtPainter::Paint(block.looks[i], 76, 38, White);
+            EXPECT_GT(DifferentPixels(before, after), 40) << block.looks[i - 1] << " -> " << block.looks[i];
         }
+    }
 }
 
 TEST_F(ArtTest, KnownLooksAreOpaqueInTheMiddleAndNeedNoWarning) {
-    for (const char* name : {"Wire", "Choco", "Solid", "Undes", "StarBlock1", "Ball", "Paddle", "ItemCoin",
-                             "ItemLife", "ItemLoseLife", "ItemSpeed", "ItemBall", "Panel", "ButtonFace",
-                             "Lock", "StarEarned1", "StarEmpty", "Background"}) {
+    std::vector<std::string_view> names = {art::Ball, art::Paddle,      art::Panel,     art::ButtonFace,
+                                           art::Lock, art::StarEarned1, art::StarEmpty, art::Background};
+    for (const scenes::content::BlockKind& block : scenes::content::Blocks())
+        names.insert(names.end(), block.looks.begin(),
+                     block.looks.begin() + scenes::content::StageCount(block));
+    for (const scenes::content::ItemKind& item : scenes::content::Items())
+        names.push_back(item.look);
+    for (std::string_view name : names) {
         EXPECT_TRUE(ArtPainter::Knows(name)) << name;
         ArtImage img = ArtPainter::Paint(name, 64, 64, White);
         EXPECT_GT(img.At(32, 32).a, 100) << name;
@@ -49,7 +56,9 @@ TEST_F(ArtTest, KnownLooksAreOpaqueInTheMiddleAndNeedNoWarning) {
 }
 
 TEST_F(ArtTest, ItemsThatDoDifferentThingsLookDifferent) {
-    const std::vector<std::string> items = {"ItemCoin", "ItemLife", "ItemLoseLife", "ItemSpeed", "ItemBall"};
+    std::vector<std::string_view> items;
+    for (const scenes::content::ItemKind& item : scenes::content::Items())
+        items.push_back(item.look);
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j)
             EXPECT_GT(DifferentPixels(ArtPainter::Paint(items[i], 48, 48, White),

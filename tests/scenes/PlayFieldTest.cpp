@@ -4,7 +4,6 @@
 #include "tests/common/TestRuntime.h"
 #include "tests/game/play/PlayTestSupport.h"
 
-#include "engine/automation/Autoplay.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,8 +13,10 @@
 #include "game/actors/BallController.h"
 #include "game/actors/GeneratorItems.h"
 #include "game/actors/TouchController.h"
+#include "game/play/Autoplay.h"
 #include "game/play/GameManager.h"
 #include "game/play/ProgressKeys.h"
+#include "scenes/Content.h"
 #include "scenes/Identity.h"
 #include "scenes/PlayLayout.h"
 #include "scenes/PlayTree.h"
@@ -133,7 +134,7 @@ TEST_F(PlayField, EachBlockKindTakesItsHitsUnderRealPhysics) {
     // One block of each kind right above the launch point's path; autoplay keeps the ball alive.
     play_testing::WriteLevel(1, 1, 99, Cells({{28, 2}, {29, 3}, {36, 4}, {1, 1}}));
     Open(1);
-    runtime().Service<Autoplay>().Enable(true);
+    runtime().Service<game::Autoplay>().Enable(true);
     runner.Until(
         [&] {
             return recorder->Count("SoundBlockChocoDestroyer") >= 1 && recorder->Count("AddScore:3") >= 1 &&
@@ -223,11 +224,13 @@ TEST_F(PlayField, MissedItemsAreTakenAwayBeforeTheFloorAndCostNothing) {
     play_testing::WriteLevel(1, 1, 3, ToughTopRow);
     Open(1);
     std::vector<std::weak_ptr<GameObject>> items;
+    // One of each kind, all clear of the paddle.
     const float xs[] = {-6.0f, 3.0f, 4.5f, 6.0f, 7.5f};
-    int i = 0;
-    for (std::string_view path :
-         {layout::ItemLoseLife, layout::ItemLife, layout::ItemBall, layout::ItemCoin, layout::ItemSpeed})
-        items.push_back(runtime().Spawn(Prefab(std::string(path)), {xs[i++], -6, 0}).weak_from_this());
+    const auto kinds = scenes::content::Items();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        items.push_back(runtime()
+                            .Spawn(Prefab(std::string(kinds[i].path)), {xs[i % std::size(xs)], -6, 0})
+                            .weak_from_this());
     recorder->Clear();
     const auto allGone = [&] {
         for (const auto& item : items)
@@ -264,7 +267,7 @@ TEST_F(PlayField, AStarBlockSoundsAndSelectsItsStarAndScoresNothing) {
     // The star sits where the launched ball goes first.
     play_testing::WriteLevel(1, 1, 3, Cells({{29, 6}, {1, 1}}));
     Open(1);
-    runtime().Service<Autoplay>().Enable(true);
+    runtime().Service<game::Autoplay>().Enable(true);
     int32_t scoreAtStar = -1;
     recorder->onPost = [&](std::string_view name) {
         if (name == "SoundStar") scoreAtStar = manager->Scores;
@@ -281,7 +284,7 @@ TEST_F(PlayField, AStarBlockSoundsAndSelectsItsStarAndScoresNothing) {
 TEST_F(PlayField, AStarTakenLastLeavesTheBoardEmptyAndTheNextScoreWins) {
     play_testing::WriteLevel(1, 1, 3, Cells({{29, 6}}));
     Open(1);
-    runtime().Service<Autoplay>().Enable(true);
+    runtime().Service<game::Autoplay>().Enable(true);
     ASSERT_GE(runner.Until([&] { return recorder->Count("SelectStar:2") > 0; }, 60 * 120), 0);
     Frames(30);
     EXPECT_EQ(board->ChildCount(), 0);
@@ -341,7 +344,7 @@ struct Outcome {
 class PlayedLevels : public PlayField, public testing::WithParamInterface<int> {
 public:
     Outcome Play(int maxFrames) {
-        runtime().Service<Autoplay>().Enable(true);
+        runtime().Service<game::Autoplay>().Enable(true);
         Outcome out;
         for (int f = 0; f < maxFrames; ++f) {
             Frames(1);

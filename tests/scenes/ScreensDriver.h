@@ -2,7 +2,6 @@
 // the pointer routing, and play by the engine's autoplay.
 #pragma once
 
-#include "engine/automation/Autoplay.h"
 #include "engine/automation/PathMatch.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -11,6 +10,7 @@
 #include "engine/store/Preferences.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/Autoplay.h"
 #include "tests/common/TestRuntime.h"
 #include "tests/game/ui/UiTestSupport.h"
 
@@ -67,9 +67,9 @@ protected:
 
     // Plays with the engine's autoplay until `done` holds; false after `maxFrames`.
     bool PlayUntil(const std::function<bool()>& done, int maxFrames) {
-        runtime().Service<engine::Autoplay>().Enable(true);
+        runtime().Service<game::Autoplay>().Enable(true);
         const bool reached = runner.Until(done, maxFrames) >= 0;
-        runtime().Service<engine::Autoplay>().Enable(false);
+        runtime().Service<game::Autoplay>().Enable(false);
         return reached;
     }
     // Holds the launch button: the ball leaves the paddle and nobody steers.

@@ -12,7 +12,7 @@ namespace {
 
 class LogTest : public testing_support::RuntimeTest {
 protected:
-    std::string LogPath() const { return dataDir + "/" + std::string(Runtime::LogFileName); }
+    std::string LogPath() const { return dataDir + "/" + Runtime::LogFileName(); }
 };
 
 TEST_F(LogTest, LinesGoToTheLogFileInTheDataDirectoryWithTheirLevel) {

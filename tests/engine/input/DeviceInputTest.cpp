@@ -10,6 +10,8 @@
 #include "engine/ui/Widgets.h"
 
 #include <SDL.h>
+#include <cmath>
+#include <optional>
 
 #include <cstring>
 #include <string>
@@ -88,7 +90,12 @@ class DeviceInputTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        DeviceInput::SetSteeredTag("Player");
+        // A drag steers this scene's paddle, as a game would map it: full speed toward the pointer,
+        // still within 0.3 of it.
+        DeviceInput::SetDragAxis([this](Vec2 world) -> std::optional<float> {
+            const float gap = world.x - paddle->Position().x;
+            return std::fabs(gap) < 0.3f ? 0.0f : (gap > 0 ? 1.0f : -1.0f);
+        });
         LoadScene("Play", [this](Scene& s) {
             paddle = &s.CreateObject("Paddle");
             paddle->SetTag("Player");
@@ -102,6 +109,10 @@ protected:
         });
         // A 1:1 view: output pixels are canvas units.
         devices.SetView(ViewLayout::Fit(720, 1280), 1, 1);
+    }
+    void TearDown() override {
+        DeviceInput::SetDragAxis({});
+        RuntimeTest::TearDown();
     }
     Input& input() { return runtime().GetInput(); }
 

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -116,8 +118,29 @@ TEST_F(ResourcesTest, TheDefaultDataDirectoryFollowsTheXdgRules) {
     EXPECT_EQ(Resources::DefaultDataDirectory(), "/home/player/.local/share/tavrune-blocks");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Resources::DefaultDataDirectory(), "/home/player/.local/share/tavrune-blocks");
+    setenv("XDG_DATA_HOME", "", 1); // empty: ignored
+    EXPECT_EQ(Resources::DefaultDataDirectory(), "/home/player/.local/share/tavrune-blocks");
+    // Without a usable HOME the password database names the home folder; never the working directory.
+    const passwd* entry = getpwuid(getuid());
+    const std::string fromDatabase = entry && entry->pw_dir && entry->pw_dir[0] == '/'
+                                         ? std::string(entry->pw_dir) + "/.local/share/tavrune-blocks"
+                                         : std::string();
+    for (const char* badHome : {"", "relative/home"}) {
+        setenv("HOME", badHome, 1);
+        if (fromDatabase.empty()) {
+            EXPECT_THROW(Resources::DefaultDataDirectory(), EngineError);
+        } else {
+            EXPECT_EQ(Resources::DefaultDataDirectory(), fromDatabase);
+        }
+    }
+    unsetenv("HOME");
+    if (!fromDatabase.empty()) {
+        EXPECT_EQ(Resources::DefaultDataDirectory(), fromDatabase);
+    }
+    unsetenv("XDG_DATA_HOME");
 
     if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (!savedHome) unsetenv("HOME");
     if (savedHome) setenv("HOME", home.c_str(), 1);
 }
 

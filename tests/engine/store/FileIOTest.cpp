@@ -147,13 +147,25 @@ INSTANTIATE_TEST_SUITE_P(Readers, RefusedFileTest,
                                            RefusedFile{"too large", "larger than the limit"}),
                          testing_support::CaseName());
 
-TEST_F(FileIOTest, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+TEST_F(FileIOTest, AWriteIsNeverCarriedThroughALink) {
     std::string error;
-    ASSERT_TRUE(WriteFileAtomic(Path("real.txt"), "old", error)) << error;
-    fs::create_symlink(Path("real.txt"), Path("link.txt"));
-    ASSERT_TRUE(WriteFileAtomic(Path("link.txt"), "new", error)) << error;
+    const std::string outside = testing_support::MakeTempDir();
+    ASSERT_TRUE(WriteFileAtomic(outside + "/real.txt", "old", error)) << error;
+    // A link in place of the file, and a folder of the data folder that is a link.
+    fs::create_symlink(outside + "/real.txt", Path("link.txt"));
+    EXPECT_FALSE(WriteFileAtomic(Path("link.txt"), "new", error));
+    EXPECT_NE(error.find("is a symbolic link"), std::string::npos) << error;
+    fs::create_symlink(outside, Path("linked-folder"));
+    SetWriteRoot(dataDir);
+    EXPECT_FALSE(WriteFileAtomic(Path("linked-folder") + "/real.txt", "new", error));
+    EXPECT_NE(error.find(Path("linked-folder") + " is a symbolic link"), std::string::npos) << error;
+    EXPECT_EQ(Read(outside + "/real.txt"), "old");
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
-    EXPECT_EQ(Read(Path("real.txt")), "new");
+    // Reading through a link stays as it was.
+    std::string text;
+    EXPECT_TRUE(ReadRegularFile(Path("link.txt"), 100, text, error)) << error;
+    EXPECT_EQ(text, "old");
+    fs::remove_all(outside);
 }
 
 TEST_F(FileIOTest, AFileUpToTheLimitReadsWhole) {
@@ -165,18 +177,24 @@ TEST_F(FileIOTest, AFileUpToTheLimitReadsWhole) {
     EXPECT_FALSE(ReadRegularFile(path, 999, out, error));
 }
 
-TEST_F(FileIOTest, TheHolderOfTheDataFolderClearsTheTemporariesOfFlushesThatWereKilled) {
+TEST_F(FileIOTest, TheHolderOfTheDataFolderClearsTheTemporariesOfWritesThatWereKilled) {
     const std::string other = testing_support::MakeTempDir();
+    const std::string levels = other + "/Tavrune/Resources/Levels";
+    fs::create_directories(levels);
     const auto put = [&](const std::string& name) { WriteFileAtomicOrFail(other + "/" + name); };
     put("prefs.txt.tmp-Ab12Cd"); // a flush killed before its rename
     put("prefs.txt.tmp-9zZ9zZ");
-    put("prefs.txt.tmp-notmine"); // not the writer's pattern: kept
-    put("notes.txt.tmp-Ab12Cd");  // another file's: kept
-    put("prefs.txt.corrupt-1");   // a damaged store kept aside: kept
+    put("settings.txt.tmp-Qw3rTy");                   // a settings save killed
+    put("Tavrune/Resources/Levels/4.txt.tmp-x1Y2z3"); // an editor save killed
+    put("Tavrune/Resources/Levels/CONFIG.txt.tmp-aaaaaa");
+    put("prefs.txt.tmp-notmine");             // not the writer's pattern: kept
+    put("prefs.txt.damaged-20260101-120000"); // a damaged store kept aside: kept
     runtime().UseDataDirectory(other);
-    EXPECT_FALSE(fs::exists(other + "/prefs.txt.tmp-Ab12Cd"));
-    EXPECT_FALSE(fs::exists(other + "/prefs.txt.tmp-9zZ9zZ"));
-    for (const char* kept : {"prefs.txt.tmp-notmine", "notes.txt.tmp-Ab12Cd", "prefs.txt.corrupt-1"})
+    for (const char* gone :
+         {"prefs.txt.tmp-Ab12Cd", "prefs.txt.tmp-9zZ9zZ", "settings.txt.tmp-Qw3rTy",
+          "Tavrune/Resources/Levels/4.txt.tmp-x1Y2z3", "Tavrune/Resources/Levels/CONFIG.txt.tmp-aaaaaa"})
+        EXPECT_FALSE(fs::exists(other + "/" + gone)) << gone;
+    for (const char* kept : {"prefs.txt.tmp-notmine", "prefs.txt.damaged-20260101-120000"})
         EXPECT_TRUE(fs::exists(other + "/" + kept)) << kept;
     runtime().UseDataDirectory(dataDir);
     fs::remove_all(other);

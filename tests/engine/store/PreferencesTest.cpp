@@ -3,8 +3,10 @@
 #include "tests/common/TestRuntime.h"
 
 #include "engine/resources/Resources.h"
+#include "engine/store/FileIO.h"
 #include "engine/store/Preferences.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -139,8 +141,10 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideLoggedAndTheGameStartsFromDefaul
         EXPECT_TRUE(store.All().empty());
         EXPECT_TRUE(capture.Contains("unreadable"));
         // Every damaged file is kept, each under its own name.
-        const std::string aside = StorePath() + ".corrupt-" + std::to_string(round);
-        EXPECT_EQ(Resources::ReadFile(aside), content);
+        const auto copies = ListDamagedCopies(StorePath());
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(copies.size(), static_cast<size_t>(std::min(round, 10))) << "the ten newest are kept";
+        EXPECT_EQ(Resources::ReadFile(copies.front().string()), content);
         EXPECT_FALSE(fs::exists(StorePath()));
         // The game goes on and saves again.
         store.SetInt("LevelWin", 1);
@@ -264,7 +268,7 @@ TEST_F(PreferencesTest, AProcessKilledWhileFlushingLeavesTheLastOrTheNewValues) 
         Preferences store;
         store.Open(path);
         EXPECT_FALSE(capture.Contains("unreadable"));
-        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        EXPECT_TRUE(ListDamagedCopies(path).empty());
         const int32_t counter = store.GetInt("Counter");
         // The last reported flush, or the one that finished just before the kill, unreported.
         EXPECT_TRUE(counter == reported || counter == reported + 1)
@@ -299,7 +303,8 @@ TEST_F(PreferencesTest, AStoreThatIsNoRegularFileIsMovedAsideWithoutBlocking) {
         EXPECT_TRUE(store.All().empty());
         EXPECT_TRUE(capture.Contains("not a regular file"))
             << (capture.Lines().empty() ? "" : capture.Lines()[0]);
-        EXPECT_TRUE(capture.Contains("moved to " + path + ".corrupt-1"));
+        ASSERT_EQ(ListDamagedCopies(path).size(), 1u);
+        EXPECT_TRUE(capture.Contains("moved to " + ListDamagedCopies(path).front().string()));
         store.SetInt("LevelWin", 2);
         EXPECT_TRUE(store.Flush());
         EXPECT_EQ(Reopened().GetInt("LevelWin"), 0); // the fixture's own store is another file

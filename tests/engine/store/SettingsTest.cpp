@@ -7,8 +7,11 @@
 #include "engine/store/FileIO.h"
 #include "engine/store/Settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -27,6 +30,15 @@ protected:
         std::string text, error;
         ReadRegularFile(path, 1 << 20, text, error);
         return text;
+    }
+    // The damaged copies kept beside the file, oldest first by name.
+    std::vector<std::filesystem::path> DamagedCopies() const {
+        std::vector<std::filesystem::path> out;
+        const std::string prefix = std::string(Settings::FileName) + std::string(DamagedInfix);
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+        std::sort(out.begin(), out.end());
+        return out;
     }
 };
 
@@ -74,9 +86,9 @@ TEST_P(DamagedSettings, AreLoggedMovedAsideAndReplacedByDefaults) {
     Settings settings;
     EXPECT_EQ(settings.Values(), SettingsValues{});
     EXPECT_TRUE(log.Contains(std::string(Settings::DamagedLine))) << GetParam().name;
-    std::filesystem::path aside = File();
-    aside += std::string(Settings::DamagedSuffix);
-    EXPECT_EQ(Read(aside), GetParam().text) << "kept aside for a look";
+    const auto copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u) << GetParam().name;
+    EXPECT_EQ(Read(copies.front()), GetParam().text) << "kept aside for a look";
     EXPECT_EQ(Read(File()), Settings::Format(SettingsValues{})) << "the defaults in its place";
 }
 
@@ -92,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"NoEquals", "# tavrune-blocks settings v1\nfullscreen\n"},
                     DamagedCase{"Empty", ""}),
     [](const testing::TestParamInfo<DamagedCase>& c) { return std::string(c.param.name); });
+
+TEST_F(SettingsTest, EveryDamagedFileIsKeptUnderItsOwnNameUpToTheTenNewest) {
+    // Twelve damaged starts within a second or two: the names clash on the stamp and take "-2", "-3"...
+    for (int n = 1; n <= 12; ++n) {
+        Write("# tavrune-blocks settings v1\nbroken" + std::to_string(n) + "=1\n");
+        Settings settings;
+    }
+    const auto copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 10u);
+    std::set<std::string> kept;
+    for (const auto& copy : copies)
+        kept.insert(Read(copy));
+    for (int n = 3; n <= 12; ++n)
+        EXPECT_EQ(kept.count("# tavrune-blocks settings v1\nbroken" + std::to_string(n) + "=1\n"), 1u)
+            << "damaged file " << n << " was not kept";
+    EXPECT_TRUE(log.Contains("older damaged copies removed"));
+}
 
 TEST_F(SettingsTest, AGoodFileReadsWithCarriageReturnsAndBlankLines) {
     Write("# tavrune-blocks settings v1\r\nmusic = 20\r\n\r\neffects=0\r\nmute=1\r\n");

@@ -8,6 +8,7 @@
 #include "game/actors/ItemStar.h"
 #include "game/actors/ItemsDestroyer.h"
 #include "game/actors/ItemsManager.h"
+#include "scenes/Content.h"
 #include "scenes/PlayLayout.h"
 
 #include <ostream>
@@ -91,7 +92,7 @@ TEST_F(Items, FallStraightDownAtTheirSpeed) {
 }
 
 TEST_F(Items, AnUnknownCodeDoesNothingAndFallsOnUntilADestroyer) {
-    for (int32_t code : {0, 6}) {
+    for (int32_t code : {0, scenes::content::LastItemCode() + 1}) {
         ItemsManager& item = MakeItem(code);
         recorder->Clear();
         item.OnTriggerEnter(Tagged("Player"));

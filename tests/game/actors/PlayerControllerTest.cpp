@@ -8,6 +8,7 @@
 #include "game/actors/PlayerController.h"
 #include "game/actors/TouchController.h"
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -155,6 +156,22 @@ TEST_F(Paddle, TouchControllerIsPressedFromPressToReleaseAndAQuickTapLastsOneFra
     right->OnPointerDown();
     Frames(2);
     EXPECT_TRUE(right->Press);
+}
+
+TEST_F(Paddle, ADragSteersTheActivePaddleTowardThePointerAndStopsNearIt) {
+    EXPECT_EQ(PlayerController::DragAxis({3, -8}), std::nullopt) << "no paddle yet";
+    GameObject& hidden = scene().CreateObject("Hidden");
+    hidden.SetTag("Player");
+    hidden.SetActive(false);
+    EXPECT_EQ(PlayerController::DragAxis({3, -8}), std::nullopt) << "an inactive paddle steers nothing";
+    GameObject& paddle = MakePaddle({1, -10, 0}).gameObject();
+    paddle.SetTag("Player");
+    const struct {
+        float x;
+        float axis;
+    } cases[] = {{5, 1}, {-4, -1}, {1.25f, 0}, {0.75f, 0}, {1.35f, 1}, {0.65f, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayerController::DragAxis({c.x, -8}), c.axis) << c.x;
 }
 
 } // namespace

@@ -87,6 +87,8 @@ protected:
         selection = &view.AddComponent<game::PaletteSelection>();
         selection->Picture = scene.CreateObject("Picture", &view).AddComponent<engine::Image>();
         selection->Label = scene.CreateObject("Label", &view).AddComponent<engine::Text>();
+        selection->Pictures.resize(8);
+        selection->Names.resize(8);
         for (int code = 0; code < 8; ++code) {
             selection->Pictures[static_cast<size_t>(code)] = engine::Sprite("pic" + std::to_string(code));
             selection->Names[static_cast<size_t>(code)] = "name" + std::to_string(code);

@@ -1,5 +1,5 @@
 // The autoplay driver: ball choice, landing prediction and the input it feeds.
-#include "engine/automation/Autoplay.h"
+#include "game/play/Autoplay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,7 +12,9 @@
 #include <limits>
 #include <vector>
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -188,4 +190,4 @@ void Autoplay::BeforeFrame() {
     input.SetButtonSource(InputSource, runtime.GameTime() - restingSince_ >= launchDelay);
 }
 
-} // namespace engine
+} // namespace game

@@ -1,6 +1,7 @@
 // The autoplay driver on real physics: landing prediction, ball choice, launching, and a paddle that
 // keeps a bouncing ball in play.
-#include "engine/automation/Autoplay.h"
+#include "game/play/Autoplay.h"
+
 #include "tests/common/TestRuntime.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 
 using namespace engine;
+using game::Autoplay;
 using physics_test::Ball;
 using physics_test::Box;
 using physics_test::Recorder;
@@ -59,7 +61,7 @@ class AutoplayTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        autoplay = &runtime().Service<Autoplay>();
+        autoplay = &runtime().Service<game::Autoplay>();
         autoplay->field = TestField();
         autoplay->Enable(true);
     }
@@ -158,8 +160,8 @@ TEST_F(AutoplayTest, LaunchesARestingBallAfterAPauseAndLetsGoWhenTurnedOff) {
 TEST_F(AutoplayTest, KeepsTheBallInPlayCatchAfterCatch) {
     for (float start : {-5.0f, 0.5f, 6.0f}) {
         Runtime::Reset();
-        runtime().Service<Autoplay>().field = TestField();
-        runtime().Service<Autoplay>().Enable(true);
+        runtime().Service<game::Autoplay>().field = TestField();
+        runtime().Service<game::Autoplay>().Enable(true);
         runtime().RegisterScene("S", [start](Scene& scene) {
             GameObject& paddle = Field(scene);
             paddle.SetPosition({start, -10, 0});

@@ -1,4 +1,4 @@
-// The autoplay driver: plays the paddle through the input, for tests, soak runs and the demo.
+// The game's bot (engine::Bot): plays the paddle through the input, for tests, soak runs and the demo.
 // Each frame (in the input phase) it finds the paddle and the balls by the tags the game gives it,
 // picks the ball that will come down to the paddle's height first, and steers the "Horizontal" axis
 // toward where that ball will cross it. The path is traced with rays through the physics world,
@@ -6,6 +6,7 @@
 // resting on the paddle is launched by holding "Jump" for a frame after a short pause.
 #pragma once
 
+#include "engine/automation/Bot.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 
@@ -16,10 +17,15 @@
 #include <vector>
 
 namespace engine {
-
 class GameObject;
+}
 
-class Autoplay final : public FrameHook {
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+
+class Autoplay final : public engine::Bot {
 public:
     // The name under which the driver feeds the input's axis and button.
     static constexpr std::string_view InputSource = "Autoplay";
@@ -47,8 +53,8 @@ public:
     Autoplay& operator=(const Autoplay&) = delete;
 
     // Turning it off releases the axis and the button at once.
-    void Enable(bool on);
-    bool Enabled() const { return enabled_; }
+    void Enable(bool on) override;
+    bool Enabled() const override { return enabled_; }
 
     // Step 1 of the frame: reads the scene and feeds the input.
     void BeforeFrame() override;
@@ -81,4 +87,4 @@ private:
     double restingSince_ = -1; // game time a ball was first seen resting, or -1
 };
 
-} // namespace engine
+} // namespace game
