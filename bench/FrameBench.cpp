@@ -1,6 +1,7 @@
 // Headless frames of the real play tree (ball, paddle, blocks, items, HUD, bus, physics) on a full
-// board of 56 four-hit blocks, with 1, 64, 256 and 1,024 balls kept in flight. The cost of a frame
-// should grow no faster than the number of balls.
+// board of 56 four-hit blocks, with 1, 64, 256 and 1,024 balls kept in flight, for 1,200 frames each;
+// a crowd breaks the board sooner, and the counters say for how many frames each count had blocks
+// left. The cost of a frame should grow no faster than the number of balls.
 #include "engine/automation/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -53,6 +54,7 @@ void BuildField(int doublings, const std::string& dataDir) {
         auto& global = state.AddComponent<game::GuiGlobal>();
         global.LevelSelect = 1;
         game::GuiGlobal::GameState = Ref<game::GuiGlobal>(global);
+        game::PlayScreen::Current = game::GuiGlobal::GameState;
         scenes::BuildPlayTree(scene, scene.CreateObject("GAME"));
     });
     runtime.LoadSceneNow("Field");
@@ -95,12 +97,19 @@ void BM_PlayFrame(benchmark::State& state) {
     // The worst frame too: a frame in which a crowd of balls hits a wall at once spawns a splash at
     // every ball for each of them, and shows as a stall however cheap the mean is.
     double worst = 0;
+    // The stretch played differs with the balls (a crowd clears the board sooner, then the level's
+    // end and the win panel follow): the frames played with blocks still on the board say which.
+    const GameObject* board = Runtime::Get().CurrentScene().Find("BlockContend");
+    int64_t boardFrames = 0;
+    int64_t worstFrame = 0, played = 0;
     for (auto _ : state) {
         const auto begun = std::chrono::steady_clock::now();
         run.Frame();
-        worst = std::max(
-            worst,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        const double took =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+        if (took > worst) worst = took, worstFrame = played;
+        ++played;
+        boardFrames += board->ChildCount() > 0;
         if ((++frame & 15) == 0) {
             state.PauseTiming();
             objects += static_cast<double>(Runtime::Get().CurrentScene().ObjectCount());
@@ -113,6 +122,8 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["spawns"] = static_cast<double>(Runtime::Get().Spawned() - spawnedBefore) /
                                static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["worst_ms"] = worst;
+    state.counters["board_frames"] = static_cast<double>(boardFrames);
+    state.counters["worst_at"] = static_cast<double>(worstFrame);
     state.counters["blocks_left"] =
         static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
     state.counters["frames_per_s"] =
@@ -120,7 +131,8 @@ void BM_PlayFrame(benchmark::State& state) {
     Runtime::Reset();
     std::filesystem::remove_all(dir);
 }
-// Ball counts, not doublings. A fixed number of frames, so every count plays the same stretch of game.
+// Ball counts, not doublings. A fixed number of frames from the launch; "board_frames" says how many
+// of them had blocks left.
 BENCHMARK(BM_PlayFrame)
     ->ArgName("balls")
     ->Arg(1)

@@ -141,8 +141,8 @@ engine::Window::Splash MenuSplash(float x, float y, float w, float h) {
     for (int row = 0; row < LogoRows; ++row)
         for (int col = 0; col < LogoCols; ++col) {
             if (LogoGap(col, row)) continue;
-            splash.blocks.push_back({x + ox + col * bw, y + bh * 0.5f + row * bh, bw - 3, bh - 3,
-                                     ToColor(LogoColours[(col + row) % 5])});
+            splash.rects.push_back({x + ox + col * bw, y + bh * 0.5f + row * bh, bw - 3, bh - 3,
+                                    ToColor(LogoColours[(col + row) % 5])});
         }
     return splash;
 }

@@ -1,6 +1,9 @@
 // The level editor screen. From the top: the home button and the title; the level and lives fields
 // with Load; the 8 x 7 grid of cell buttons laid out like the board (column A left, row 1 top); the
-// palette (the eraser and the blocks table's kinds); Clear, Save and Play; two lines of help.
+// palette (the eraser and the blocks table's kinds); Clear, Save, Try and Play; Copy, Paste and
+// Share; the status line and a line of help. Nothing stands in the banner's strip at the bottom, so
+// the banner that follows a visit to the map covers no control and no text. The replace question is
+// a panel over all of it.
 #include "scenes/EditorScene.h"
 
 #include "game/editor/Block_Select.h"
@@ -163,6 +166,7 @@ engine::InputField& MakeField(Scene& scene, GameObject* parent, std::string name
     field.rect = rect;
     field.fontSize = 40;
     field.placeholder = "0";
+    field.digitsOnly = true;
     return field;
 }
 
@@ -194,24 +198,67 @@ void BuildEditorScene(Scene& scene) {
     BuildGrid(scene, stars);
 
     GameObject& actions = Group(scene, nullptr, "Actions");
+    // Four buttons a row across the grid's width, then three.
+    constexpr float RowOneTop = 884, RowOneHeight = 84, RowOneWidth = 153, RowOneStep = 173;
+    constexpr float RowTwoTop = 984, RowTwoHeight = 76, RowTwoWidth = 210, RowTwoStep = 231;
+    const auto rowOne = [&](int slot) {
+        return engine::UiRect{GridLeft + static_cast<float>(slot) * RowOneStep, RowOneTop, RowOneWidth,
+                              RowOneHeight};
+    };
+    const auto rowTwo = [&](int slot) {
+        return engine::UiRect{GridLeft + static_cast<float>(slot) * RowTwoStep, RowTwoTop, RowTwoWidth,
+                              RowTwoHeight};
+    };
     engine::Button& clear =
-        MakeButton(scene, &actions, "ButtonClear", {24, 900, 210, 96}, "Clear", art::ButtonFace, Danger);
+        MakeButton(scene, &actions, "ButtonClear", rowOne(0), "Clear", art::ButtonFace, Danger);
     clear.Wire(editor, &game::Level_Editor::ClearData, "ClearData");
     editor.ButtonClear = clear.gameObject();
     engine::Button& save =
-        MakeButton(scene, &actions, "ButtonSave", {255, 900, 210, 96}, "Save", art::ButtonFace, Secondary);
+        MakeButton(scene, &actions, "ButtonSave", rowOne(1), "Save", art::ButtonFace, Secondary);
     save.Wire(editor, &game::Level_Editor::SaveArchive, "SaveArchive");
     editor.ButtonSave = save.gameObject();
+    engine::Button& tryIt =
+        MakeButton(scene, &actions, "ButtonTry", rowOne(2), "Try", art::ButtonFace, Primary);
+    tryIt.Wire(editor, &game::Level_Editor::TryLevel, "TryLevel");
+    editor.ButtonTry = tryIt.gameObject();
     engine::Button& play =
-        MakeButton(scene, &actions, "ButtonPlay", {486, 900, 210, 96}, "Play", art::ButtonFace, Primary);
+        MakeButton(scene, &actions, "ButtonPlay", rowOne(3), "Play", art::ButtonFace, Primary);
     play.Wire(editor, &game::Level_Editor::PlayGame, "PlayGame");
     editor.ButtonPlay = play.gameObject();
+    engine::Button& copy =
+        MakeButton(scene, &actions, "ButtonCopy", rowTwo(0), "Copy", art::ButtonFace, Muted);
+    copy.Wire(editor, &game::Level_Editor::CopyLevel, "CopyLevel");
+    editor.ButtonCopy = copy.gameObject();
+    MakeButton(scene, &actions, "ButtonPaste", rowTwo(1), "Paste", art::ButtonFace, Muted)
+        .Wire(editor, &game::Level_Editor::PasteLevel, "PasteLevel");
+    engine::Button& share =
+        MakeButton(scene, &actions, "ButtonShare", rowTwo(2), "Share", art::ButtonFace, Muted);
+    share.Wire(editor, &game::Level_Editor::ShareLevel, "ShareLevel");
+    editor.ButtonShare = share.gameObject();
 
-    MakeText(scene, &actions, "Help1", {24, 1040, 672, 44}, "Type a level number and tap Load.", 30, White);
-    MakeText(scene, &actions, "Help2", {24, 1090, 672, 44}, "Pick a block, then tap cells to paint.", 30,
-             White);
-    MakeText(scene, &actions, "Help3", {24, 1140, 672, 44}, "A star is placed once; Save keeps the level.",
-             30, White);
+    engine::Text& status = MakeText(scene, &actions, "Status", {24, 1072, 672, 40},
+                                    "Type a level number and tap Load.", 28, Gold, true);
+    status.shrinkToFit = true;
+    editor.Status = status;
+    MakeText(scene, &actions, "Help", {24, 1116, 672, 40},
+             "Pick a block, tap cells. Save keeps it, Try plays it.", 26, White)
+        .shrinkToFit = true;
+
+    // The replace question, over the whole screen. No comes first, so the focus starts on it.
+    float cardTop = 0;
+    GameObject& confirm = MakePanel(scene, "Confirm", 380, cardTop);
+    editor.Confirm = confirm;
+    engine::Text& question =
+        MakeText(scene, &confirm, "Question", {90, cardTop + 60, 540, 120}, "", 36, Ink, true);
+    question.shrinkToFit = true;
+    editor.ConfirmText = question;
+    engine::Button& no = MakeButton(scene, &confirm, "ButtonNo", {380, cardTop + 220, 240, 110}, "No",
+                                    art::ButtonFace, Secondary);
+    no.Wire(editor, &game::Level_Editor::ConfirmNo, "ConfirmNo");
+    no.cancel = true;
+    MakeButton(scene, &confirm, "ButtonYes", {100, cardTop + 220, 240, 110}, "Yes", art::ButtonFace, Danger)
+        .Wire(editor, &game::Level_Editor::ConfirmYes, "ConfirmYes");
+    confirm.SetActive(false);
     AddSoundManager(scene);
 }
 

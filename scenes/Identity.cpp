@@ -2,8 +2,8 @@
 #include "scenes/Identity.h"
 
 #include "engine/ads/AdOverlay.h"
-#include "engine/input/DeviceInput.h"
 #include "engine/render/View.h"
+#include "engine/window/DeviceInput.h"
 #include "engine/window/Window.h"
 #include "game/actors/PlayerController.h"
 #include "game/play/PlayNames.h"

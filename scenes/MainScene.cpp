@@ -27,6 +27,10 @@ void BuildMainScene(engine::Scene& scene) {
     MakeImage(scene, &gui, "Logo", MenuLogoRect, art::Logo);
     MakeText(scene, &gui, "Title", {20, 440, 680, 110}, std::string(GameTitle), 68, Gold, true);
     MakeText(scene, &gui, "Subtitle", {40, 550, 640, 50}, "Break them all!", 36, White);
+    // Between the logo and the title: what became of a level link the page was opened with.
+    engine::Text& notice = MakeText(scene, &gui, "Notice", {20, 410, 680, 34}, "", 26, Danger, true);
+    notice.shrinkToFit = true;
+    controller.Notice = notice;
 
     engine::Button& play =
         MakeButton(scene, &gui, "ButtonPlay", {160, 630, 400, 130}, "Play", art::ButtonFace, Primary);

@@ -1,4 +1,5 @@
-// The sound device on SDL2_mixer: lazy opening, the clip library, channels handed out to voices.
+// The sound device on SDL's audio: lazy opening, the clip library, channels handed out to voices,
+// and the mixer that fills the device's buffers.
 #include "engine/audio/Audio.h"
 
 #include "engine/core/Log.h"
@@ -6,37 +7,16 @@
 #include "engine/store/Settings.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
-#endif
-
-#define TAVRUNE_MIXER_CALLS(X)                                                                               \
-    X(OpenAudioDevice)                                                                                       \
-    X(CloseAudio)                                                                                            \
-    X(AllocateChannels)                                                                                      \
-    X(QuerySpec)                                                                                             \
-    X(QuickLoad_RAW)                                                                                         \
-    X(LoadWAV_RW)                                                                                            \
-    X(FreeChunk)                                                                                             \
-    X(PlayChannelTimed)                                                                                      \
-    X(HaltChannel)                                                                                           \
-    X(Playing)                                                                                               \
-    X(Pause)                                                                                                 \
-    X(Resume)                                                                                                \
-    X(Volume)                                                                                                \
-    X(MasterVolume)
-
 namespace engine {
 
 namespace {
 
-constexpr int DeviceFormat = AUDIO_S16SYS;
+constexpr SDL_AudioFormat DeviceFormat = AUDIO_S16SYS;
 // 23 ms at 22.05 kHz: a tap still sounds with the hit that made it (well inside what the ear takes as
 // together), and the sound thread wakes 43 times a second instead of 86.
 constexpr int DeviceBufferFrames = 512;
@@ -48,74 +28,63 @@ constexpr std::string_view ClipReplaced = "Audio: clip replaced: ";
 constexpr std::string_view ClipUnusable = "Audio: clip cannot be played: ";
 constexpr std::string_view NoChannel = "Audio: every channel plays a looping sound; not played: ";
 
-// SDL2_mixer's calls the device makes. On the desktop the library is loaded when the first sound
-// plays: with the decoders and the synthesiser it links (some thirty libraries) it cost about 10 ms
-// of loading before the window could open. The browser build links it.
-struct MixerCalls {
-#define TAVRUNE_MIXER_CALL(name) decltype(&::Mix_##name) name = nullptr;
-    TAVRUNE_MIXER_CALLS(TAVRUNE_MIXER_CALL)
-#undef TAVRUNE_MIXER_CALL
-};
-
-MixerCalls& Mixer() {
-    static MixerCalls calls;
-    return calls;
-}
-
-// Fills Mixer() once; false (with the reason) when the library cannot be had.
-bool LoadMixer(std::string& error) {
-    static bool loaded = false;
-    static std::string failure;
-    if (loaded) return true;
-    if (!failure.empty()) {
-        error = failure;
-        return false;
-    }
-#if defined(__EMSCRIPTEN__)
-#define TAVRUNE_MIXER_CALL(name) Mixer().name = &::Mix_##name;
-    TAVRUNE_MIXER_CALLS(TAVRUNE_MIXER_CALL)
-#undef TAVRUNE_MIXER_CALL
-#else
-    void* library = nullptr;
-    for (const char* soname : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-        if ((library = dlopen(soname, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!library) {
-        const char* why = dlerror();
-        failure = std::string("SDL_mixer could not be loaded: ") + (why ? why : "not found");
-        error = failure;
-        return false;
-    }
-    MixerCalls calls;
-    bool complete = true;
-#define TAVRUNE_MIXER_CALL(name)                                                                             \
-    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, "Mix_" #name));                       \
-    complete = complete && calls.name;
-    TAVRUNE_MIXER_CALLS(TAVRUNE_MIXER_CALL)
-#undef TAVRUNE_MIXER_CALL
-    if (!complete) {
-        failure = "SDL_mixer lacks a call the game makes";
-        error = failure;
-        return false;
-    }
-    Mixer() = calls;
-#endif
-    loaded = true;
-    return true;
-}
-
-// SDL_mixer is one per process: only one runtime at a time drives it.
+// One runtime at a time drives the sound device.
 bool mixerInUse = false;
 
 int MixVolume(float volume) {
     if (!(volume > 0)) return 0; // NaN too
-    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * Mixer::MaxVolume));
+}
+
+// The device's lock while the mixer is shared with its thread; nothing to lock while it is closed.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+// A clip at another rate than the device's, resampled linearly (a few milliseconds for a whole song).
+std::vector<int16_t> Resampled(const AudioClip& clip) {
+    const std::vector<int16_t>& in = clip.Samples();
+    std::vector<int16_t> out;
+    if (in.empty()) return out;
+    const double step = static_cast<double>(clip.SampleRate()) / Audio::FrequencyHz;
+    const size_t frames = static_cast<size_t>(std::ceil(static_cast<double>(in.size()) / step));
+    out.resize(frames);
+    const size_t last = in.size() - 1;
+    for (size_t j = 0; j < frames; ++j) {
+        const double pos = static_cast<double>(j) * step;
+        const size_t i = std::min(static_cast<size_t>(pos), last);
+        const double frac = pos - static_cast<double>(i);
+        const double value = in[i] + (in[std::min(i + 1, last)] - in[i]) * frac;
+        out[j] = static_cast<int16_t>(std::lround(value));
+    }
+    return out;
+}
+
+// The player's settings as the current runtime's sound takes them (none: nothing to do).
+void FollowSettings(const SettingsValues& values) {
+    Audio* audio = Runtime::Get().FindService<Audio>();
+    if (!audio) return;
+    audio->SetMuted(values.muted);
+    audio->SetGroupVolume(Audio::Group::Music, values.musicVolume / 100.0f);
+    audio->SetGroupVolume(Audio::Group::Effects, values.effectsVolume / 100.0f);
 }
 
 } // namespace
 
 Audio::Audio() {
-    // The player's settings hold from the first sound on.
-    Runtime::Get().Service<Settings>();
+    // The player's settings hold from the first sound on, and follow every change.
+    Settings::SetFollower(FollowSettings);
     const SettingsValues& values = Runtime::Get().Service<Settings>().Values();
     muted_ = values.muted;
     musicVolume_ = values.musicVolume / 100.0f;
@@ -153,7 +122,10 @@ Ref<AudioClip> Audio::FindClip(std::string_view name) const {
 }
 
 bool Audio::EnsureOpen() {
-    if (open_) return true;
+    if (open_) {
+        if (sleeping_) Wake();
+        return true;
+    }
     if (failed_) return false;
     if (mixerInUse) {
         failed_ = true;
@@ -165,18 +137,9 @@ bool Audio::EnsureOpen() {
         Log::Warning(std::string(NoDeviceLine) + SDL_GetError());
         return false;
     }
-    // Exactly this form, whatever the hardware takes (SDL converts behind the mixer), so the clips
-    // can be played from their own samples.
-    if (std::string why; !LoadMixer(why)) {
+    if (std::string why; !OpenDevice(why)) {
         failed_ = true;
         Log::Warning(std::string(NoDeviceLine) + why);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    if (Mixer().OpenAudioDevice(FrequencyHz, DeviceFormat, DeviceChannels, DeviceBufferFrames, nullptr, 0) !=
-        0) {
-        failed_ = true;
-        Log::Warning(std::string(NoDeviceLine) + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -184,23 +147,80 @@ bool Audio::EnsureOpen() {
     ownsMixer_ = true;
     open_ = true;
     // Sounds held before the device opened keep their channels.
-    std::vector<Channel> waiting = std::move(channels_);
-    const int wanted = std::max(StartChannels, static_cast<int>(waiting.size()));
-    channels_.assign(static_cast<size_t>(Mixer().AllocateChannels(wanted)), Channel{});
-    for (size_t i = 0; i < std::min(waiting.size(), channels_.size()); ++i)
-        channels_[i] = std::move(waiting[i]);
+    const int wanted = std::max(StartChannels, static_cast<int>(channels_.size()));
+    channels_.resize(static_cast<size_t>(wanted));
+    {
+        DeviceLock lock(device_);
+        mixer_.SetChannelCount(wanted);
+    }
     ApplyMasterVolume();
+    audibleAt_ = SDL_GetTicks64();
     return true;
+}
+
+// Exactly this form, whatever the hardware takes (SDL converts behind the mixer), so the clips are
+// played from their own samples.
+bool Audio::OpenDevice(std::string& why) {
+    SDL_AudioSpec want{};
+    want.freq = FrequencyHz;
+    want.format = DeviceFormat;
+    want.channels = DeviceChannels;
+    want.samples = DeviceBufferFrames;
+    want.callback = &Audio::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SDLCALL Audio::Fill(void* self, Uint8* stream, int bytes) {
+    static_cast<Audio*>(self)->mixer_.Mix(stream, bytes);
+}
+
+void Audio::Wake() {
+    if (!sleeping_) return;
+    std::string why;
+    if (!OpenDevice(why)) {
+        // Stays asleep: the sounds keep their places, and the next sound tries again.
+        Log::Warning(std::string(NoDeviceLine) + why);
+        return;
+    }
+    sleeping_ = false;
+    audibleAt_ = SDL_GetTicks64();
+}
+
+void Audio::CloseWhenSilent() {
+    if (!open_ || sleeping_) return;
+    bool audible = false;
+    {
+        DeviceLock lock(device_);
+        audible = mixer_.Audible();
+    }
+    const uint64_t now = SDL_GetTicks64();
+    if (audible) {
+        audibleAt_ = now;
+        return;
+    }
+    if (static_cast<double>(now - audibleAt_) < silentSeconds_ * 1000.0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    sleeping_ = true;
 }
 
 void Audio::Close() {
     if (!open_) return;
-    Mixer().HaltChannel(-1);
-    for (auto& [id, entry] : chunks_)
-        Mixer().FreeChunk(entry.chunk);
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    sleeping_ = false;
+    mixer_.Halt(-1);
+    mixer_.SetChannelCount(0);
     chunks_.clear();
     channels_.clear();
-    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
     if (ownsMixer_) mixerInUse = false;
@@ -208,15 +228,43 @@ void Audio::Close() {
 }
 
 int Audio::PlayingChannels() const {
-    return (open_ ? Mixer().Playing(-1) : 0) + HeldCount();
+    if (!open_) return HeldCount();
+    DeviceLock lock(device_);
+    return mixer_.PlayingCount() + HeldCount();
 }
 
 std::vector<std::string> Audio::PlayingClipNames() const {
     std::vector<std::string> names;
+    DeviceLock lock(open_ ? device_ : 0);
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].held || (open_ && Mixer().Playing(static_cast<int>(i))))
+        if (channels_[i].held || (open_ && mixer_.Playing(static_cast<int>(i))))
             names.push_back(channels_[i].clip);
     return names;
+}
+
+bool Audio::ChannelPlaying(int channel) const {
+    DeviceLock lock(device_);
+    return open_ && mixer_.Playing(channel);
+}
+
+bool Audio::ChannelPaused(int channel) const {
+    DeviceLock lock(device_);
+    return open_ && mixer_.Paused(channel);
+}
+
+int Audio::ChannelVolume(int channel) const {
+    DeviceLock lock(device_);
+    return mixer_.Volume(channel);
+}
+
+int Audio::PausedChannels() const {
+    DeviceLock lock(device_);
+    return open_ ? mixer_.PausedCount() : 0;
+}
+
+int Audio::DeviceMasterVolume() const {
+    DeviceLock lock(device_);
+    return mixer_.MasterVolume();
 }
 
 void Audio::SetMasterVolume(float volume) {
@@ -233,95 +281,53 @@ void Audio::SetGroupVolume(Group group, float volume) {
     const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
     (group == Group::Music ? musicVolume_ : effectsVolume_) = v;
     if (!open_) return;
-    for (size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].group == group && Mixer().Playing(static_cast<int>(i)))
-            Mixer().Volume(static_cast<int>(i), MixVolume(channels_[i].volume * v));
-}
-
-void Audio::ApplyMasterVolume() const {
-    if (open_) Mixer().MasterVolume(muted_ ? 0 : MixVolume(masterVolume_));
-}
-
-namespace {
-
-// The clip in the device's own form when the device takes native 16-bit samples (the usual case):
-// a linear resampling and a copy per device channel, a few milliseconds for a whole song, where SDL's
-// general converter takes tens (a visible hitch when a level's song first plays). Null otherwise.
-Mix_Chunk* ConvertDirect(const AudioClip& clip) {
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mixer().QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || freq <= 0 || channels <= 0)
-        return nullptr;
-    const std::vector<int16_t>& in = clip.Samples();
-    if (in.empty()) return nullptr;
-    const double step = static_cast<double>(clip.SampleRate()) / freq;
-    const size_t frames = static_cast<size_t>(std::ceil(static_cast<double>(in.size()) / step));
-    const size_t bytes = frames * static_cast<size_t>(channels) * sizeof(int16_t);
-    if (bytes > 0x7fffffffu) return nullptr;
-    auto* out = static_cast<int16_t*>(SDL_malloc(bytes));
-    if (!out) return nullptr;
-    const size_t last = in.size() - 1;
-    for (size_t j = 0; j < frames; ++j) {
-        const double pos = static_cast<double>(j) * step;
-        const size_t i = std::min(static_cast<size_t>(pos), last);
-        const double frac = pos - static_cast<double>(i);
-        const double value = in[i] + (in[std::min(i + 1, last)] - in[i]) * frac;
-        const auto sample = static_cast<int16_t>(std::lround(value));
-        for (int c = 0; c < channels; ++c)
-            out[j * static_cast<size_t>(channels) + static_cast<size_t>(c)] = sample;
+    {
+        DeviceLock lock(device_);
+        for (size_t i = 0; i < channels_.size(); ++i)
+            if (channels_[i].group == group && mixer_.Playing(static_cast<int>(i)))
+                mixer_.SetVolume(static_cast<int>(i), MixVolume(channels_[i].volume * v));
     }
-    Mix_Chunk* chunk = Mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
-    if (!chunk) {
-        SDL_free(out);
-        return nullptr;
-    }
-    chunk->allocated = 1; // Mix_FreeChunk then frees the samples with SDL_free
-    return chunk;
+    if (sleeping_ && v > 0) Wake();
 }
 
-} // namespace
+void Audio::ApplyMasterVolume() {
+    if (!open_) return;
+    {
+        DeviceLock lock(device_);
+        mixer_.SetMasterVolume(muted_ ? 0 : MixVolume(masterVolume_));
+    }
+    if (sleeping_ && !muted_ && masterVolume_ > 0) Wake();
+}
 
-Mix_Chunk* Audio::ChunkFor(const AudioClip& clip) {
+const std::vector<int16_t>* Audio::SamplesFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.Id());
-    if (it != chunks_.end()) return it->second.chunk;
-    // A clip already in the device's form is played from its own samples; the entry keeps the clip
-    // alive for as long as the device may read them.
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    const std::vector<int16_t>& samples = clip.Samples();
-    if (Mixer().QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS && channels == 1 &&
-        freq == clip.SampleRate() && !samples.empty() && samples.size() * sizeof(int16_t) <= 0x7fffffffu) {
-        Mix_Chunk* borrowed =
-            Mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
-                                  static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-        if (borrowed) {
-            borrowed->allocated = 0; // the samples are the clip's
-            chunks_.emplace(clip.Id(), DeviceChunk{borrowed, clip.shared_from_this()});
-            return borrowed;
-        }
+    if (it == chunks_.end()) {
+        // A clip made at the device's rate is played from its own samples; the entry keeps the clip
+        // alive for as long as the device may read them.
+        DeviceSamples entry{clip.shared_from_this(), {}};
+        if (clip.SampleRate() != FrequencyHz) entry.converted = Resampled(clip);
+        it = chunks_.emplace(clip.Id(), std::move(entry)).first;
     }
-    Mix_Chunk* chunk = ConvertDirect(clip);
-    if (!chunk) {
-        // Any other device form: loading the WAVE form lets SDL convert to whatever the device took.
-        const std::vector<uint8_t> wave = clip.WaveFile();
-        SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-        chunk = rw ? Mixer().LoadWAV_RW(rw, 1) : nullptr;
-    }
-    if (!chunk) {
-        Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
+    const std::vector<int16_t>& samples = it->second.Samples();
+    if (samples.empty()) {
+        Log::Warning(std::string(ClipUnusable) + clip.Name() + " (no samples)");
         return nullptr;
     }
-    chunks_.emplace(clip.Id(), DeviceChunk{chunk, nullptr});
-    return chunk;
+    return &samples;
 }
 
 int Audio::FreeChannel() {
-    for (size_t i = 0; i < channels_.size(); ++i)
-        if (!Mixer().Playing(static_cast<int>(i)) && !channels_[i].held) return static_cast<int>(i);
+    {
+        DeviceLock lock(device_);
+        for (size_t i = 0; i < channels_.size(); ++i)
+            if (!mixer_.Playing(static_cast<int>(i)) && !channels_[i].held) return static_cast<int>(i);
+    }
     if (channels_.size() < static_cast<size_t>(MaxChannels)) {
         const size_t wanted = std::min(channels_.size() * 2, static_cast<size_t>(MaxChannels));
         const int first = static_cast<int>(channels_.size());
-        channels_.resize(static_cast<size_t>(Mixer().AllocateChannels(static_cast<int>(wanted))));
+        channels_.resize(wanted);
+        DeviceLock lock(device_);
+        mixer_.SetChannelCount(static_cast<int>(wanted));
         if (static_cast<int>(channels_.size()) > first) return first;
     }
     // All busy: the oldest one-shot gives way; a looping sound (a song) is never cut for an effect.
@@ -333,29 +339,32 @@ int Audio::FreeChannel() {
     }
     if (oldest >= 0) {
         channels_[static_cast<size_t>(oldest)].held.reset();
-        Mixer().HaltChannel(oldest);
+        DeviceLock lock(device_);
+        mixer_.Halt(oldest);
     }
     return oldest;
 }
 
+void Audio::StartChannel(int channel, const std::vector<int16_t>& samples, bool loop, float volume,
+                         Group group) {
+    DeviceLock lock(device_);
+    mixer_.SetVolume(channel, MixVolume(volume * GroupVolume(group)));
+    mixer_.Start(channel, samples.data(), samples.size(), loop);
+}
+
 Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
-    // Held, a sound waits for StartHeld when the device is not open yet (opening it loads the mixer
-    // and its libraries) or its clip is not made yet.
+    // Held, a sound waits for StartHeld when the device is not open yet or its clip is not made yet.
     if (holdUnmade_ && !failed_ && (!open_ || (!clip.Made() && chunks_.find(clip.Id()) == chunks_.end())))
         return Hold(clip, volume, loop, group);
     if (!EnsureOpen()) return {};
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return {};
+    const std::vector<int16_t>* samples = SamplesFor(clip);
+    if (!samples) return {};
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warning(std::string(NoChannel) + clip.Name());
         return {};
     }
-    Mixer().Volume(channel, MixVolume(volume * GroupVolume(group)));
-    if (Mixer().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
-        Log::Warning(std::string(ClipUnusable) + clip.Name() + " (" + Mix_GetError() + ")");
-        return {};
-    }
+    StartChannel(channel, *samples, loop, volume, group);
     Channel& slot = channels_[static_cast<size_t>(channel)];
     slot.ticket = nextTicket_++;
     slot.clip = clip.Name();
@@ -403,14 +412,13 @@ void Audio::StartHeld() {
         const std::shared_ptr<const AudioClip> clip = std::move(slot.held);
         slot.held.reset();
         const int channel = static_cast<int>(i);
-        Mix_Chunk* chunk = ChunkFor(*clip);
-        if (!chunk) continue;
-        Mixer().Volume(channel, MixVolume(slot.volume * GroupVolume(slot.group)));
-        if (Mixer().PlayChannelTimed(channel, chunk, slot.loop ? -1 : 0, -1) < 0) {
-            Log::Warning(std::string(ClipUnusable) + clip->Name() + " (" + Mix_GetError() + ")");
-            continue;
+        const std::vector<int16_t>* samples = SamplesFor(*clip);
+        if (!samples) continue;
+        StartChannel(channel, *samples, slot.loop, slot.volume, slot.group);
+        if (slot.heldPaused) {
+            DeviceLock lock(device_);
+            mixer_.Pause(channel, true);
         }
-        if (slot.heldPaused) Mixer().Pause(channel);
     }
 }
 
@@ -428,7 +436,9 @@ bool Audio::Current(const Voice& voice) const {
 void Audio::Stop(const Voice& voice) {
     if (!Current(voice)) return;
     channels_[static_cast<size_t>(voice.channel)].held.reset();
-    if (open_) Mixer().HaltChannel(voice.channel);
+    if (!open_) return;
+    DeviceLock lock(device_);
+    mixer_.Halt(voice.channel);
 }
 
 void Audio::Pause(const Voice& voice, bool paused) {
@@ -437,15 +447,18 @@ void Audio::Pause(const Voice& voice, bool paused) {
         slot.heldPaused = paused;
         return;
     }
-    if (paused)
-        Mixer().Pause(voice.channel);
-    else
-        Mixer().Resume(voice.channel);
+    {
+        DeviceLock lock(device_);
+        mixer_.Pause(voice.channel, paused);
+    }
+    if (!paused && sleeping_) Wake();
 }
 
 bool Audio::IsPlaying(const Voice& voice) const {
-    return Current(voice) &&
-           (channels_[static_cast<size_t>(voice.channel)].held || Mixer().Playing(voice.channel) != 0);
+    if (!Current(voice)) return false;
+    if (channels_[static_cast<size_t>(voice.channel)].held) return true;
+    DeviceLock lock(device_);
+    return mixer_.Playing(voice.channel);
 }
 
 std::string Audio::ClipNameOf(const Voice& voice) const {

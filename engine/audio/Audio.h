@@ -1,9 +1,13 @@
-// The sound device and the clip library of one runtime (Runtime::Service<Audio>()), on SDL2_mixer.
+// The sound device and the clip library of one runtime (Runtime::Service<Audio>()): SDL's audio
+// device, filled by the engine's own mixer (Mixer.h).
 //
 // The device opens on the first sound played, not at start-up, so a program or test that never plays
 // anything never touches the audio system. SDL_AUDIODRIVER picks the driver as usual ("dummy" in
 // tests, "disk" for a test that listens to the output). When no device can be opened the game goes on
 // silently: one line in the diagnostic log, and every later play does nothing.
+//
+// While nothing is audible for a moment the device is closed: SDL's sound thread would otherwise wake
+// for every buffer of silence. The next sound opens it again.
 //
 // Sounds are played on mixer channels. A source's own clip and each of its one-shots take a channel of
 // their own, so rapid one-shots overlap instead of cutting each other off; channels are added as needed
@@ -11,6 +15,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
@@ -19,8 +24,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -68,6 +71,23 @@ public:
     int PlayingChannels() const;
     // The names of the clips sounding now, by channel.
     std::vector<std::string> PlayingClipNames() const;
+    // What the mixer holds, for tests: whether a channel sounds (paused ones too) or is paused, its
+    // loudness (0 to Mixer::MaxVolume), the paused channels and the master loudness.
+    bool ChannelPlaying(int channel) const;
+    bool ChannelPaused(int channel) const;
+    int ChannelVolume(int channel) const;
+    int PausedChannels() const;
+    int DeviceMasterVolume() const;
+
+    // --- Silence ---
+    // Closes the device when nothing has been audible for SilentSeconds (called once a frame by
+    // the window); the sounds that wait (paused, or at no loudness) keep their places, and the
+    // device opens again for the next sound or when one is heard again.
+    static constexpr double SilentSeconds = 1.0;
+    void CloseWhenSilent();
+    void SetSilenceBeforeClosing(double seconds) { silentSeconds_ = seconds; }
+    // The device was closed for silence (and opens again on demand).
+    bool Sleeping() const { return sleeping_; }
 
     // --- Loudness of everything ---
     void SetMasterVolume(float volume); // 0 to 1
@@ -113,19 +133,33 @@ private:
     };
 
     void Close();
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    bool OpenDevice(std::string& why);
+    void Wake();
+    const std::vector<int16_t>* SamplesFor(const AudioClip& clip);
+    void StartChannel(int channel, const std::vector<int16_t>& samples, bool loop, float volume, Group group);
+    static void SDLCALL Fill(void* self, Uint8* stream, int bytes);
     Voice Hold(const AudioClip& clip, float volume, bool loop, Group group);
     int FreeChannel();
     bool Current(const Voice& voice) const;
-    void ApplyMasterVolume() const;
+    void ApplyMasterVolume();
 
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
-    struct DeviceChunk {
-        Mix_Chunk* chunk = nullptr;
-        std::shared_ptr<const AudioClip> borrowed; // the clip whose samples the chunk plays, if any
+    // The samples the mixer plays for a clip: its own when made at the device's rate (the game's
+    // are), else a copy resampled to it.
+    struct DeviceSamples {
+        std::shared_ptr<const AudioClip> clip; // keeps its samples alive while the mixer may read them
+        std::vector<int16_t> converted;
+        const std::vector<int16_t>& Samples() const {
+            return converted.empty() ? clip->Samples() : converted;
+        }
     };
-    std::map<uint64_t, DeviceChunk> chunks_; // by clip id; made for the open device
+    std::map<uint64_t, DeviceSamples> chunks_; // by clip id
     std::vector<Channel> channels_;
+    Mixer mixer_; // shared with the device's thread: touched under its lock
+    SDL_AudioDeviceID device_ = 0;
+    bool sleeping_ = false;
+    double silentSeconds_ = SilentSeconds;
+    uint64_t audibleAt_ = 0; // SDL ticks (ms) when something was last heard
     uint64_t nextTicket_ = 1;
     bool open_ = false;
     bool failed_ = false;

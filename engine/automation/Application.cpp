@@ -57,6 +57,8 @@ public:
         return false;
     }
     bool Failed() const { return failed_; }
+    // A script is stepping the frames.
+    bool Running() const { return runner_.has_value() && !failed_; }
     const std::string& Message() const { return message_; }
 
 private:
@@ -77,6 +79,8 @@ private:
 
 void Application::PrepareRuntime(const EngineOptions& options) {
     Runtime& runtime = Runtime::Get();
+    // What is written lasts where the platform keeps it (the browser copies it to IndexedDB).
+    SetAfterLastingWrite(platform::PersistData);
     // An installed game reads <prefix>/share/<product slug>; a build reads the source tree's resources;
     // the browser its preloaded copy.
     const std::string shipped = platform::ShippedResourceDirectory();
@@ -122,6 +126,15 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     // A headless run is for machines and scripts: no window, and no sound device unless one is asked for.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    // Whether the bot plays, seen by the frame loop: a bot plays every frame.
+    const auto autoplayOn = std::make_shared<bool>(false);
+    std::function<void(bool)> setAutoplay;
+    if (hooks.setAutoplay)
+        setAutoplay = [inner = hooks.setAutoplay, autoplayOn](bool on) {
+            *autoplayOn = on;
+            inner(on);
+        };
+
     std::optional<ScriptRunner> runner;
     std::vector<std::string> scriptOutputs; // the files the script writes
     if (!options.scriptPath.empty()) {
@@ -138,7 +151,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
                 if (command.kind == ScriptCommand::Kind::Screenshot ||
                     command.kind == ScriptCommand::Kind::Dump)
                     scriptOutputs.push_back(command.target);
-            runner.emplace(std::move(commands), ScriptHost{hooks.setAutoplay, hooks.screenshot});
+            runner.emplace(std::move(commands), ScriptHost{setAutoplay, hooks.screenshot});
         } catch (const ScriptError& e) {
             std::cerr << options.scriptPath << ": " << e.what() << "\n";
             return ExitBadInput;
@@ -146,7 +159,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     }
 
     // A host page (the browser's) may run scripts of its own with the same steps.
-    platform::OfferAutomation(ScriptHost{hooks.setAutoplay, hooks.screenshot});
+    platform::OfferAutomation(ScriptHost{setAutoplay, hooks.screenshot});
 
     // Whatever way the run ends from here, the scene, the services, the fonts and SDL go down in order.
     struct Shutdown {
@@ -191,7 +204,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             std::cerr << "--autoplay is not available in this build\n";
             return ExitCannotStart;
         }
-        hooks.setAutoplay(true);
+        setAutoplay(true);
     }
 
     // Headless, a script that runs out ends the run unless a frame count was given; in a window the
@@ -205,11 +218,13 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     auto loop = std::make_shared<LoopState>(LoopState{
         ScriptDriver(std::move(runner), options.scriptPath, options.headless && options.frames < 0)});
     const int64_t frameLimit = options.frames;
-    const auto beforeFrame = [loop, frameLimit]() -> bool {
+    const auto beforeFrame = [loop, frameLimit, autoplayOn]() -> bool {
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
         if (Runtime::Get().QuitRequested()) return false;
         if (stop_signals::Received() != 0) return false;
         if (!loop->script.BeforeFrame()) return false;
+        // A script counts frames, and the autoplay plays: both want every frame stepped.
+        Runtime::Get().SetDriven(loop->script.Running() || *autoplayOn);
         ++loop->framesRun;
         return true;
     };

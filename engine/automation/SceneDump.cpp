@@ -1,7 +1,7 @@
 // JSON output of the scene tree.
 #include "engine/automation/SceneDump.h"
 
-#include "engine/automation/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShortestFloat.h"

@@ -3,10 +3,10 @@
 
 #include "engine/automation/PathMatch.h"
 #include "engine/automation/SceneDump.h"
-#include "engine/automation/Utf8.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
@@ -275,11 +275,14 @@ bool ScriptRunner::RunInstant(const ScriptCommand& command) {
         if (!field) throw ScriptError(command.line, "\"" + command.target + "\" is not an input field");
         Ref<InputField> ref(*field);
         field->SetText("");
+        // One character at a time, as typed: a number field keeps only the digits.
         for (size_t i = 0; i < command.text.size();) {
-            i += Utf8SequenceLength(command.text, i);
+            const size_t length = Utf8SequenceLength(command.text, i);
             InputField* live = ref.TryGet();
             if (!live) throw ScriptError(command.line, "\"" + command.target + "\" went away while typing");
-            live->SetText(command.text.substr(0, i));
+            live->caret = static_cast<int>(live->GetText().size());
+            live->InsertText(command.text.substr(i, length));
+            i += length;
         }
         return true;
     }

@@ -143,7 +143,7 @@ private:
 };
 
 // CRTP helper that gives a component class its name, its copy and its method table:
-//   class Ball : public ComponentT<Ball> { ... static const MethodTable<Ball> Methods; };
+//   class Spinner : public ComponentT<Spinner> { ... static const MethodTable<Spinner> Methods; };
 template <class T> class ComponentT : public Component {
 public:
     std::shared_ptr<Component> Clone() const override { return MakeShared<T>(static_cast<const T&>(*this)); }

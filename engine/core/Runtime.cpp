@@ -5,11 +5,6 @@
 #include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/resources/Resources.h"
-#include "engine/store/FileIO.h"
-#include "engine/store/FolderLock.h"
-#include "engine/store/Preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,9 +34,7 @@ std::string Runtime::LogFileName() {
     return Product().slug + ".log";
 }
 
-Runtime::Runtime()
-    : scene_(std::make_unique<Scene>()), input_(std::make_unique<Input>()),
-      prefs_(std::make_unique<Preferences>()), resources_(std::make_unique<Resources>()) {
+Runtime::Runtime() : scene_(std::make_unique<Scene>()) {
     // The first scene has no builder: objects made in it are live at once.
     scene_->live_ = true;
 }
@@ -69,8 +62,12 @@ void Runtime::Teardown() {
     removals_.clear();
     hooks_.clear();
     services_.clear();
-    // A normal exit keeps what was written without an explicit flush (OnDestroy writes included).
-    if (prefs_ && prefs_->Dirty()) prefs_->Flush();
+    for (const Kept& kept : kept_)
+        if (kept.atTeardown) kept.atTeardown();
+}
+
+void Runtime::Keep(std::shared_ptr<void> service, std::function<void()> atTeardown) {
+    kept_.push_back({std::move(service), std::move(atTeardown)});
 }
 
 Runtime& Runtime::Get() {
@@ -89,45 +86,6 @@ void Runtime::Reset() {
 }
 
 static_assert(Runtime::MaxLogBytes == Log::MaxFileBytes, "one size limit for the log file");
-
-void Runtime::UseDataDirectory(const std::string& dir) {
-    if (!dir.empty()) {
-        if (!lock_) lock_ = std::make_unique<FolderLock>();
-        try {
-            lock_->Acquire(dir);
-        } catch (const FolderInUseError&) {
-            throw;
-        } catch (const EngineError& e) {
-            // A folder where no lock file can be made (read-only) still serves; it just cannot be guarded.
-            Log::Warning(std::string(e.what()) + "; running without the guard against a second copy");
-        }
-    }
-    // Nothing the game writes below its data folder passes through a link planted there.
-    SetWriteRoot(dir);
-    resources_->SetDataDirectory(dir);
-    const std::string logPath = dir + "/" + LogFileName();
-    // Keep the log from growing without end: past a size, the old one becomes the previous log.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(logPath, ec);
-    if (!ec && size > MaxLogBytes) std::filesystem::rename(logPath, logPath + ".old", ec);
-    Log::OpenFile(logPath);
-    const std::string prefsPath = dir + "/" + std::string(PreferencesFileName);
-    // A copy of the game killed during a write (the store, the settings, a level, the configuration)
-    // leaves its temporary file; only the holder may clear them, in every folder the game writes.
-    if (lock_ && lock_->Held()) {
-        int removed = 0;
-        for (const std::string& folder : {dir, dir + "/" + Product().dataFolder + "/Resources/Levels"})
-            removed += RemoveStaleTemporariesIn(folder);
-        if (removed > 0)
-            Log::Info("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
-                      " left by interrupted saves");
-    }
-    prefs_->Open(prefsPath);
-}
-
-bool Runtime::HoldsDataDirectory() const {
-    return lock_ && lock_->Held();
-}
 
 // ---------------------------------------------------------------- guard
 
@@ -532,6 +490,14 @@ void Runtime::RunDueInvokes() {
     }
 }
 
+std::optional<double> Runtime::SecondsToNextInvoke() const {
+    if (invokes_.empty()) return std::nullopt;
+    double due = invokes_.front().due;
+    for (const DelayedCall& call : invokes_)
+        due = std::min(due, call.due);
+    return std::max(0.0, due - gameTime_);
+}
+
 void Runtime::Step(float frameSeconds) {
     if (inFrame_) throw EngineError("a frame cannot be stepped from inside a frame");
     inFrame_ = true;
@@ -562,7 +528,12 @@ void Runtime::Step(float frameSeconds) {
     RunUpdates();
     RunDueInvokes();
     // Keys pressed and released before this frame ran were held for it; now they are let go.
-    input_->FrameEnded();
+    hookList_.assign(hooks_.begin(), hooks_.end());
+    for (FrameHook* hook : hookList_) {
+        if (!HasHook(hook)) continue;
+        Guarded(static_cast<const GameObject*>(nullptr), "FrameHook", "FrameEnded",
+                [&] { hook->FrameEnded(); });
+    }
     CommitRemovals();
     inFrame_ = false;
     CommitSceneLoad();

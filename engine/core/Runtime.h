@@ -47,6 +47,8 @@ public:
     virtual void Simulate(float frameSeconds) { (void)frameSeconds; }
     // Before the objects of a scene are destroyed by a scene load.
     virtual void SceneUnloading() {}
+    // End of step 5, after the due delayed calls (the input lets go of keys tapped before the frame).
+    virtual void FrameEnded() {}
 };
 
 // A template: a packaged object tree, found by resource path ("Prefabs/Splash").
@@ -123,6 +125,8 @@ public:
     // --- Delayed calls (game time) ---
     void Invoke(Component& component, std::string_view methodName, float delaySeconds);
     size_t PendingInvokes() const { return invokes_.size(); }
+    // Game time until the earliest delayed call is due (0 when one is due now); none when none waits.
+    std::optional<double> SecondsToNextInvoke() const;
 
     // --- The frame ---
     // One frame of `frameSeconds` (clamped to [0, Time::MaxFrameSeconds]; NaN counts as 0).
@@ -141,14 +145,25 @@ public:
     // the application sent to or back from the background). Never from inside a frame.
     void BroadcastApplicationPause(bool paused);
 
+    // --- Frames driven by automation ---
+    // While a script or a driver feeds every frame, a window steps at the full frame rate even when
+    // nothing on screen changes (scripts count frames).
+    void SetDriven(bool driven) { driven_ = driven; }
+    bool Driven() const { return driven_; }
+
     // --- Quitting ---
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
     // --- Services ---
-    Input& GetInput() { return *input_; }
-    Preferences& Prefs() { return *prefs_; }
-    Resources& GetResources() { return *resources_; }
+    // The services every runtime has: each is made on first use by its own module (engine/input,
+    // engine/store, engine/resources), so the core names none of their types.
+    Input& GetInput() { return input_ ? *input_ : MakeInput(); }
+    Preferences& Prefs() { return prefs_ ? *prefs_ : MakePrefs(); }
+    Resources& GetResources() { return resources_ ? *resources_ : MakeResources(); }
+    // For those modules: keeps `service` until this runtime goes, after every other member;
+    // `atTeardown` runs at the very end of the teardown (the store's last flush).
+    void Keep(std::shared_ptr<void> service, std::function<void()> atTeardown = {});
     void AddHook(FrameHook* hook);
     void RemoveHook(FrameHook* hook);
     bool HasHook(const FrameHook* hook) const;
@@ -193,8 +208,19 @@ private:
     void DestroyTree(GameObject& object);
     std::shared_ptr<GameObject> CopyTree(const GameObject& original, Scene& scene, GameObject* parent);
 
+    // The made-on-first-use services (and the data folder's lock), each defined in its own module.
+    Input& MakeInput();         // engine/input/Input.cpp
+    Preferences& MakePrefs();   // engine/store/Preferences.cpp
+    Resources& MakeResources(); // engine/resources/Resources.cpp
+    FolderLock& Lock();         // engine/store/DataDirectory.cpp
+
     // First member, so released last: after the teardown's final flush.
-    std::unique_ptr<FolderLock> lock_;
+    struct Kept {
+        std::shared_ptr<void> service;
+        std::function<void()> atTeardown;
+    };
+    std::vector<Kept> kept_;
+    FolderLock* lock_ = nullptr;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
@@ -223,14 +249,15 @@ private:
     uint64_t spawned_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool driven_ = false;
     bool tornDown_ = false;
     bool building_ = false; // a scene builder and the creation of its objects are running
     std::mt19937_64 rng_{0x7a5u};
 
     std::map<std::type_index, std::shared_ptr<void>> services_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<Preferences> prefs_;
-    std::unique_ptr<Resources> resources_;
+    Input* input_ = nullptr;
+    Preferences* prefs_ = nullptr;
+    Resources* resources_ = nullptr;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Mapping of keys and sources onto the game's virtual button and axis.
 #include "engine/input/Input.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -121,6 +122,19 @@ void Input::ReleaseAll() {
     releaseAfterFrame_.clear();
     axisSources_.clear();
     buttonSources_.clear();
+}
+
+Input& Runtime::MakeInput() {
+    // The input lets go of tapped keys at the end of every frame.
+    struct FrameEnd final : FrameHook {
+        Input input;
+        void FrameEnded() override { input.FrameEnded(); }
+    };
+    auto made = std::make_shared<FrameEnd>();
+    input_ = &made->input;
+    AddHook(made.get());
+    Keep(made);
+    return *input_;
 }
 
 } // namespace engine

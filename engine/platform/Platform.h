@@ -38,6 +38,16 @@ bool DisplayAvailable(std::string& why);
 // starts copying the data folder to IndexedDB.
 void PersistData();
 
+// The address of the page the game runs in, without its fragment; empty where there is no page (the
+// desktop). A level link starts with it.
+std::string PageAddress();
+// The level link ("#level=...") the page was opened with, the first time it is asked; empty after
+// that, and always on the desktop.
+std::string TakeStartLink();
+// Hands a link to the system share sheet where the host has one, else puts it on the clipboard.
+enum class ShareRoute { None, Sheet, Clipboard };
+ShareRoute ShareLink(const std::string& title, const std::string& link);
+
 // The automation steps (autoplay, screenshots) a host page may use to run scripts in a running game.
 // The desktop has no host page and ignores it.
 void OfferAutomation(const ScriptHost& host);

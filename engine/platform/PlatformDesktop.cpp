@@ -44,4 +44,16 @@ void PersistData() {}
 
 void OfferAutomation(const ScriptHost&) {}
 
+std::string PageAddress() {
+    return {};
+}
+
+std::string TakeStartLink() {
+    return {};
+}
+
+ShareRoute ShareLink(const std::string&, const std::string&) {
+    return ShareRoute::None;
+}
+
 } // namespace engine::platform

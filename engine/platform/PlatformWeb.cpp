@@ -18,6 +18,9 @@
 
 namespace engine::platform {
 
+// The page's number inputs over the game's number fields (PlatformWebLinks.cpp).
+void SyncNumberInputs();
+
 namespace {
 
 std::function<bool()> currentFrame;
@@ -85,6 +88,7 @@ void Tick() {
     const double start = emscripten_get_now();
     StepPageScript();
     const bool more = currentFrame();
+    SyncNumberInputs();
     frameCosts.push_back(static_cast<float>(emscripten_get_now() - start));
     if (!more) {
         // Quit in a page: the loop stops and the page offers to start again.

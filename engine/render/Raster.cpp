@@ -101,19 +101,19 @@ void Raster::WriteRows(uint32_t* out) const {
     // Blocks of a fixed count, the channels gathered into one array each, are what the compiler
     // turns into vector code (with Raster.cpp built without trapping maths; see CMakeLists.txt):
     // converting a full-screen picture took 20 ms one pixel at a time, about 4.5 ms so.
-    constexpr size_t Block = 8;
+    constexpr size_t Lanes = 8;
     const Pm* src = px.data();
     const size_t n = px.size();
     size_t i = 0;
-    for (; i + Block <= n; i += Block) {
-        float r[Block], g[Block], b[Block], a[Block];
-        for (size_t k = 0; k < Block; ++k) {
+    for (; i + Lanes <= n; i += Lanes) {
+        float r[Lanes], g[Lanes], b[Lanes], a[Lanes];
+        for (size_t k = 0; k < Lanes; ++k) {
             r[k] = src[i + k].r;
             g[k] = src[i + k].g;
             b[k] = src[i + k].b;
             a[k] = src[i + k].a;
         }
-        for (size_t k = 0; k < Block; ++k)
+        for (size_t k = 0; k < Lanes; ++k)
             out[i + k] = StraightArgb(r[k], g[k], b[k], a[k]);
     }
     for (; i < n; ++i)

@@ -12,11 +12,44 @@
 #include <cstring>
 #include <memory>
 
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
 
 namespace {
 
 constexpr int MaxSide = 8192;
+
+// SDL2_image's PNG writer. On the desktop the library is loaded by the first screenshot: with the
+// image codecs it links it cost a dozen libraries mapped at every start, for pictures only scripts
+// and tests take. The browser build links it.
+using SavePngCall = decltype(&::IMG_SavePNG_RW);
+
+SavePngCall PngWriter(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    (void)error;
+    return &::IMG_SavePNG_RW;
+#else
+    static SavePngCall call = nullptr;
+    static std::string failure;
+    if (call) return call;
+    if (failure.empty()) {
+        void* library = nullptr;
+        for (const char* soname : {"libSDL2_image-2.0.so.0", "libSDL2_image.so"})
+            if ((library = dlopen(soname, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!library) {
+            const char* why = dlerror();
+            failure = std::string("SDL_image could not be loaded: ") + (why ? why : "not found");
+        } else if (!(call = reinterpret_cast<SavePngCall>(dlsym(library, "IMG_SavePNG_RW")))) {
+            failure = "SDL_image lacks IMG_SavePNG_RW";
+        }
+    }
+    if (!call) error = failure;
+    return call;
+#endif
+}
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -71,6 +104,9 @@ void SaveScreenshot(const std::string& pngPath, int width, int height) {
     SurfacePtr surface = DrawToSurface(width, height);
     // Encoded in memory first, then written by the one atomic writer: a full disk leaves no torn PNG
     // and is reported.
+    std::string error;
+    const SavePngCall savePng = PngWriter(error);
+    if (!savePng) throw EngineError("could not encode the screenshot " + pngPath + ": " + error);
     std::string png;
     SDL_RWops* stream = SDL_AllocRW();
     if (!stream)
@@ -91,9 +127,8 @@ void SaveScreenshot(const std::string& pngPath, int width, int height) {
         SDL_FreeRW(rw);
         return 0;
     };
-    if (IMG_SavePNG_RW(surface.get(), stream, 1) != 0)
-        throw EngineError("could not encode the screenshot " + pngPath + ": " + IMG_GetError());
-    std::string error;
+    if (savePng(surface.get(), stream, 1) != 0)
+        throw EngineError("could not encode the screenshot " + pngPath + ": " + SDL_GetError());
     if (!WriteFileAtomic(pngPath, png, error)) throw EngineError("could not write the screenshot: " + error);
 }
 

@@ -1,10 +1,11 @@
 // Resource lookup (user folder first, shipped resources second) and plain file output.
 #include "engine/resources/Resources.h"
+#include "engine/core/Runtime.h"
 
-#include "engine/automation/Utf8.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
+#include "engine/core/Utf8.h"
 #include "engine/store/FileIO.h"
 
 #include <algorithm>
@@ -143,6 +144,39 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, st
     return std::nullopt;
 }
 
+Resources::UserText Resources::ReadUserText(std::string_view resourcePath) const {
+    UserText out;
+    if (!SafeResourcePath(resourcePath) || dataDir_.empty()) return out;
+    const fs::path user =
+        fs::path(dataDir_) / Product().dataFolder / "Resources" / (std::string(resourcePath) + ".txt");
+    out.file = user.string();
+    std::error_code ec;
+    // A dangling link or a folder of that name is still the user's: it is reported, never replaced
+    // by the shipped text without a word.
+    if (!fs::exists(fs::symlink_status(user, ec))) return out;
+    std::string error;
+    std::optional<std::string> text = ReadFile(out.file, error);
+    if (!text) {
+        out.kind = UserText::Kind::Damaged;
+        out.reason = error;
+        return out;
+    }
+    if (!AsText(*text)) {
+        out.kind = UserText::Kind::Damaged;
+        out.reason = "it is not UTF-8 text";
+        return out;
+    }
+    out.kind = UserText::Kind::Text;
+    out.text = std::move(*text);
+    return out;
+}
+
+bool Resources::IsShipped(std::string_view resourcePath) const {
+    if (!SafeResourcePath(resourcePath) || shippedDir_.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(shippedDir_) / (std::string(resourcePath) + ".txt"), ec);
+}
+
 std::string Resources::ShippedFile(std::string_view relativePath) const {
     return (fs::path(shippedDir_) / std::string(relativePath)).string();
 }
@@ -167,6 +201,13 @@ bool Resources::MakeDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+Resources& Runtime::MakeResources() {
+    auto made = std::make_shared<Resources>();
+    resources_ = made.get();
+    Keep(made);
+    return *resources_;
 }
 
 } // namespace engine

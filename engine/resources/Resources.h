@@ -28,6 +28,19 @@ public:
     // dropped. A path that is absolute or holds "." or ".." steps is refused (logged).
     // `file`, when given, is set to the file the text came from.
     std::optional<std::string> LoadText(std::string_view resourcePath, std::string* file = nullptr) const;
+    // The user's copy of a resource path, as the editor keeps it, read without falling back on the
+    // shipped one: a user copy that exists but cannot be read as text (not a regular file, too big,
+    // not UTF-8) is reported as damaged with the reason, and is left as it is.
+    struct UserText {
+        enum class Kind { None, Text, Damaged };
+        Kind kind = Kind::None;
+        std::string text;
+        std::string file;
+        std::string reason;
+    };
+    UserText ReadUserText(std::string_view resourcePath) const;
+    // Whether the shipped resources hold a text at that path.
+    bool IsShipped(std::string_view resourcePath) const;
     // The file a resource path resolves to, if any.
     std::optional<std::string> Locate(std::string_view resourcePath) const;
     // A binary asset shipped with the game (fonts), by relative path.

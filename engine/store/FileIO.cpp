@@ -2,7 +2,6 @@
 #include "engine/store/FileIO.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,18 @@
 #include <vector>
 
 namespace engine {
+
+namespace {
+using AfterWriteFn = void (*)();
+AfterWriteFn& AfterWrite() {
+    static AfterWriteFn afterWrite = nullptr;
+    return afterWrite;
+}
+} // namespace
+
+void SetAfterLastingWrite(void (*afterWrite)()) {
+    AfterWrite() = afterWrite;
+}
 
 namespace {
 
@@ -158,7 +169,7 @@ bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view by
         Log::Warning(target + " saved, but the folder could not be synced: " + Reason(code) +
                      " (the file may not survive a power cut)");
     // Where the disk is not the end of the road (the browser's IndexedDB), the data moves on.
-    platform::PersistData();
+    if (AfterWrite()) AfterWrite()();
     return true;
 }
 

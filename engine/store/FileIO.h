@@ -25,6 +25,10 @@ namespace engine {
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
+// Called after every lasting write: where the disk is not the end of the road (the browser's
+// IndexedDB) the platform sets it at start-up to move the data on. None by default.
+void SetAfterLastingWrite(void (*afterWrite)());
+
 bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                      std::string& error);
 

@@ -1,5 +1,6 @@
 // Preference store: parse, serialize, atomic flush, corrupt-file recovery.
 #include "engine/store/Preferences.h"
+#include "engine/core/Runtime.h"
 
 #include "engine/core/Product.h"
 
@@ -142,6 +143,16 @@ bool Preferences::Flush() {
     }
     dirty_ = false;
     return true;
+}
+
+Preferences& Runtime::MakePrefs() {
+    auto made = std::make_shared<Preferences>();
+    prefs_ = made.get();
+    // A normal exit keeps what was written without an explicit flush (OnDestroy writes included).
+    Keep(made, [store = made.get()] {
+        if (store->Dirty()) store->Flush();
+    });
+    return *prefs_;
 }
 
 } // namespace engine

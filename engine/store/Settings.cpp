@@ -3,7 +3,6 @@
 
 #include "engine/core/Product.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
@@ -162,12 +161,19 @@ void Settings::Set(const SettingsValues& values) {
     if (!WriteFileAtomic(FilePath(), Format(values_), error)) Log::Warning("Settings not written: " + error);
 }
 
+namespace {
+Settings::Follower& GivenFollower() {
+    static Settings::Follower follower = nullptr;
+    return follower;
+}
+} // namespace
+
+void Settings::SetFollower(Follower follower) {
+    GivenFollower() = follower;
+}
+
 void Settings::Apply() const {
-    Audio* audio = Runtime::Get().FindService<Audio>();
-    if (!audio) return;
-    audio->SetMuted(values_.muted);
-    audio->SetGroupVolume(Audio::Group::Music, values_.musicVolume / 100.0f);
-    audio->SetGroupVolume(Audio::Group::Effects, values_.effectsVolume / 100.0f);
+    if (GivenFollower()) GivenFollower()(values_);
 }
 
 } // namespace engine

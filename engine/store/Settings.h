@@ -45,8 +45,12 @@ public:
     // Keeps new values: written to the file at once (a failed write is logged and the values hold
     // for this run) and applied to the sound.
     void Set(const SettingsValues& values);
-    // Pushes the values to the sound device, when there is one.
+    // Pushes the values to whatever follows them (the sound, when there is one).
     void Apply() const;
+    // Who follows the values: the sound sets it when it starts. Settings sit below the sound, so
+    // they only know a function to call.
+    using Follower = void (*)(const SettingsValues& values);
+    static void SetFollower(Follower follower);
 
     static std::optional<SettingsValues> Parse(std::string_view text, std::string& error);
     static std::string Format(const SettingsValues& values);

@@ -69,6 +69,22 @@ int InputField::FocusedCount() {
     return g_focusedFields;
 }
 
+namespace {
+int g_liveFields = 0;
+}
+InputField::LiveMark::LiveMark() {
+    ++g_liveFields;
+}
+InputField::LiveMark::LiveMark(const LiveMark&) {
+    ++g_liveFields;
+}
+InputField::LiveMark::~LiveMark() {
+    --g_liveFields;
+}
+int InputField::LiveCount() {
+    return g_liveFields;
+}
+
 void InputField::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);
@@ -77,13 +93,22 @@ void InputField::SetText(std::string value) {
 }
 
 void InputField::TypeCharacter(char c) {
+    if (digitsOnly && (c < '0' || c > '9')) return;
     const size_t at = std::min(static_cast<size_t>(std::max(caret, 0)), text.size());
     text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
     caret = static_cast<int>(at + 1);
     Changed();
 }
 
-void InputField::InsertText(std::string_view utf8) {
+void InputField::InsertText(std::string_view typed) {
+    // A number field keeps the digits of what is typed and drops the rest.
+    std::string digits;
+    if (digitsOnly) {
+        for (char c : typed)
+            if (c >= '0' && c <= '9') digits += c;
+        typed = digits;
+    }
+    const std::string_view utf8 = typed;
     if (utf8.empty()) return;
     const size_t at = std::min(static_cast<size_t>(std::max(caret, 0)), text.size());
     text.insert(at, utf8);

@@ -133,10 +133,15 @@ public:
     bool Focused() const { return focused_.on; }
     void SetFocused(bool focused) { focused_.Set(focused); }
     bool focusable = true; // the keyboard focus can reach it
+    // A number field: typing keeps digits only (SetText is not filtered), and a phone shows its
+    // numeric keyboard for it.
+    bool digitsOnly = false;
     void OnPointerDown() override { focused_.Set(true); }
     // How many fields have the keyboard now, loaded or not: while none has, the per-frame look for
     // the focused one need not walk the scene.
     static int FocusedCount();
+    // How many fields exist now: a screen without any need not be walked for them.
+    static int LiveCount();
 
     std::string_view TypeName() const override { return ClassName; }
     std::shared_ptr<Component> Clone() const override { return std::make_shared<InputField>(*this); }
@@ -154,6 +159,13 @@ private:
         void Set(bool value);
     };
     FocusFlag focused_;
+    struct LiveMark {
+        LiveMark();
+        LiveMark(const LiveMark&);
+        LiveMark& operator=(const LiveMark&) { return *this; }
+        ~LiveMark();
+    };
+    LiveMark live_;
 };
 
 // Any change to a widget that needs a redraw bumps this counter.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Pointer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -170,7 +170,7 @@ void Window::ShowSplash() {
         const SDL_Rect band{view.x, y0, view.w, y1 - y0};
         SDL_RenderFillRect(renderer_, &band);
     }
-    for (const Splash::Block& block : splash->blocks) {
+    for (const Splash::Rect& block : splash->rects) {
         const Vec2 at = view.CanvasToPixel({block.x, block.y});
         const SDL_Rect r{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)),
                          static_cast<int>(std::lround(block.w * view.scale)),
@@ -444,11 +444,15 @@ void Window::Present() {
                 " ms");
         }
     }
+    quietFrames_ = drew ? 0 : std::min(quietFrames_ + 1, QuietFramesBeforeWait);
+    // Silence for a moment closes the sound device, so its thread stops waking for empty buffers.
+    if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->CloseWhenSilent();
     Pace(drew);
 }
 
 void Window::Pace(bool drew) {
     const double target = 1.0 / FrameCap;
+    waitedSeconds_ = 0;
     if (platform::HostPacesFrames()) {
         // The host calls once per displayed frame; a sleep here would only stall it.
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -457,6 +461,24 @@ void Window::Pace(bool drew) {
         return;
     }
     double elapsed = Seconds(SDL_GetPerformanceCounter() - frameStart_);
+    // Still for half a second, and no script counting frames: nothing needs a frame before the next
+    // event or the next delayed call, so the loop sleeps until one of them (bounded).
+    Runtime& runtime = Runtime::Get();
+    if (quietFrames_ >= QuietFramesBeforeWait && !runtime.Driven() && !runtime.SceneLoadPending()) {
+        double wait = IdleWaitSeconds;
+        if (const std::optional<double> due = runtime.SecondsToNextInvoke()) wait = std::min(wait, *due);
+        const int ms = static_cast<int>((wait - elapsed) * 1000.0);
+        if (wait > target && ms > 0) {
+            SDL_WaitEventTimeout(nullptr, ms);
+            ++idleWaits_;
+            const uint64_t now = SDL_GetPerformanceCounter();
+            const double stood = Seconds(now - frameStart_);
+            frameSeconds_ = static_cast<float>(std::min(stood, target));
+            waitedSeconds_ = std::max(0.0, stood - target);
+            frameStart_ = now;
+            return;
+        }
+    }
     // A presented frame with working vsync has already waited; otherwise sleep out the frame.
     const bool vsyncWaited = drew && vsync_ && elapsed >= target * 0.8;
     if (!vsyncWaited && elapsed < target) {
@@ -475,7 +497,14 @@ int RunWindowLoop(const std::function<bool()>& beforeFrame, std::string& error) 
     platform::RunFrames([window, beforeFrame]() {
         if (!window->PumpEvents()) return false;
         if (beforeFrame && !beforeFrame()) return false;
-        Runtime::Get().Step(window->FrameSeconds());
+        // After a wait on events the game's clock catches up first, a frame's worth at a time.
+        Runtime& runtime = Runtime::Get();
+        for (double behind = window->WaitedSeconds(); behind > 1e-4 && !runtime.SceneLoadPending();) {
+            const double step = std::min(behind, static_cast<double>(Time::MaxFrameSeconds));
+            runtime.Step(static_cast<float>(step));
+            behind -= step;
+        }
+        runtime.Step(window->FrameSeconds());
         window->Present();
         return true;
     });

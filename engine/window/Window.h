@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/input/DeviceInput.h"
+#include "engine/window/DeviceInput.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +27,11 @@ class Window {
 public:
     // Frames per second the loop is held to when vsync does not hold it.
     static constexpr int FrameCap = 60;
+    // When this many frames in a row drew nothing, the loop waits on events instead of sleeping out
+    // frames: at most IdleWaitSeconds at a time (a signal's flag or a lost display is seen within
+    // that), less when a delayed call is due sooner.
+    static constexpr int QuietFramesBeforeWait = 30;
+    static constexpr double IdleWaitSeconds = 0.25;
 
     // The title of windows opened from now on, and the look painted as their icon ("" none). The
     // game gives both at start-up.
@@ -37,12 +42,12 @@ public:
     // up within a millisecond. Rectangles are in canvas units (720 x 1280, y down). The game gives it
     // at start-up; with none given the first picture is the scene's own.
     struct Splash {
-        struct Block {
+        struct Rect {
             float x = 0, y = 0, w = 0, h = 0;
             Color colour;
         };
         Color top{0, 0, 0, 255}, bottom{0, 0, 0, 255};
-        std::vector<Block> blocks;
+        std::vector<Rect> rects;
     };
     static void SetSplash(std::optional<Splash> splash);
 
@@ -61,6 +66,12 @@ public:
     // The measured duration of the last frame in seconds (1/60 before the first; at most 1/15, so a
     // stall does not make the game jump).
     float FrameSeconds() const { return frameSeconds_; }
+    // The time the last wait on events stood beyond one frame (0 when the loop did not wait): the
+    // game's clock catches up on it in frames of at most Time::MaxFrameSeconds, so timers keep to
+    // real time while the screen is still.
+    double WaitedSeconds() const { return waitedSeconds_; }
+    // Waits on events of the last frame that drew nothing (idle), so far.
+    uint64_t IdleWaits() const { return idleWaits_; }
 
     void SetFullscreen(bool on);
     bool Fullscreen() const { return fullscreen_; }
@@ -97,13 +108,17 @@ private:
     uint64_t trimmedAtLoad_ = ~uint64_t{0}; // the scene load after whose first frame the heap was trimmed
     double lastDrawMs_ = 0;
     float frameSeconds_ = 1.0f / 60.0f;
+    double waitedSeconds_ = 0;
+    int quietFrames_ = 0;
+    uint64_t idleWaits_ = 0;
     uint64_t frameStart_ = 0;
     uint64_t openedAt_ = 0;
 };
 
 // The whole windowed loop, in the shape of the application's windowed hook: opens the window (or
 // returns -1 with the reason in `error`), then per frame: device events, `beforeFrame` (scripts; false
-// ends the loop), one step of the runtime with the measured frame time, drawing. Returns 0 when the
+// ends the loop), one step of the runtime with the measured frame time (more after a wait on events),
+// drawing. Returns 0 when the
 // window is closed or the loop ends.
 int RunWindowLoop(const std::function<bool()>& beforeFrame, std::string& error);
 

@@ -67,10 +67,17 @@ void BallController::AddBallForce(const engine::Notification& notification) {
 
 void BallController::ActiEfectSplash() {
     static const engine::Prefab splashTemplate{std::string(names::PrefabSplash)};
-    engine::GameObject& splash = engine::Runtime::Get().Spawn(splashTemplate, gameObject().Position());
+    engine::Runtime& runtime = engine::Runtime::Get();
+    const engine::Vec3 at = gameObject().Position();
+    engine::GameObject* before = LastSplash.Value().TryGet();
+    if (before && !before->IsDestroyPending() && LastSplashFrame == runtime.FrameCount() &&
+        before->Position() == at)
+        return;
+    engine::GameObject& splash = runtime.Spawn(splashTemplate, at);
     // The splash spawned before ends with the frame, like any effect whose time is up.
-    if (engine::GameObject* before = LastSplash.Value().TryGet()) before->Destroy();
+    if (before) before->Destroy();
     LastSplash = engine::Ref<engine::GameObject>(splash);
+    LastSplashFrame = runtime.FrameCount();
 }
 
 void BallController::DupliBallPlayer() {

@@ -40,6 +40,10 @@ private:
     // The splash this ball spawned last. A ball keeps one splash alive: the one before ends when it
     // spawns the next, so a thousand balls hitting walls leave a thousand splashes, not a million.
     engine::Fresh<engine::Ref<engine::GameObject>> LastSplash;
+    // The frame it was spawned in. Asked again in that frame at the same point, the ball's splash is
+    // already there, new: a crowd of balls hitting a wall in one step asks every ball hundreds of
+    // times, and each ask would only have replaced a splash by its twin.
+    engine::Fresh<uint64_t> LastSplashFrame{~uint64_t{0}};
 
 public:
     engine::Ref<engine::GameObject> Bar;     // the paddle; the resting ball is its child

@@ -10,8 +10,9 @@
 #include "game/levels/LevelText.h"
 #include "game/play/Bus.h"
 #include "game/play/PlayNames.h"
+#include "game/play/PlayScreen.h"
 #include "game/play/ProgressKeys.h"
-#include "game/ui/GuiGlobal.h"
+#include "game/play/TryLevel.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ engine::Preferences& Store() {
 
 void GameManager::Start() {
     // Without the game screen state there is no chosen level: this throws and nothing else runs.
-    const int32_t levelSelect = GuiGlobal::GameState.Get().LevelSelect;
+    const int32_t levelSelect = PlayScreen::Current.Get().ChosenLevel();
     Numlevel->SetText(std::to_string(levelSelect));
     LevelWin = Store().GetInt(ProgressKeys::LevelWin);
     gamemanager = engine::Ref<GameManager>(*this);
@@ -49,7 +50,11 @@ void GameManager::LoadArchive() {
     Post(*this, names::SoundButton);
     const std::string path = std::string(names::LevelsFolder) + std::to_string(NumroLevel.Value());
     std::string file;
-    const std::optional<std::string> text = engine::Runtime::Get().GetResources().LoadText(path, &file);
+    // A try plays the editor's level as it stands, saved or not.
+    const std::optional<std::string> text = try_level::Active()
+                                                ? std::optional<std::string>(try_level::TryText())
+                                                : engine::Runtime::Get().GetResources().LoadText(path, &file);
+    if (try_level::Active()) file = "the level being tried";
     if (!text) {
         engine::Log::Error("GameManager: no level text at \"" + path + "\"; the board stays empty");
         return;
@@ -95,6 +100,11 @@ void GameManager::AddScore(const engine::Notification& notificacion) {
 
 void GameManager::EndGame() {
     Won = true;
+    // A try is a rehearsal: no stars, score, win count or unlock is kept.
+    if (try_level::Active()) {
+        Post(*this, names::EndGame);
+        return;
+    }
     const int32_t level = NumroLevel;
     Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::Star1Level, level), Star1Select);
     Store().SetInt(ProgressKeys::ForLevel(ProgressKeys::Star2Level, level), Star2Select);
@@ -175,7 +185,7 @@ void GameManager::ReceiveReward() {
     UpdateTextLife();
     Post(*this, names::ResetPlayer);
     Post(*this, names::ResetBall);
-    GuiGlobal::GameState->RewardPanel->SetActive(false);
+    PlayScreen::Current->HideRewardPanel();
 }
 
 int32_t GameManager::StarSelected(int star) const {

@@ -114,6 +114,11 @@ std::optional<std::string> LoadResource() {
 void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>& onValue) {
     int lineNumber = 0;
     size_t begin = 0;
+    // Lines that are no setting are passed over, as the format says; the log names the first of them,
+    // so that junk written over or after the file does not go unseen.
+    int ignored = 0;
+    int firstIgnored = 0;
+    std::string_view firstIgnoredText;
     while (begin <= mapText.size()) {
         size_t end = mapText.find('\n', begin);
         if (end == std::string_view::npos) end = mapText.size();
@@ -124,9 +129,18 @@ void Parse(std::string_view mapText, const std::function<void(Switch, int32_t)>&
                 onValue(Switch::LevelEditor, ReadValue(piece, LevelEditorKey, lineNumber));
             if (piece.starts_with(AdsGoogleKey))
                 onValue(Switch::AdsGoogle, ReadValue(piece, AdsGoogleKey, lineNumber));
+            if (!piece.starts_with(LevelEditorKey) && !piece.starts_with(AdsGoogleKey) &&
+                !Trim(piece).empty() && ignored++ == 0) {
+                firstIgnored = lineNumber;
+                firstIgnoredText = Trim(piece).substr(0, 60);
+            }
         }
         begin = end + 1;
     }
+    if (ignored > 0)
+        engine::Log::Warning("CONFIG: " + std::to_string(ignored) + (ignored == 1 ? " line" : " lines") +
+                             " that hold no setting ignored (the first, line " +
+                             std::to_string(firstIgnored) + ": \"" + std::string(firstIgnoredText) + "\")");
 }
 
 std::string LoadOrCreate(const std::function<void()>& save) {

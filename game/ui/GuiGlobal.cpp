@@ -10,7 +10,9 @@
 #include "game/core/NotificationCenter.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayNames.h"
+#include "game/play/TryLevel.h"
 #include "game/ui/Config.h"
+#include "game/ui/PanelSteps.h"
 #include "game/ui/ScreenNames.h"
 
 namespace game {
@@ -41,6 +43,7 @@ const engine::MethodTable<GuiGlobal> GuiGlobal::Methods{
 
 void GuiGlobal::Start() {
     GameState = engine::Ref<GuiGlobal>(*this);
+    PlayScreen::Current = GameState;
     // The gate is asked at the moment of every read, so a panel shown in the middle of a frame (a win
     // from a contact) closes play input for the rest of that frame too.
     engine::Runtime::Get().GetInput().SetPlayGate([self = engine::Ref<GuiGlobal>(*this)] {
@@ -59,6 +62,13 @@ void GuiGlobal::Start() {
     center.AddObserver(*this, names::EndGame);
     center.AddObserver(*this, names::GameOver);
     center.AddObserver(*this, names::PauseGame);
+    // A try from the editor goes straight to the level's intro; its ways back lead to the editor.
+    if (try_level::Active()) {
+        LevelSelect = try_level::TryNumber();
+        for (const engine::Ref<engine::GameObject>* panel : {&GuiWin, &GuiLose, &GuiPause})
+            LabelMapControlsForATry(*panel);
+        EnableGuiplay();
+    }
 }
 
 void GuiGlobal::OnDestroy() {
@@ -108,6 +118,10 @@ void GuiGlobal::EnableGuiLose() {
 void GuiGlobal::EnableGuiPause() {
     Show(GuiPause);
 }
+void GuiGlobal::HideRewardPanel() {
+    RewardPanel->SetActive(false);
+}
+
 void GuiGlobal::EnableRewardPanel() {
     Hide(RewardPanel);
 }

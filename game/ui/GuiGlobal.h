@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/play/PlayScreen.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace game {
 
-class GuiGlobal : public engine::ComponentT<GuiGlobal> {
+class GuiGlobal : public engine::ComponentT<GuiGlobal>, public PlayScreen {
 public:
     static constexpr std::string_view ClassName = "GuiGlobal";
 
@@ -62,6 +63,10 @@ public:
     void ProcessGameDataFromString(const std::string& mapText);
     void SaveCONFIG();
     int32_t LevelEditorValue() const { return LevelEditorNum; }
+
+    // What the play controller reads and does.
+    int32_t ChosenLevel() const override { return LevelSelect; }
+    void HideRewardPanel() override;
 
     static const engine::MethodTable<GuiGlobal> Methods;
 };

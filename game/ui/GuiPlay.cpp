@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/ads/ADManager.h"
+#include "game/play/TryLevel.h"
 #include "game/ui/GuiGlobal.h"
 #include "game/ui/PanelSteps.h"
 #include "game/ui/ScreenNames.h"
@@ -61,6 +62,11 @@ void GuiPlay::UnlockedStar() {
 
 void GuiPlay::Close() {
     PostSoundButton(*this);
+    // A try came from the editor and has no map to go back to.
+    if (try_level::Active()) {
+        BackToTheEditor(*this);
+        return;
+    }
     gameObject().SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 #include "game/ui/GuiWin.h"
 
 #include "game/play/GameManager.h"
+#include "game/play/TryLevel.h"
 #include "game/ui/GuiGlobal.h"
 #include "game/ui/PanelSteps.h"
 #include "game/ui/StarDisplay.h"
@@ -17,6 +18,12 @@ void GuiWin::Start() {
     UnlockedStar1 = progress::Read(progress::LevelKey(progress::StarLevel[0], Level_Nro));
     UnlockedStar2 = progress::Read(progress::LevelKey(progress::StarLevel[1], Level_Nro));
     UnlockedStar3 = progress::Read(progress::LevelKey(progress::StarLevel[2], Level_Nro));
+    // A try keeps nothing: its panel shows the stars of this play.
+    if (try_level::Active()) {
+        UnlockedStar1 = GameManager::gamemanager->StarSelected(1);
+        UnlockedStar2 = GameManager::gamemanager->StarSelected(2);
+        UnlockedStar3 = GameManager::gamemanager->StarSelected(3);
+    }
     UnlockedStar();
 }
 

@@ -1,6 +1,11 @@
 // The main menu controller.
 #include "game/ui/MainGui.h"
 
+#include "engine/platform/Platform.h"
+#include "game/editor/Level_Editor.h"
+#include "game/levels/LevelLink.h"
+#include "game/play/TryLevel.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -20,12 +25,37 @@ constexpr std::string_view ConfigNotRead = "MainGui: the configuration was not r
 } // namespace
 
 void MainGui::Start() {
+    // Back at the menu, a try from the editor is over.
+    try_level::Abandon();
     // A failed read leaves the editor button as authored; the menu works on.
     try {
         LoadCONFIG();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string(ConfigNotRead) + e.what());
     }
+    OpenStartLink();
+}
+
+void MainGui::OpenStartLink() {
+    // A page opened with a level link goes straight to the editor with that level in it, unsaved; a
+    // broken link is said here and changes nothing.
+    const std::string link = engine::platform::TakeStartLink();
+    if (link.empty()) return;
+    std::string why;
+    std::optional<levels::SharedLevel> level = levels::ReadSharedLevel(link, why);
+    if (level && (level->level < Level_Editor::MinLevel || level->level > Level_Editor::MaxLevel ||
+                  level->lives < Level_Editor::MinLives || level->lives > Level_Editor::MaxLives)) {
+        why = "its level number or lives are out of range";
+        level.reset();
+    }
+    if (!level) {
+        engine::Log::Warning("MainGui: the level link was not opened: " + why);
+        if (engine::Text* notice = Notice.TryGet())
+            notice->SetText("This level link cannot be opened: " + why);
+        return;
+    }
+    try_level::OfferToEditor(link);
+    engine::Runtime::Get().LoadScene(std::string(screen_names::LevelCreatorScene));
 }
 
 void MainGui::PlayGame() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Widgets.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@ public:
     static constexpr std::string_view ClassName = "MainGui";
 
     engine::Ref<engine::GameObject> Tutorial; // the menu's tutorial panel
+    engine::Ref<engine::Text> Notice;         // says why a level link could not be opened
 
     void Start() override;
 
@@ -37,6 +39,7 @@ public:
 
 private:
     void SetLevelEditorButton();
+    void OpenStartLink();
 
     engine::Fresh<int32_t> LevelEditorNum{0};
     engine::Fresh<int32_t> AdsGoogleNum{0};

@@ -2,6 +2,7 @@
 #include "game/ui/MapLevelManager.h"
 
 #include "game/core/NotificationCenter.h"
+#include "game/play/TryLevel.h"
 #include "game/ui/PanelSteps.h"
 #include "game/ui/ScreenNames.h"
 #include "game/ui/StarDisplay.h"
@@ -10,7 +11,8 @@
 namespace game {
 
 void MapLevelManager::Awake() {
-    if (progress::Read(progress::Launched) == 0) {
+    // A try from the editor writes nothing, not even the first-run marks.
+    if (progress::Read(progress::Launched) == 0 && !try_level::Active()) {
         progress::Write(progress::LevelWin, 1);
         progress::Write(progress::Launched, 1);
     }

@@ -15,4 +15,11 @@ void PostSoundButton(engine::Component& sender);
 void BackToTheMap(engine::Component& panel, const engine::Ref<engine::GameObject>& MAPA,
                   const engine::Ref<engine::GameObject>& GAME);
 
+// What a try's ways back to the map read and do: they lead to the editor, which takes up the level
+// again. The own panel is hidden, then "LevelCreator" loaded.
+inline constexpr std::string_view TryMapLabel = "Editor";
+void BackToTheEditor(engine::Component& panel);
+// Relabels the panel's "ButtonMap" control "Editor".
+void LabelMapControlsForATry(const engine::Ref<engine::GameObject>& panel);
+
 } // namespace game

@@ -20,6 +20,8 @@ inline constexpr std::string_view HomeButton = "HomeButton";
 inline constexpr std::string_view HelpButton = "HelpButton";
 inline constexpr std::string_view MenuRoot = "GUI";
 inline constexpr std::string_view LevelEditorButton = "ButtonLevelEditor";
+// The win, loss and pause panels' way back to the map; in a try it leads to the editor.
+inline constexpr std::string_view ButtonMap = "ButtonMap";
 
 // The key that quits from the menu (the phone's back key arrives as it too).
 inline constexpr std::string_view QuitKey = "escape";

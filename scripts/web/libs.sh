@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_ttf (with FreeType), SDL2_mixer and Box2D for WebAssembly from Debian's own
+# Builds SDL2, SDL2_image, SDL2_ttf (with FreeType) and Box2D for WebAssembly from Debian's own
 # source packages, at the versions the desktop build links against. Debian's emscripten ships no SDL2 port
 # and a frozen cache, so the ports cannot be fetched or built into it.
-# Each library is installed under "$TAVRUNE_WEB_CACHE/<name>-<version>-em<emcc version>" and skipped when
+# Each library is installed under "$TAVRUNE_WEB_CACHE/<name>-<version>-em<emcc version>-<recipe digest>" and skipped when
 # that folder already holds a finished build. Prints nothing but progress; the prefixes are written one
 # a line to "$TAVRUNE_WEB_PREFIXES" (the caller's own file: builds of other checkouts share the cache
 # and may use other recipes).
@@ -100,15 +100,8 @@ args_of[sdl2-image]="-DCMAKE_BUILD_TYPE=MinSizeRel
 -DSDL2IMAGE_DEPS_SHARED=OFF
 $(printf -- '-DSDL2IMAGE_%s=OFF\n' AVIF JPG JXL TIF WEBP BMP GIF LBM PCX PNM QOI SVG TGA XCF XPM XV)
 -DSDL2IMAGE_PNG=ON"
-args_of[sdl2-mixer]="-DCMAKE_BUILD_TYPE=MinSizeRel
--DSDL2MIXER_VENDORED=OFF
--DSDL2MIXER_SAMPLES=OFF
--DSDL2MIXER_DEPS_SHARED=OFF
-$(printf -- '-DSDL2MIXER_%s=OFF\n' CMD FLAC MOD MIDI MP3 OPUS VORBIS)
--DSDL2MIXER_WAVE=ON"
 deps_of[sdl2-ttf]="sdl2 freetype"
 deps_of[sdl2-image]=sdl2
-deps_of[sdl2-mixer]=sdl2
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Set up between configuring and building (the configured tree's own headers come first).
@@ -130,7 +123,7 @@ prepare_freetype() { # build dir
 # set-up above, and its dependencies' folders), so a change of recipe builds it anew.
 declare -A prefix_of
 for lib in sdl2:libsdl2-dev freetype:libfreetype-dev box2d:libbox2d-dev sdl2-ttf:libsdl2-ttf-dev \
-           sdl2-image:libsdl2-image-dev sdl2-mixer:libsdl2-mixer-dev; do
+           sdl2-image:libsdl2-image-dev; do
   name=${lib%%:*}
   ver=$(source_version "${lib#*:}")
   [ -n "$ver" ] || { echo "web libs: no Debian version for ${lib#*:}" >&2; exit 1; }
@@ -197,9 +190,7 @@ build_lib sdl2-ttf libsdl2-ttf libsdl2-ttf-dev &
 p1=$!
 build_lib sdl2-image libsdl2-image libsdl2-image-dev &
 p2=$!
-build_lib sdl2-mixer libsdl2-mixer libsdl2-mixer-dev &
-p3=$!
-wait_all "$p1" "$p2" "$p3"
+wait_all "$p1" "$p2"
 
 printf '%s\n' "${prefix_of[@]}" >"${TAVRUNE_WEB_PREFIXES:-$cache/prefixes-em$emver.txt}"
 echo "web libs: ready in $cache"

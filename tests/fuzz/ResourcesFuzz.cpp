@@ -2,7 +2,7 @@
 // the resource "Fuzz/Probe". A path that is found resolves below one of the two resource folders and
 // never by a "." or ".." step; the user copy loads exactly (less a leading byte-order mark) when it is
 // UTF-8 text without NUL bytes, and is skipped otherwise.
-#include "engine/automation/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/resources/Resources.h"
 #include "tests/fuzz/FuzzCheck.h"
 

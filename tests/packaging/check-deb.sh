@@ -33,7 +33,7 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libsdl2-image libsdl2-mixer libsdl2-ttf libbox2d libc6 libstdc++6; do
+for lib in libsdl2-2.0-0 libsdl2-image libsdl2-ttf libbox2d libc6 libstdc++6; do
     grep -q "$lib" <<< "$depends" || fail "the computed dependencies miss $lib"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in the games section"

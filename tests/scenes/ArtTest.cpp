@@ -81,11 +81,11 @@ TEST_F(ArtTest, TheSplashIsTheMenuInPlainFills) {
     const Window::Splash splash = scenes::MenuSplash(logo.x, logo.y, logo.w, logo.h);
     const ArtImage painted =
         ArtPainter::Paint("Logo", static_cast<int>(logo.w), static_cast<int>(logo.h), White);
-    ASSERT_EQ(splash.blocks.size(), 13u);
+    ASSERT_EQ(splash.rects.size(), 13u);
     auto near = [](Color a, Color b, int by) {
         return std::abs(a.r - b.r) <= by && std::abs(a.g - b.g) <= by && std::abs(a.b - b.b) <= by;
     };
-    for (const Window::Splash::Block& block : splash.blocks) {
+    for (const Window::Splash::Rect& block : splash.rects) {
         const int cx = static_cast<int>(block.x + block.w / 2 - logo.x);
         const int cy = static_cast<int>(block.y + block.h / 2 - logo.y);
         const Color at = painted.At(cx, cy);

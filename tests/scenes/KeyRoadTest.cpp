@@ -2,9 +2,9 @@
 // map, once with the keyboard (key events as SDL delivers them) and once with a game controller driven
 // through SDL's virtual joystick. The autoplay only steers the paddle and holds the launch while the
 // level runs.
-#include "engine/input/DeviceInput.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Focus.h"
+#include "engine/window/DeviceInput.h"
 #include "game/play/GameManager.h"
 #include "scenes/Registry.h"
 #include "tests/scenes/ScreensDriver.h"

@@ -2,7 +2,7 @@
 // (fed as the devices deliver them) reach neither the paddle nor the ball; a level that has ended
 // takes no play input; and a quick tap on the launch control launches.
 #include "engine/ads/AdsClient.h"
-#include "engine/input/DeviceInput.h"
+#include "engine/window/DeviceInput.h"
 #include "game/actors/TouchController.h"
 #include "game/play/GameManager.h"
 #include "game/ui/GuiGlobal.h"

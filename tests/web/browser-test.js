@@ -9,6 +9,9 @@
 // takes over, a reload shows the new page and only the new cache is left.
 // Case "two fingers": a finger holds the right arrow while another taps launch: the paddle moves and
 // the ball leaves it.
+// Case "level link": a page opened with "#level=" and a level text in base64url starts the editor
+// with that level, unsaved; its number fields lie under real numeric inputs that take a touch and
+// typed digits; Share says where the link went; a broken link is said on the menu.
 // Prints the figures (first-visit bytes per file, time to the first frame, frame cost during
 // autoplay); the first visit sends every file but the PNGs with brotli, and with the icons an install
 // fetches it comes to 700 KiB at most.
@@ -17,7 +20,6 @@
 const CDP = require('chrome-remote-interface');
 const { spawn, execSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const { serve } = require('../../scripts/web/serve.js');
@@ -160,6 +162,76 @@ async function reload(client) {
   return load(client, url);
 }
 
+// ---- the level maker's link ----
+function levelText(level, lives, cells) {
+  let text = 'Level ' + level + '\r\nLife ' + lives + '\r\n';
+  for (let row = 1; row <= 7; row++)
+    for (const column of 'ABCDEFGH') text += column + '_' + row + ' ' + (cells[column + '_' + row] || 0) + '\r\n';
+  return text;
+}
+
+async function levelLinkCase(client, base) {
+  console.log('case: level link');
+  const text = levelText(57, 4, { A_1: 1, D_3: 3, H_7: 6 });
+  const link = base + '#level=' + Buffer.from(text, 'utf8').toString('base64url');
+  await client.Page.navigate({ url: 'about:blank' });
+  await load(client, link);
+  let outcome = await runScript(client, 'until Grid/A_1 600\nwait 5');
+  check(outcome.ok, 'the link opens the editor' + (outcome.ok ? '' : ' (' + outcome.message + ')'));
+  let scene = await dump(client);
+  const field = (name) => { const o = find(scene, name); return o && o.text; };
+  check(field('Top/InputLevel') === '57' && field('Top/InputLife') === '4', 'with the link\'s number and lives (' +
+    field('Top/InputLevel') + ', ' + field('Top/InputLife') + ')');
+  const cell = (name) => { const o = find(scene, name); return o && o.image; };
+  check(cell('Grid/A_1') === 'Wire' && cell('Grid/D_3') === 'Solid' && cell('Grid/H_7') === 'StarBlock2' &&
+    cell('Grid/B_1') === 'EmptyCell', 'and its grid');
+  check(/taken from the link/.test(field('Actions/Status') || ''), 'not saved, as the status line says (' +
+    field('Actions/Status') + ')');
+  if (process.env.TAVRUNE_EDITOR_SHOT) {
+    const shot = await client.Page.captureScreenshot({ format: 'png' });
+    fs.writeFileSync(process.env.TAVRUNE_EDITOR_SHOT, Buffer.from(shot.data, 'base64'));
+  }
+
+  // The phone's keyboard: a real numeric input over each number field, which a touch focuses.
+  const inputs = await evaluate(client, `Array.from(document.querySelectorAll('#tavrune-number-inputs input'))
+    .map(i => { const r = i.getBoundingClientRect(); return { mode: i.getAttribute('inputmode'), path: i.dataset.path,
+      x: r.left + r.width / 2, y: r.top + r.height / 2 }; })`);
+  const over = inputs.find((i) => /InputLife$/.test(i.path));
+  const lifeCentre = await centreOf(client, 'Top/InputLife');
+  check(inputs.length === 2 && inputs.every((i) => i.mode === 'numeric') && over &&
+    Math.abs(over.x - lifeCentre.x) < 2 && Math.abs(over.y - lifeCentre.y) < 2,
+    'two numeric inputs lie over the number fields');
+  await client.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [{ x: lifeCentre.x, y: lifeCentre.y, id: 1 }] });
+  await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+  await runScript(client, 'wait 2');
+  check(await evaluate(client, `document.activeElement && document.activeElement.getAttribute('inputmode') === 'numeric' &&
+    /InputLife$/.test(document.activeElement.dataset.path)`), 'a touch on the lives field focuses its numeric input');
+  await evaluate(client, `(() => { const i = document.activeElement; i.select(); return true; })()`);
+  await client.Input.insertText({ text: '7' });
+  await runScript(client, 'wait 2');
+  scene = await dump(client);
+  check(field('Top/InputLife') === '7', 'digits typed there go into the field (' + field('Top/InputLife') + ')');
+  await client.Input.insertText({ text: 'x' });
+  await runScript(client, 'wait 2');
+  scene = await dump(client);
+  check(field('Top/InputLife') === '7', 'and a letter does not');
+  await evaluate(client, 'document.activeElement.blur(), true');
+
+  outcome = await runScript(client, 'click Actions/ButtonShare\nwait 2');
+  scene = await dump(client);
+  const sheet = await evaluate(client, '!!navigator.share');
+  check(outcome.ok && new RegExp(sheet ? 'share sheet' : 'copied to the clipboard').test(field('Actions/Status') || ''),
+    'Share says where the link went (' + field('Actions/Status') + ')');
+
+  // A broken link: a word on the menu, and nothing else.
+  await client.Page.navigate({ url: 'about:blank' });
+  await load(client, base + '#level=not*base64');
+  outcome = await runScript(client, 'until GUI/ButtonPlay 600\nwait 5');
+  scene = await dump(client);
+  check(outcome.ok && /This level link cannot be opened/.test(field('GUI/Notice') || ''),
+    'a broken link is said on the menu (' + field('GUI/Notice') + ')');
+}
+
 async function main() {
   if (!fs.existsSync(path.join(siteDir, 'index.html'))) throw new Error('no site in ' + siteDir + ' (bash scripts/web.sh build)');
   const { server, served, url } = await serveSite();
@@ -264,6 +336,8 @@ async function main() {
     await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
     check(paddleAfter > paddleBefore + 0.5, 'the held right arrow moved the paddle (x ' + paddleBefore + ' -> ' + paddleAfter + ')');
     check(ballAfter > ballBefore + 0.5, 'the tap on launch sent the ball off (y ' + ballBefore + ' -> ' + ballAfter + ')');
+
+    await levelLinkCase(client, base);
 
     console.log('case: quit');
     await reload(client);

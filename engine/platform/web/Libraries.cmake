@@ -10,12 +10,12 @@ if(NOT TARGET PNG::PNG)
   add_library(PNG::PNG INTERFACE IMPORTED)
 endif()
 find_package(SDL2_image CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+# The game mixes its own sounds on SDL's audio, here as on the desktop: no SDL2_mixer.
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static
-                                                SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
+                                                SDL2::SDL2-static)
 # The Emscripten sysroot carries SDL 1 headers under include/SDL as a system folder; SDL2's own folder
 # is given as a plain -I so it is searched first.
 get_target_property(sdl2_includes SDL2::SDL2-static INTERFACE_INCLUDE_DIRECTORIES)

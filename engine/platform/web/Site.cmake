@@ -16,7 +16,7 @@ function(tavrune_web_app target)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
-    -sEXPORTED_FUNCTIONS=_main,_tavrune_run_script,_tavrune_dump,_tavrune_frame_cost
+    -sEXPORTED_FUNCTIONS=_main,_tavrune_run_script,_tavrune_dump,_tavrune_frame_cost,_tavrune_clipboard_arrived,_tavrune_number_field
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
     # SDL2's audio and event code calls these page helpers (what Emscripten's own SDL2 port adds);
     # read from a file, since their names start with "$".

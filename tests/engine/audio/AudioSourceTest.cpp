@@ -8,8 +8,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Error.h"
 
-#include <SDL_mixer.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -129,10 +127,10 @@ TEST_F(AudioSourceTest, TheBackgroundPausesEverythingTheSourcePlays) {
     source->Play();
     source->PlayOneShot(Ref<AudioClip>(shot), 1.0f);
     runtime().BroadcastApplicationPause(true);
-    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_EQ(runtime().Service<engine::Audio>().PausedChannels(), 2);
     EXPECT_EQ(source->PlayingClipNames(), (Names{"song", "shot"})) << "paused, not stopped";
     runtime().BroadcastApplicationPause(false);
-    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(runtime().Service<engine::Audio>().PausedChannels(), 0);
 }
 
 // Reads the raw output of SDL's disk driver: 16-bit samples in the device's form.

@@ -6,8 +6,6 @@
 
 #include "engine/audio/Audio.h"
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -127,13 +125,40 @@ TEST_F(AudioTest, MuteAndMasterVolumeReachTheMixer) {
     audio().SetMasterVolume(0.5f);
     audio().SetMuted(true);
     audio().Play(*clip, 1.0f, false); // the settings made before the device opened apply when it opens
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(audio().DeviceMasterVolume(), 0);
     audio().SetMuted(false);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(audio().DeviceMasterVolume(), engine::Mixer::MaxVolume / 2);
     audio().SetMasterVolume(7.0f);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(audio().DeviceMasterVolume(), engine::Mixer::MaxVolume);
     audio().SetMasterVolume(-1.0f);
-    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(audio().DeviceMasterVolume(), 0);
+}
+
+// Nothing heard for a moment closes the device (its thread would wake for every buffer of silence);
+// the sounds keep their voices, and whatever is heard again opens it.
+TEST_F(AudioTest, SilenceClosesTheDeviceAndTheNextSoundOpensIt) {
+    const auto song = audio_testing::Level("song");
+    const auto shot = audio_testing::Level("shot");
+    audio().SetSilenceBeforeClosing(0);
+    const Voice songVoice = audio().Play(*song, 1.0f, true);
+    audio().CloseWhenSilent();
+    EXPECT_FALSE(audio().Sleeping()) << "a song is heard";
+
+    audio().SetMuted(true);
+    audio().CloseWhenSilent();
+    EXPECT_TRUE(audio().Sleeping());
+    EXPECT_TRUE(audio().IsPlaying(songVoice)) << "muted, the song keeps its voice";
+    audio().SetMuted(false);
+    EXPECT_FALSE(audio().Sleeping()) << "heard again";
+
+    audio().Pause(songVoice, true);
+    audio().CloseWhenSilent();
+    EXPECT_TRUE(audio().Sleeping());
+    EXPECT_TRUE(audio().ChannelPaused(songVoice.channel));
+    const Voice shotVoice = audio().Play(*shot, 1.0f, false);
+    EXPECT_FALSE(audio().Sleeping()) << "a new sound opens the device";
+    EXPECT_TRUE(audio().IsPlaying(shotVoice));
+    EXPECT_TRUE(audio().IsPlaying(songVoice));
 }
 
 // Held (a window before its first frame), a sound takes its voice at once and counts as playing, but
@@ -182,18 +207,18 @@ TEST_F(HeldAudioTest, HeldSoundsWaitForTheReleaseWithoutTouchingTheDevice) {
     EXPECT_EQ(audio().HeldCount(), 0);
     for (const Voice& v : {songVoice, shotVoice, pausedVoice}) {
         EXPECT_TRUE(audio().IsPlaying(v));
-        EXPECT_TRUE(Mix_Playing(v.channel));
+        EXPECT_TRUE(audio().ChannelPlaying(v.channel));
     }
-    EXPECT_EQ(
-        Mix_Volume(songVoice.channel, -1),
-        static_cast<int>(std::lround(0.5f * audio().GroupVolume(Audio::Group::Effects) * MIX_MAX_VOLUME)));
-    EXPECT_TRUE(Mix_Paused(pausedVoice.channel));
+    EXPECT_EQ(audio().ChannelVolume(songVoice.channel),
+              static_cast<int>(
+                  std::lround(0.5f * audio().GroupVolume(Audio::Group::Effects) * engine::Mixer::MaxVolume)));
+    EXPECT_TRUE(audio().ChannelPaused(pausedVoice.channel));
 
     // Released, nothing more is held: the next unmade clip is made as it is played.
     const auto next = Later("next");
     const Voice nextVoice = audio().Play(*next, 1.0f, false);
     EXPECT_TRUE(next->Made());
-    EXPECT_TRUE(Mix_Playing(nextVoice.channel));
+    EXPECT_TRUE(audio().ChannelPlaying(nextVoice.channel));
 }
 
 TEST_F(HeldAudioTest, WithTheDeviceOpenOnlyUnmadeClipsAreHeld) {
@@ -201,15 +226,15 @@ TEST_F(HeldAudioTest, WithTheDeviceOpenOnlyUnmadeClipsAreHeld) {
     ASSERT_TRUE(audio().EnsureOpen());
     audio().HoldUnmadeClips(true);
     const Voice shotVoice = audio().Play(*shot, 1.0f, false);
-    EXPECT_TRUE(Mix_Playing(shotVoice.channel)) << "a made clip plays at once";
+    EXPECT_TRUE(audio().ChannelPlaying(shotVoice.channel)) << "a made clip plays at once";
     const auto song = Later("song");
     const Voice songVoice = audio().Play(*song, 1.0f, true);
-    EXPECT_FALSE(Mix_Playing(songVoice.channel));
+    EXPECT_FALSE(audio().ChannelPlaying(songVoice.channel));
     EXPECT_TRUE(audio().IsPlaying(songVoice));
     EXPECT_EQ(made, 0);
     audio().StartHeld();
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(Mix_Playing(songVoice.channel));
+    EXPECT_TRUE(audio().ChannelPlaying(songVoice.channel));
 }
 
 } // namespace

@@ -260,8 +260,10 @@ TEST_F(Ball, ACopyOfARestingBallHangsUntilTheNextLaunchThenSurplusOnesGo) {
     EXPECT_EQ(balls, 1);
 }
 
-// Each ball keeps one splash: asked again, it spawns a new one and the one before ends with the
-// frame. Splashes of different balls do not end each other, and a copy starts without one.
+// Each ball keeps one splash. Asked again in the same frame at the same point, the new splash already
+// there answers the ask; asked after the ball moved or in a later frame, it spawns a new one and the
+// one before ends with the frame. Splashes of different balls do not end each other, and a copy
+// starts without one.
 TEST_F(Ball, ABallKeepsOnlyItsNewestSplash) {
     auto splashes = [&] {
         std::vector<std::weak_ptr<GameObject>> found;
@@ -271,20 +273,37 @@ TEST_F(Ball, ABallKeepsOnlyItsNewestSplash) {
     };
     Post("ActiEfectSplash");
     Post("ActiEfectSplash");
+    auto first = splashes();
+    ASSERT_EQ(first.size(), 1u) << "asked twice at one point in one frame: one splash there";
+    EXPECT_FALSE(first[0].lock()->IsDestroyPending());
+    EXPECT_EQ(first[0].lock()->Position(), main->gameObject().Position());
+
+    Frames(1);
+    Post("ActiEfectSplash");
     auto both = splashes();
-    ASSERT_EQ(both.size(), 2u) << "every ask spawns one";
+    ASSERT_EQ(both.size(), 2u) << "a later frame's ask spawns one";
     EXPECT_TRUE(both[0].lock()->IsDestroyPending());
     EXPECT_FALSE(both[1].lock()->IsDestroyPending());
-    EXPECT_EQ(both[0].lock()->Position(), main->gameObject().Position());
     Frames(1);
-    EXPECT_TRUE(both[0].expired()) << "the first ends with the frame";
+    EXPECT_TRUE(both[0].expired()) << "the one before ends with the frame";
     ASSERT_EQ(splashes().size(), 1u);
     EXPECT_EQ(splashes()[0].lock(), both[1].lock());
+
+    // Moved within a frame, the ball asks for a splash where it is now.
+    Post("ActiEfectSplash");
+    main->gameObject().SetPosition(main->gameObject().Position() + engine::Vec3{0.5f, 0, 0});
+    Post("ActiEfectSplash");
+    std::vector<std::weak_ptr<GameObject>> live;
+    for (const auto& s : splashes())
+        if (!s.lock()->IsDestroyPending()) live.push_back(s);
+    ASSERT_EQ(live.size(), 1u) << "the splash at the first point ends too";
+    EXPECT_EQ(live[0].lock()->Position(), main->gameObject().Position());
+    EXPECT_EQ(splashes().size(), 3u) << "two asks at two points spawned two";
     // Left alone, the newest lives its own time out.
     Frames(10);
-    EXPECT_FALSE(both[1].expired());
+    EXPECT_FALSE(live[0].expired());
     Frames(10);
-    EXPECT_TRUE(both[1].expired());
+    EXPECT_TRUE(live[0].expired());
 }
 
 TEST_F(Ball, EveryBallKeepsASplashOfItsOwn) {

@@ -17,6 +17,7 @@
 #include "game/editor/Level_Editor.h"
 #include "game/editor/PaletteSelection.h"
 #include "game/levels/LevelText.h"
+#include "game/play/TryLevel.h"
 #include "tests/common/TestRuntime.h"
 
 #include <array>
@@ -42,6 +43,7 @@ protected:
 
     void SetUp() override {
         RuntimeTest::SetUp();
+        game::try_level::Reset();
         runtime().RegisterScene("Game", [](engine::Scene&) {});
         runtime().RegisterScene("Main", [](engine::Scene&) {});
         LoadScene("LevelCreator", [this](engine::Scene& scene) { Build(scene); });
@@ -61,6 +63,11 @@ protected:
         editor->ButtonPlay = *play;
         editor->ButtonClear = *clear;
         editor->ButtonSave = *save;
+        status = &scene.CreateObject("Status").AddComponent<engine::Text>();
+        editor->Status = *status;
+        confirm = &scene.CreateObject("Confirm");
+        editor->Confirm = *confirm;
+        editor->ConfirmText = scene.CreateObject("Question", confirm).AddComponent<engine::Text>();
 
         const char* paletteNames[] = {"ButtonNone",  "ButtonWire",  "ButtonChoco", "ButtonSolid",
                                       "ButtonUndes", "ButtonStar1", "ButtonStar2", "ButtonStar3"};
@@ -129,6 +136,12 @@ protected:
         Press(index);
     }
 
+    // A save that answers Yes when it is asked whether to replace a level.
+    void SaveReplacing() {
+        editor->SaveArchive();
+        if (confirm->ActiveSelf()) editor->ConfirmYes();
+    }
+
     // --- Looking ---
     static std::string Picture(const game::InsertBlock& cell) {
         return cell.gameObject().GetComponent<engine::Image>()->GetSprite().name;
@@ -166,6 +179,8 @@ protected:
     engine::GameObject* play = nullptr;
     engine::GameObject* clear = nullptr;
     engine::GameObject* save = nullptr;
+    engine::Text* status = nullptr;
+    engine::GameObject* confirm = nullptr;
     engine::GameObject* star1 = nullptr;
     engine::GameObject* star2 = nullptr;
     engine::GameObject* star3 = nullptr;

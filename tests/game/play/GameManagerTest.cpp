@@ -431,6 +431,7 @@ TEST_F(GameManagerTest, PauseSendsEverythingBackThenPauses) {
 
 TEST_F(GameManagerTest, WithoutTheGameScreenStateNothingStarts) {
     game::GuiGlobal::GameState = Ref<game::GuiGlobal>();
+    game::PlayScreen::Current = Ref<game::PlayScreen>();
     LoadScene("Bare", [this](Scene& scene) {
         recorder = &play_testing::MakeRecorder(scene);
         level = &scene.CreateObject("Numlevel").AddComponent<Text>();

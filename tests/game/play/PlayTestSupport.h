@@ -66,6 +66,7 @@ inline game::GuiGlobal& MakeGameState(engine::Scene& scene, int32_t levelSelect)
     engine::GameObject& reward = scene.CreateObject("RewardPanel");
     state.RewardPanel = reward;
     game::GuiGlobal::GameState = engine::Ref<game::GuiGlobal>(state);
+    game::PlayScreen::Current = game::GuiGlobal::GameState;
     return state;
 }
 

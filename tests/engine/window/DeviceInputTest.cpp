@@ -3,11 +3,11 @@
 #include "tests/common/TestRuntime.h"
 
 #include "engine/core/Scene.h"
-#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/render/View.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
+#include "engine/window/DeviceInput.h"
 
 #include <SDL.h>
 #include <cmath>

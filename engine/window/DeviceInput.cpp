@@ -1,5 +1,5 @@
 // Translation of SDL device events into engine input, pointer presses and typing.
-#include "engine/input/DeviceInput.h"
+#include "engine/window/DeviceInput.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

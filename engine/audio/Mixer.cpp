@@ -1,0 +1,105 @@
+// Channel mixing for the sound device.
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+void Mixer::SetChannelCount(int count) {
+    channels_.resize(static_cast<size_t>(std::max(count, 0)));
+}
+
+void Mixer::Start(int channel, const int16_t* samples, size_t count, bool loop) {
+    if (!Valid(channel)) return;
+    Channel& c = channels_[static_cast<size_t>(channel)];
+    c.start = samples;
+    c.length = samples ? count : 0;
+    c.at = 0;
+    c.loop = loop && c.length > 0;
+    c.playing = c.length > 0;
+    c.paused = false;
+}
+
+void Mixer::Halt(int channel) {
+    if (channel < 0) {
+        for (Channel& c : channels_)
+            c.playing = false;
+        return;
+    }
+    if (Valid(channel)) channels_[static_cast<size_t>(channel)].playing = false;
+}
+
+void Mixer::Pause(int channel, bool paused) {
+    if (!Valid(channel)) return;
+    Channel& c = channels_[static_cast<size_t>(channel)];
+    if (c.playing) c.paused = paused;
+}
+
+bool Mixer::Playing(int channel) const {
+    return Valid(channel) && channels_[static_cast<size_t>(channel)].playing;
+}
+
+bool Mixer::Paused(int channel) const {
+    return Playing(channel) && channels_[static_cast<size_t>(channel)].paused;
+}
+
+int Mixer::PlayingCount() const {
+    return static_cast<int>(
+        std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.playing; }));
+}
+
+int Mixer::PausedCount() const {
+    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(),
+                                          [](const Channel& c) { return c.playing && c.paused; }));
+}
+
+void Mixer::SetVolume(int channel, int volume) {
+    if (Valid(channel)) channels_[static_cast<size_t>(channel)].volume = std::clamp(volume, 0, MaxVolume);
+}
+
+int Mixer::Volume(int channel) const {
+    return Valid(channel) ? channels_[static_cast<size_t>(channel)].volume : 0;
+}
+
+void Mixer::SetMasterVolume(int volume) {
+    master_ = std::clamp(volume, 0, MaxVolume);
+}
+
+bool Mixer::Audible() const {
+    if (master_ == 0) return false;
+    return std::any_of(channels_.begin(), channels_.end(),
+                       [](const Channel& c) { return c.playing && !c.paused && c.volume > 0; });
+}
+
+void Mixer::Mix(uint8_t* stream, int bytes) {
+    std::memset(stream, 0, static_cast<size_t>(std::max(bytes, 0)));
+    const size_t total = static_cast<size_t>(std::max(bytes, 0)) / sizeof(int16_t);
+    for (Channel& c : channels_) {
+        if (!c.playing || c.paused) continue;
+        const int volume = master_ * c.volume / MaxVolume;
+        // Sample by sample as SDL's mixing call does it: scaled (truncated toward zero), added, clipped.
+        auto add = [&](size_t to, const int16_t* from, size_t count) {
+            SDL_MixAudioFormat(stream + to * sizeof(int16_t), reinterpret_cast<const uint8_t*>(from),
+                               AUDIO_S16SYS, static_cast<Uint32>(count * sizeof(int16_t)), volume);
+        };
+        size_t done = std::min(c.length - c.at, total);
+        add(0, c.start + c.at, done);
+        c.at += done;
+        // A looping sound goes on from its beginning within the same buffer.
+        while (c.loop && done < total) {
+            const size_t part = std::min(c.length, total - done);
+            add(done, c.start, part);
+            c.at = part;
+            done += part;
+        }
+        if (c.at >= c.length) {
+            if (c.loop)
+                c.at = 0;
+            else
+                c.playing = false;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+// The mixer's channel states: what counts as playing, paused and audible, and a loop that wraps
+// inside one buffer. (Its sums are held to SDL2_mixer's in MixerMatchTest.)
+#include "engine/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using engine::Mixer;
+
+namespace {
+
+std::vector<int16_t> MixOnce(Mixer& mixer, int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames));
+    mixer.Mix(reinterpret_cast<uint8_t*>(out.data()), frames * 2);
+    return out;
+}
+
+TEST(MixerTest, ALoopShorterThanABufferWrapsWithinIt) {
+    const std::vector<int16_t> clip{1000, 2000, 3000};
+    Mixer mixer;
+    mixer.SetChannelCount(2);
+    mixer.Start(1, clip.data(), clip.size(), true);
+    EXPECT_EQ(MixOnce(mixer, 7), (std::vector<int16_t>{1000, 2000, 3000, 1000, 2000, 3000, 1000}));
+    EXPECT_EQ(MixOnce(mixer, 2), (std::vector<int16_t>{2000, 3000})) << "the next buffer goes on from there";
+    EXPECT_TRUE(mixer.Playing(1));
+}
+
+TEST(MixerTest, AOneShotEndsAndSumsAreClipped) {
+    const std::vector<int16_t> loud{30000, -30000, 30000};
+    Mixer mixer;
+    mixer.SetChannelCount(2);
+    mixer.Start(0, loud.data(), loud.size(), false);
+    mixer.Start(1, loud.data(), loud.size(), false);
+    EXPECT_EQ(MixOnce(mixer, 4), (std::vector<int16_t>{32767, -32768, 32767, 0}));
+    EXPECT_FALSE(mixer.Playing(0));
+    EXPECT_EQ(mixer.PlayingCount(), 0);
+}
+
+struct AudibleCase {
+    const char* what;
+    int master;
+    int volume;
+    bool paused;
+    bool audible;
+};
+
+class MixerAudibleTest : public testing::TestWithParam<AudibleCase> {};
+
+TEST_P(MixerAudibleTest, OnlyAnUnpausedChannelAboveNoLoudnessIsHeard) {
+    const AudibleCase& c = GetParam();
+    const std::vector<int16_t> clip(100, 500);
+    Mixer mixer;
+    mixer.SetChannelCount(1);
+    EXPECT_FALSE(mixer.Audible()) << "nothing started";
+    mixer.Start(0, clip.data(), clip.size(), true);
+    mixer.SetVolume(0, c.volume);
+    mixer.SetMasterVolume(c.master);
+    mixer.Pause(0, c.paused);
+    EXPECT_EQ(mixer.Audible(), c.audible) << c.what;
+    EXPECT_TRUE(mixer.Playing(0)) << c.what << ": a paused or silent channel still holds its sound";
+    EXPECT_EQ(mixer.PausedCount(), c.paused ? 1 : 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MixerAudibleTest,
+                         testing::Values(AudibleCase{"playing", 128, 128, false, true},
+                                         AudibleCase{"muted", 0, 128, false, false},
+                                         AudibleCase{"at no loudness", 128, 0, false, false},
+                                         AudibleCase{"paused", 128, 128, true, false},
+                                         AudibleCase{"quiet but heard", 1, 1, false, true}));
+
+TEST(MixerTest, PausingKeepsThePlaceAndHaltingIsNotPaused) {
+    const std::vector<int16_t> clip{1, 2, 3, 4};
+    Mixer mixer;
+    mixer.SetChannelCount(1);
+    mixer.Start(0, clip.data(), clip.size(), false);
+    EXPECT_EQ(MixOnce(mixer, 2), (std::vector<int16_t>{1, 2}));
+    mixer.Pause(0, true);
+    EXPECT_EQ(MixOnce(mixer, 2), (std::vector<int16_t>{0, 0}));
+    mixer.Pause(0, false);
+    EXPECT_EQ(MixOnce(mixer, 2), (std::vector<int16_t>{3, 4}));
+    mixer.Start(0, clip.data(), clip.size(), true);
+    mixer.Halt(-1);
+    mixer.Pause(0, true);
+    EXPECT_FALSE(mixer.Paused(0)) << "a channel that does not play cannot be paused";
+}
+
+} // namespace
