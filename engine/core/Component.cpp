@@ -10,7 +10,7 @@
 namespace engine {
 
 // typeid names the way the Itanium C++ ABI mangles them; the class names errors show are read here:
-// "4Ball" is Ball, "N4game6PaddleE" game::Paddle, "N12_GLOBAL__N_13FooE" (anonymous namespace)::Foo.
+// "5Shelf" is Shelf, "N3app5ShelfE" app::Shelf, "N12_GLOBAL__N_14ItemE" (anonymous namespace)::Item.
 // Anything else (a template, a substitution) is shown as it comes: the names are for error messages,
 // and the C++ library's full demangler would weigh 55 kB in the browser build.
 std::string DemangledTypeName(const char* mangled) {
