@@ -23,10 +23,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <time.h>
 
 namespace {
 
 using namespace engine;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 int CountBalls() {
     int balls = 0;
@@ -102,11 +109,16 @@ void BM_PlayFrame(benchmark::State& state) {
     const GameObject* board = Runtime::Get().CurrentScene().Find("BlockContend");
     int64_t boardFrames = 0;
     int64_t worstFrame = 0, played = 0;
+    // The worst frame by the thread's own CPU time too: on a busy machine the wall clock also counts
+    // the time the bench was not running.
+    double worstCpu = 0;
     for (auto _ : state) {
         const auto begun = std::chrono::steady_clock::now();
+        const double cpuBegun = ThreadCpuMs();
         run.Frame();
         const double took =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+        worstCpu = std::max(worstCpu, ThreadCpuMs() - cpuBegun);
         if (took > worst) worst = took, worstFrame = played;
         ++played;
         boardFrames += board->ChildCount() > 0;
@@ -124,6 +136,7 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["board_frames"] = static_cast<double>(boardFrames);
     state.counters["worst_at"] = static_cast<double>(worstFrame);
+    state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["blocks_left"] =
         static_cast<double>(Runtime::Get().CurrentScene().Find("BlockContend")->ChildCount());
     state.counters["frames_per_s"] =

@@ -147,14 +147,20 @@ engine::Window::Splash MenuSplash(float x, float y, float w, float h) {
     return splash;
 }
 
-void RegisterScreenArt() {
-    auto add = [](std::string_view name, engine::Color palette, engine::LookPainter paint) {
-        engine::ArtPainter::Register(std::string(name), palette, std::move(paint));
-    };
+namespace {
+
+void AddLook(std::string_view name, engine::Color palette, engine::LookPainter paint) {
+    engine::ArtPainter::Register(std::string(name), palette, std::move(paint));
+}
+
+// The screens' backdrops, the counters' icons, the stars, the lock, the panels and the house ads.
+void RegisterBackdropsAndBadges() {
+    const auto add = &AddLook;
     add(art::MenuBackground, MenuColour,
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, MenuBottom(b), 1); });
-    add(art::MapBackground, {90, 180, 230, 255},
-        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(60, 150, 90), 2); });
+    // Deep enough that the white and gold texts on it read at 4.5 : 1 and more.
+    add(art::MapBackground, {40, 88, 160, 255},
+        [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Rgb(28, 92, 58), 2); });
     add(art::CoinIcon, {255, 200, 50, 255}, [](Raster& r, C4 b, bool) { PaintCoin(r, b); });
     add(art::HeartIcon, {235, 50, 70, 255}, [](Raster& r, C4 b, bool) {
         PaintHeart(r, b, {r.w / 2.0f, r.h / 2.0f}, std::min(r.w, r.h) * 0.45f);
@@ -177,6 +183,11 @@ void RegisterScreenArt() {
     add(engine::AdOverlay::BannerArt, {28, 44, 120, 255}, [](Raster& r, C4 b, bool) { PaintPanel(r, b); });
     add(engine::AdOverlay::VideoArt, {40, 30, 110, 255},
         [](Raster& r, C4 b, bool) { PaintBackdrop(r, b, Shade(b, -0.6f), 1); });
+}
+
+// The faces of the controls: buttons, level buttons, input fields and the editor's empty cell.
+void RegisterControls() {
+    const auto add = &AddLook;
     add(art::ButtonFace, {80, 195, 95, 255},
         [](Raster& r, C4 b, bool round) { PaintButtonFace(r, b, round); });
     add(art::ButtonRound, {245, 150, 45, 255}, [](Raster& r, C4 b, bool) { PaintButtonFace(r, b, true); });
@@ -197,6 +208,11 @@ void RegisterScreenArt() {
             },
             WithAlpha(b, 0.45f));
     });
+}
+
+// The icons on round buttons, and the logo.
+void RegisterIconsAndLogo() {
+    const auto add = &AddLook;
     auto icon = [&add](std::string_view name, Color palette, float faceAlpha,
                        std::function<float(P, P, float)> shape) {
         add(name, palette,
@@ -233,6 +249,14 @@ void RegisterScreenArt() {
         return std::min({hook, stem, dot});
     });
     add(art::Logo, {255, 255, 255, 255}, [](Raster& r, C4, bool) { PaintLogo(r); });
+}
+
+} // namespace
+
+void RegisterScreenArt() {
+    RegisterBackdropsAndBadges();
+    RegisterControls();
+    RegisterIconsAndLogo();
 }
 
 } // namespace scenes

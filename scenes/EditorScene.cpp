@@ -190,7 +190,7 @@ void BuildEditorScene(Scene& scene) {
     MakeText(scene, &top, "LabelLife", {266, 150, 100, 76}, "Lives", 32, White, true);
     editor.InputLife = MakeField(scene, &top, "InputLife", {366, 150, 110, 76});
     engine::Button& load =
-        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, Secondary);
+        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 76}, "Load", art::ButtonFace, SecondaryDeep);
     load.Wire(editor, &game::Level_Editor::LoadArchive, "LoadArchive");
 
     StarButtons stars;
@@ -226,13 +226,13 @@ void BuildEditorScene(Scene& scene) {
     play.Wire(editor, &game::Level_Editor::PlayGame, "PlayGame");
     editor.ButtonPlay = play.gameObject();
     engine::Button& copy =
-        MakeButton(scene, &actions, "ButtonCopy", rowTwo(0), "Copy", art::ButtonFace, Muted);
+        MakeButton(scene, &actions, "ButtonCopy", rowTwo(0), "Copy", art::ButtonFace, QuietControl);
     copy.Wire(editor, &game::Level_Editor::CopyLevel, "CopyLevel");
     editor.ButtonCopy = copy.gameObject();
-    MakeButton(scene, &actions, "ButtonPaste", rowTwo(1), "Paste", art::ButtonFace, Muted)
+    MakeButton(scene, &actions, "ButtonPaste", rowTwo(1), "Paste", art::ButtonFace, QuietControl)
         .Wire(editor, &game::Level_Editor::PasteLevel, "PasteLevel");
     engine::Button& share =
-        MakeButton(scene, &actions, "ButtonShare", rowTwo(2), "Share", art::ButtonFace, Muted);
+        MakeButton(scene, &actions, "ButtonShare", rowTwo(2), "Share", art::ButtonFace, QuietControl);
     share.Wire(editor, &game::Level_Editor::ShareLevel, "ShareLevel");
     editor.ButtonShare = share.gameObject();
 

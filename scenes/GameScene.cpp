@@ -15,6 +15,7 @@
 #include "game/ui/GuiPlay.h"
 #include "game/ui/GuiWin.h"
 #include "game/ui/InfoGui.h"
+#include "game/ui/MapFocus.h"
 #include "game/ui/MapLevelManager.h"
 #include "game/ui/MapPages.h"
 #include "game/ui/OptionsPanel.h"
@@ -161,7 +162,7 @@ GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     MakeButton(scene, &root, "ButtonPlay", {160, top + 560, 400, 130}, "Play", art::ButtonFace, Primary)
         .Wire(panel, &game::GuiPlay::PlayGame, "PlayGame");
     engine::Button& close =
-        MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, Danger);
+        MakeButton(scene, &root, "ButtonClose", {576, top + 20, 68, 68}, "X", art::ButtonRound, CloseRed);
     close.Wire(panel, &game::GuiPlay::Close, "Close");
     close.cancel = true;
     root.SetActive(false);
@@ -183,8 +184,14 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     panel.HigScore->shrinkToFit = true;
     panel.MAPA = map;
     panel.GAME = play;
+    // Next first: after a win the focus is on the way on. It hides itself after the last level.
+    engine::Button& next =
+        MakeButton(scene, &root, "ButtonNext", {370, top + 640, 260, 130}, "Next", art::ButtonFace, Primary);
+    next.Wire(panel, &game::GuiWin::NextLevel, "NextLevel");
+    panel.ButtonNext = next.gameObject();
+    panel.LastLevel = CountPackagedLevels();
     engine::Button& toMap =
-        MakeButton(scene, &root, "ButtonMap", {160, top + 640, 400, 130}, "Map", art::ButtonFace, Primary);
+        MakeButton(scene, &root, "ButtonMap", {90, top + 640, 260, 130}, "Map", art::ButtonFace, Secondary);
     toMap.Wire(panel, &game::GuiWin::MAPGame, "MAPGame");
     toMap.cancel = true;
     root.SetActive(false);
@@ -198,7 +205,7 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     MakeText(scene, &root, "Title", {60, top + 40, 600, 80}, "Out of lives", 56, DangerInk, true);
     panel.Level = AddLevelLine(scene, root, top + 128);
     MakeText(scene, &root, "Hint", {60, top + 260, 600, 60}, "Watch a video to keep going,", 34, Ink);
-    MakeText(scene, &root, "Hint2", {60, top + 310, 600, 60}, "or try again from the map.", 34, Ink);
+    MakeText(scene, &root, "Hint2", {60, top + 310, 600, 60}, "or try the level again.", 34, Ink);
     panel.MAPA = map;
     panel.GAME = play;
     // A watched video restores two lives (the reward panel follows).
@@ -206,8 +213,11 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
                                        "Watch video: +2 lives", art::ButtonFace, Primary);
     video.Wire(ads, &game::ADManager::ShowRewardedAd, "ShowRewardedAd");
     video.gameObject().AddComponent<game::VideoOffer>();
+    engine::Button& retry = MakeButton(scene, &root, "ButtonRetry", {90, top + 600, 260, 130}, "Retry",
+                                       art::ButtonFace, Secondary);
+    retry.Wire(panel, &game::GuiLose::Retry, "Retry");
     engine::Button& toMap =
-        MakeButton(scene, &root, "ButtonMap", {160, top + 600, 400, 130}, "Map", art::ButtonFace, Secondary);
+        MakeButton(scene, &root, "ButtonMap", {370, top + 600, 260, 130}, "Map", art::ButtonFace, Secondary);
     toMap.Wire(panel, &game::GuiLose::MAPGame, "MAPGame");
     toMap.cancel = true;
     root.SetActive(false);
@@ -227,7 +237,7 @@ GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     resume.Wire(panel, &game::GuiPause::ButtonContinue, "ButtonContinue");
     // The keys that paused the level resume it.
     resume.cancel = true;
-    resume.shortcuts = {"P", "GamepadStart"};
+    resume.shortcutAction = "pause";
     // Wired once the options panel is built: it comes after this one, so it draws on top of it.
     optionsButton = &MakeButton(scene, &root, "ButtonOptions", {160, top + 360, 400, 110}, "Options",
                                 art::ButtonFace, Secondary);
@@ -308,6 +318,12 @@ void BuildGameScene(Scene& scene) {
     ads.rewardedAdID = game::ADManager::TestRewardedId;
 
     GameObject& map = BuildMap(scene);
+    // The map's focus starts where the player was: the level just opened or just played.
+    auto& mapFocus = scene.CreateObject("MapFocus").AddComponent<game::MapFocus>();
+    mapFocus.MAPA = Ref<GameObject>(map);
+    if (GameObject* levels = map.FindChild("Levels"))
+        if (auto* pages = levels->GetComponent<game::MapPages>())
+            mapFocus.Pages = Ref<game::MapPages>(*pages);
 
     GameObject& play = scene.CreateObject("GAME");
     BuildPlayTree(scene, play);
@@ -334,6 +350,7 @@ void BuildGameScene(Scene& scene) {
     GameObject& options = MakeOptionsPanel(scene);
     pauseOptions->Wire(options.RequireComponent<game::OptionsPanel>(), &game::OptionsPanel::Open, "Open");
     controller.Covers = {Ref<GameObject>(info), Ref<GameObject>(options)};
+    if (GameObject* controls = scene.Find("Bindings")) controller.Covers.emplace_back(*controls);
     // The map's Items button opens the information panel (what the falling items do).
     engine::Button& items =
         MakeButton(scene, &map, "InfoButton", {235, 1170, 250, 80}, "Items", art::ButtonFace, Secondary);

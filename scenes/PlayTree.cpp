@@ -203,7 +203,7 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     // arrows and Space stay the paddle's and the ball's.
     pause.focusable = false;
     pause.cancel = true;
-    pause.shortcuts = {"P", "GamepadStart"};
+    pause.shortcutAction = "pause"; // P and Start unless the player bound others
 
     // The level play controller, alone on its object: nothing that observes "EndGame" may share it.
     GameObject& managerObject = scene.CreateObject("GameManager", &gameRoot);

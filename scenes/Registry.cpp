@@ -2,6 +2,7 @@
 #include "scenes/Registry.h"
 
 #include "engine/ui/Focus.h"
+#include "game/ui/Controls.h"
 #include "game/ui/OptionsPanel.h"
 #include "scenes/Art.h"
 #include "scenes/EditorScene.h"
@@ -17,6 +18,8 @@ void RegisterAll(engine::Runtime& runtime) {
     GiveEngineTheGame();
     // Every screen can be played with keys and a controller.
     runtime.Service<engine::FocusNavigator>().SetGlobalShortcut("M", game::ToggleMuteSetting);
+    // The keys in force: the player's from the settings file, else the defaults.
+    game::controls::Apply();
     RegisterTemplates(runtime);
     RegisterMainScene(runtime);
     RegisterGameScene(runtime);

@@ -1,11 +1,15 @@
 // The screens' widget builders.
 #include "scenes/ScreenWidgets.h"
 
+#include "game/ui/Controls.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/GuiTutorial.h"
 #include "game/ui/OptionsPanel.h"
 #include "scenes/ArtNames.h"
 
 namespace scenes::ui {
+
+using engine::GameObject;
 
 engine::GameObject& Group(engine::Scene& scene, engine::GameObject* parent, std::string name) {
     return scene.CreateObject(std::move(name), parent);
@@ -69,18 +73,30 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
     auto& tutorial = panel.AddComponent<game::GuiTutorial>();
     MakeText(scene, &panel, "Title", {60, top + 36, 600, 80}, "How to play", 56, Ink, true);
     // Touch, mouse, keys and a controller, each in its own words.
+    // The keys named are the ones in force: "{launch}" is filled in with the launch keys.
     const char* lines[] = {
-        "Steer: Left/Right or A/D, the D-pad,",        "the stick, or drag with finger or mouse.",
-        "Launch: Space, the A button, or tap",         "the middle button at the bottom.",
-        "Pause: P, Esc, Start or the top button.",     "Menus: arrows or D-pad, Return or A",
-        "to press, Esc or B to go back. M: mute.",     "Break every block to win a level; hit",
-        "star blocks for stars. Catch coins, hearts,", "speed and balls. Dodge broken hearts!",
+        "Steer: {steer-left} and {steer-right},",
+        "{steer-left:pad} and {steer-right:pad}, the stick, or drag.",
+        "Launch: {launch}, {launch:pad}, or tap",
+        "the middle button at the bottom.",
+        "Pause: {pause}, Esc, {pause:pad} or the top button.",
+        "Menus: arrows or D-pad, {press} or {press:pad}",
+        "to press, {back} or {back:pad} to go back. M: mute.",
+        "Break every block to win a level; hit",
+        "star blocks for stars. Catch coins, hearts,",
+        "speed and balls. Dodge broken hearts!",
     };
     float y = top + 128;
     int index = 1;
     for (const char* line : lines) {
-        MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 56}, line, 30, Ink)
-            .shrinkToFit = true;
+        engine::Text& text =
+            MakeText(scene, &panel, "Line" + std::to_string(index++), {80, y, 560, 56}, line, 30, Ink);
+        text.shrinkToFit = true;
+        if (std::string_view(line).find('{') != std::string_view::npos) {
+            auto& keys = text.gameObject().AddComponent<game::KeysInForce>();
+            keys.Template = line;
+            text.text = game::KeysInForce::Fill(line);
+        }
         y += 64;
     }
     engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {210, top + 800, 300, 100}, "Got it",
@@ -102,16 +118,17 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     // A loudness row: its name and value, - and + beside a bar that fills with the value.
     auto slider = [&](const std::string& name, float y, void (game::OptionsPanel::*down)(),
                       void (game::OptionsPanel::*up)(), const char* downName, const char* upName) {
-        engine::Text& label = MakeText(scene, &panel, name + "Label", {86, y, 176, 80}, name, 32, Ink, true);
+        // Wide enough for the longest value ("Effects 100") at one size, and clear of the focus frame
+        // of the - beside it.
+        engine::Text& label = MakeText(scene, &panel, name + "Label", {80, y, 204, 80}, name, 32, Ink, true);
         label.align = engine::TextAlign::Left;
-        label.shrinkToFit = true;
-        MakeButton(scene, &panel, std::string("Button") + name + "Down", {266, y, 80, 80}, "-",
+        MakeButton(scene, &panel, std::string("Button") + name + "Down", {300, y, 80, 80}, "-",
                    art::ButtonFace, Secondary)
             .Wire(options, down, downName);
-        MakeImage(scene, &panel, name + "Track", {356, y + 24, options.BarWidth, 32}, art::ButtonFace, Muted);
-        engine::Image& fill = MakeImage(scene, &panel, name + "Fill", {356, y + 24, options.BarWidth, 32},
+        MakeImage(scene, &panel, name + "Track", {390, y + 24, options.BarWidth, 32}, art::ButtonFace, Muted);
+        engine::Image& fill = MakeImage(scene, &panel, name + "Fill", {390, y + 24, options.BarWidth, 32},
                                         art::ButtonFace, Primary);
-        MakeButton(scene, &panel, std::string("Button") + name + "Up", {516, y, 80, 80}, "+", art::ButtonFace,
+        MakeButton(scene, &panel, std::string("Button") + name + "Up", {550, y, 80, 80}, "+", art::ButtonFace,
                    Secondary)
             .Wire(options, up, upName);
         return std::pair<engine::Text*, engine::Image*>{&label, &fill};
@@ -129,9 +146,9 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     auto toggle = [&](const std::string& object, const char* name, float y,
                       void (game::OptionsPanel::*flip)(), const char* flipName) -> engine::Button& {
         engine::Text& label =
-            MakeText(scene, &panel, object + "Label", {86, y, 330, 80}, name, 32, Ink, true);
+            MakeText(scene, &panel, object + "Label", {80, y, 360, 80}, name, 32, Ink, true);
         label.align = engine::TextAlign::Left;
-        engine::Button& button = MakeButton(scene, &panel, "Button" + object, {436, y, 160, 80}, "Off",
+        engine::Button& button = MakeButton(scene, &panel, "Button" + object, {470, y, 160, 80}, "Off",
                                             art::ButtonFace, Secondary);
         button.Wire(options, flip, flipName);
         return button;
@@ -140,23 +157,72 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     options.FullscreenToggle = toggle("Fullscreen", "Fullscreen (F11)", top + 480,
                                       &game::OptionsPanel::ToggleFullscreen, "ToggleFullscreen");
 
-    // The controls, in one place for every way of playing.
+    // The controls in force, in one place for every way of playing; the Controls panel changes them.
     const char* lines[] = {
-        "Keys: Left/Right or A/D steer, Space launches,",
-        "P or Esc pauses, arrows and Return for menus.",
-        "Controller: stick or D-pad, A launches and",
-        "presses, B goes back, Start pauses.",
+        "Keys: {steer-left} / {steer-right} steer, {launch} launches,",
+        "{pause} pauses, {press} presses, {back} goes back.",
+        "Controller: {launch:pad} launches, {pause:pad} pauses,",
+        "{press:pad} presses, {back:pad} goes back.",
     };
-    float y = top + 590;
+    float y = top + 580;
     int index = 1;
     for (const char* line : lines) {
-        MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink)
-            .shrinkToFit = true;
+        engine::Text& text =
+            MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink);
+        text.shrinkToFit = true;
+        auto& keys = text.gameObject().AddComponent<game::KeysInForce>();
+        keys.Template = line;
+        text.text = game::KeysInForce::Fill(line);
         y += 42;
     }
-    engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {210, top + 776, 300, 96}, "Close",
+    engine::Button& controlsButton = MakeButton(scene, &panel, "ButtonControls", {90, top + 776, 260, 96},
+                                                "Controls", art::ButtonFace, Secondary);
+    engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {370, top + 776, 260, 96}, "Close",
                                        art::ButtonFace, Primary);
     close.Wire(options, &game::OptionsPanel::Close, "Close");
+    close.cancel = true;
+    panel.SetActive(false);
+
+    // Built after the options, so it lies above them.
+    engine::GameObject& controls = MakeControlsPanel(scene);
+    controlsButton.Wire(controls.RequireComponent<game::ControlsPanel>(), &game::ControlsPanel::Open, "Open");
+    return panel;
+}
+
+engine::GameObject& MakeControlsPanel(engine::Scene& scene) {
+    float top = 0;
+    engine::GameObject& panel = MakePanel(scene, "Bindings", 1000, top);
+    auto& controls = panel.AddComponent<game::ControlsPanel>();
+    MakeText(scene, &panel, "Title", {60, top + 30, 600, 80}, "Controls", 56, Ink, true);
+    MakeText(scene, &panel, "KeysHeading", {290, top + 104, 170, 40}, "Keys", 30, Ink, true);
+    MakeText(scene, &panel, "PadHeading", {476, top + 104, 170, 40}, "Controller", 30, Ink, true);
+    float y = top + 160;
+    for (const game::controls::Action& action : game::controls::Actions()) {
+        const std::string id(action.id);
+        GameObject& row = Group(scene, &panel, "Row-" + id);
+        MakeText(scene, &row, "Name", {76, y, 196, 80}, std::string(action.name), 32, Ink, true).align =
+            engine::TextAlign::Left;
+        for (bool pad : {false, true}) {
+            engine::Button& button =
+                MakeButton(scene, &row, pad ? "ButtonPad" : "ButtonKey", {pad ? 476.0f : 290.0f, y, 170, 80},
+                           "", art::ButtonFace, SecondaryDeep);
+            auto& bind = button.gameObject().AddComponent<game::BindButton>();
+            bind.Action = id;
+            bind.Pad = pad;
+            bind.Panel = engine::Ref<game::ControlsPanel>(controls);
+            button.Wire(bind, &game::BindButton::Capture, "Capture");
+        }
+        y += 96;
+    }
+    engine::Text& message = MakeText(scene, &panel, "Message", {80, y + 6, 560, 60}, "", 28, Ink);
+    message.shrinkToFit = true;
+    controls.Message = message;
+    engine::Button& defaults = MakeButton(scene, &panel, "ButtonDefaults", {90, top + 870, 260, 96},
+                                          "Defaults", art::ButtonFace, Secondary);
+    defaults.Wire(controls, &game::ControlsPanel::Defaults, "Defaults");
+    engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {370, top + 870, 260, 96}, "Close",
+                                       art::ButtonFace, Primary);
+    close.Wire(controls, &game::ControlsPanel::Close, "Close");
     close.cancel = true;
     panel.SetActive(false);
     return panel;

@@ -11,7 +11,7 @@ seconds=${1:-60}
 jobs=${2:-2}
 shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(level_text config prefs options script_parse script_run resources settings)
+[ ${#targets[@]} -eq 0 ] && targets=(level_text level_link config prefs options script_parse script_run resources settings)
 
 bash scripts/deps.sh clang libclang-rt-14-dev
 

@@ -191,12 +191,13 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         for (const std::string& output : scriptOutputs)
             RemoveStaleTemporaries(output);
     if (hooks.registerContent) hooks.registerContent(runtime);
+    // A scene name is an option like any other: a wrong one is bad input, named with the choices.
     if (!runtime.HasScene(options.startScene)) {
         std::cerr << "no scene named \"" << options.startScene << "\"; the scenes are:";
         for (const std::string& name : runtime.SceneNames())
             std::cerr << " " << name;
         std::cerr << "\n";
-        return ExitCannotStart;
+        return ExitBadInput;
     }
     runtime.LoadSceneNow(options.startScene);
     if (options.autoplay) {
@@ -259,7 +260,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
                    std::to_string(ExitNotSaved));
     Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" +
               runtime.CurrentScene().Name() + "\"");
-    if (script.Failed()) std::cerr << script.Message() << "\n";
+    // A failed step was logged (and so shown on standard error) when it failed: once is enough.
     // The most serious outcome names the status: lost progress, then a signal, then a failed step.
     if (!saved) return ExitNotSaved;
     if (signal != 0) return ExitSignalBase + signal;

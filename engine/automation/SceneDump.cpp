@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/ShortestFloat.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
 
@@ -37,11 +38,16 @@ void AppendNumbers(std::string& out, std::initializer_list<float> values) {
     out += ']';
 }
 
+const GameObject* FocusedObject() {
+    FocusNavigator* navigator = Navigator();
+    return navigator ? navigator->Focused() : nullptr;
+}
+
 void AppendIndent(std::string& out, int indent) {
     out.append(static_cast<size_t>(indent) * 2, ' ');
 }
 
-void AppendObject(std::string& out, const GameObject& object, int indent) {
+void AppendObject(std::string& out, const GameObject& object, int indent, const GameObject* focused) {
     const Vec3 p = object.Position();
     AppendIndent(out, indent);
     out += "{\n";
@@ -63,6 +69,11 @@ void AppendObject(std::string& out, const GameObject& object, int indent) {
     field("activeInHierarchy");
     out += object.ActiveInHierarchy() ? "true" : "false";
     out += ",\n";
+    // Only the control with the keyboard and controller focus carries the mark.
+    if (&object == focused) {
+        field("focused");
+        out += "true,\n";
+    }
     field("position");
     AppendNumbers(out, {p.x, p.y, p.z});
     out += ",\n";
@@ -107,7 +118,7 @@ void AppendObject(std::string& out, const GameObject& object, int indent) {
     } else {
         out += "[\n";
         for (size_t i = 0; i < object.Children().size(); ++i) {
-            AppendObject(out, *object.Children()[i], indent + 2);
+            AppendObject(out, *object.Children()[i], indent + 2, focused);
             out += i + 1 < object.Children().size() ? ",\n" : "\n";
         }
         AppendIndent(out, indent + 1);
@@ -180,7 +191,7 @@ std::string JsonString(std::string_view text) {
 
 std::string DumpObjectJson(const GameObject& object, int indent) {
     std::string out;
-    AppendObject(out, object, indent);
+    AppendObject(out, object, indent, FocusedObject());
     return out;
 }
 
@@ -193,8 +204,9 @@ std::string DumpSceneJson(const Scene& scene, uint64_t frame) {
         return out;
     }
     out += '\n';
+    const GameObject* focused = FocusedObject();
     for (size_t i = 0; i < roots.size(); ++i) {
-        AppendObject(out, *roots[i], 2);
+        AppendObject(out, *roots[i], 2, focused);
         out += i + 1 < roots.size() ? ",\n" : "\n";
     }
     out += "  ]\n}\n";

@@ -2,6 +2,8 @@
 #include "engine/input/Input.h"
 #include "engine/core/Runtime.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -11,6 +13,26 @@ std::string Input::Normalize(std::string_view name) {
     std::string out(name);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
+}
+
+bool Input::IsKeyName(std::string_view name) {
+    if (name.empty()) return false;
+    // The controller's buttons and stick directions as the device layer feeds them.
+    static constexpr std::string_view ControllerKeys[] = {
+        "gamepada",    "gamepadb",   "gamepadx",    "gamepady",    "gamepadstart",
+        "gamepadback", "gamepadup",  "gamepaddown", "gamepadleft", "gamepadright",
+        "stickleft",   "stickright", "stickup",     "stickdown"};
+    const std::string lower = Normalize(name);
+    for (std::string_view key : ControllerKeys)
+        if (lower == key) return true;
+    return SDL_GetKeyFromName(lower.c_str()) != SDLK_UNKNOWN;
+}
+
+std::string Input::KeyLabel(std::string_view name) {
+    const std::string copy(name);
+    const SDL_Keycode code = SDL_GetKeyFromName(copy.c_str());
+    const char* shown = code == SDLK_UNKNOWN ? nullptr : SDL_GetKeyName(code);
+    return shown && *shown ? std::string(shown) : copy;
 }
 
 bool Input::PlayOpen() const {
@@ -28,8 +50,43 @@ bool SameName(std::string_view name, std::string_view lower) {
 }
 } // namespace
 
+void Input::SetActionKeys(std::string action, std::vector<std::string> keys) {
+    for (std::string& key : keys)
+        key = Normalize(key);
+    actions_[Normalize(action)] = std::move(keys);
+}
+
+const std::vector<std::string>& Input::ActionKeys(std::string_view action) const {
+    static const std::vector<std::string> none;
+    const auto it = actions_.find(Normalize(action));
+    return it == actions_.end() ? none : it->second;
+}
+
+bool Input::ActionHeld(std::string_view action) const {
+    for (const std::string& key : ActionKeys(action))
+        if (IsKeyDown(key)) return true;
+    return false;
+}
+
+bool Input::IsActionKey(std::string_view action, std::string_view key) const {
+    const std::string wanted = Normalize(key);
+    const std::vector<std::string>& keys = ActionKeys(action);
+    return std::find(keys.begin(), keys.end(), wanted) != keys.end();
+}
+
+void Input::SetButtonAction(std::string button, std::string action) {
+    buttonActions_[Normalize(button)] = Normalize(action);
+}
+
+void Input::SetAxisActions(std::string axis, std::string negative, std::string positive) {
+    axisActions_[Normalize(axis)] = {Normalize(negative), Normalize(positive)};
+}
+
 bool Input::GetButton(std::string_view name) const {
     if (!PlayOpen()) return false;
+    if (!buttonActions_.empty())
+        if (const auto it = buttonActions_.find(Normalize(name)); it != buttonActions_.end())
+            return ActionHeld(it->second) || !buttonSources_.empty();
     if (SameName(name, "jump")) return IsKeyDown("space") || IsKeyDown("gamepada") || !buttonSources_.empty();
     return false;
 }
@@ -41,6 +98,9 @@ float Input::GetAxisRaw(std::string_view name) const {
         (void)source;
         if (value != 0.0f) return value > 0 ? 1.0f : -1.0f;
     }
+    if (const auto it = axisActions_.find(Normalize(name)); it != axisActions_.end())
+        return static_cast<float>((ActionHeld(it->second.second) ? 1 : 0) -
+                                  (ActionHeld(it->second.first) ? 1 : 0));
     int direction = 0;
     if (IsKeyDown("left") || IsKeyDown("a") || IsKeyDown("gamepadleft") || IsKeyDown("stickleft"))
         direction -= 1;
@@ -75,15 +135,30 @@ bool Input::IsKeyDown(std::string_view sdlName) const {
     return keys_.count(key) > 0 && suppressed_.count(key) == 0;
 }
 
-void Input::RepeatKey(std::string_view sdlName) {
+bool Input::IsKeyHeld(std::string_view sdlName) const {
+    return !keys_.empty() && keys_.count(Normalize(sdlName)) > 0;
+}
+
+void Input::RepeatKey(std::string_view sdlName, std::string_view pressName) {
     std::string key = Normalize(sdlName);
-    if (keys_.count(key)) presses_.push_back(std::move(key));
+    if (keys_.count(key)) presses_.push_back(pressName.empty() ? std::move(key) : Normalize(pressName));
+}
+
+void Input::PressKeyAs(std::string_view sdlName, std::string_view pressName) {
+    const size_t before = presses_.size();
+    SetKey(sdlName, true);
+    if (presses_.size() > before) presses_.back() = Normalize(pressName);
 }
 
 std::vector<std::string> Input::TakePresses() {
     std::vector<std::string> out;
     out.swap(presses_);
     return out;
+}
+
+bool Input::PressWaiting(std::string_view sdlName) const {
+    const std::string key = Normalize(sdlName);
+    return std::find(presses_.begin(), presses_.end(), key) != presses_.end();
 }
 
 void Input::FrameEnded() {

@@ -825,23 +825,22 @@ void SceneDrawer::DrawWidgetsOf(const GameObject& o) {
             // A pressed button sinks a little.
             float sink = b->Pressed() && b->interactable ? ph * 0.04f : 0.0f;
             const float lift = hovered ? ph * 0.03f : 0.0f;
-            DrawArt(face, at.x, at.y + sink - lift, pw, ph, b->color, false, mod);
+            // Hovered, the face itself is drawn lighter: the glow keeps the face's own shape (a round
+            // button gets no square patch).
+            Color faceColour = b->color;
             if (hovered) {
-                if (!measuring_) {
-                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-                    SDL_SetRenderDrawColor(renderer_, 40, 40, 40, 255);
-                    const float inset = std::min(pw, ph) * 0.12f;
-                    SDL_FRect glow = FRect(at.x + inset, at.y - lift + inset, pw - 2 * inset, ph - 2 * inset);
-                    SDL_RenderFillRectF(renderer_, &glow);
-                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                }
-                Record(at.x, at.y - lift, pw, ph + lift);
+                const auto lighter = [](Uint8 c) { return static_cast<Uint8>(c + (255 - c) * 18 / 100); };
+                faceColour = {lighter(b->color.r), lighter(b->color.g), lighter(b->color.b), b->color.a};
             }
+            DrawArt(face, at.x, at.y + sink - lift, pw, ph, faceColour, false, mod);
+            if (hovered) Record(at.x, at.y - lift, pw, ph + lift);
             if (!b->label.empty()) {
                 float px = std::min(ph * 0.42f, 46.0f * s);
                 Color labelColour{255, 255, 255, static_cast<unsigned char>(b->interactable ? 255 : 170)};
+                // A label longer than its button is drawn smaller on one line, never past the edges
+                // (where the focus frame would cover it).
                 DrawText(b->label, at.x + pw * 0.05f, at.y + sink - lift, pw * 0.9f, ph, px, true, 1,
-                         labelColour, true, false);
+                         labelColour, true, false, true);
             }
             if (highlight & 2) DrawFocusRing(at.x, at.y, pw, ph);
         } else if (auto* f = dynamic_cast<const InputField*>(w)) {
@@ -894,8 +893,9 @@ void SceneDrawer::DrawFocusRing(float x, float y, float w, float h) {
             FRect(x0, y0, thickness, h0), FRect(x0 + w0 - thickness, y0, thickness, h0)};
         SDL_RenderFillRectsF(renderer_, sides, 4);
     };
-    ring(band + edge, band + 2 * edge, 20, 16, 48); // dark edge
-    ring(band, band, 255, 214, 64);                 // bright band
+    // Wholly outside the control, so it never covers a letter of its label.
+    ring(band + edge, edge, 20, 16, 48); // dark edge
+    ring(band, band, 255, 214, 64);      // bright band
 }
 
 void SceneDrawer::DrawWidgetTree(const GameObject& object) {

@@ -5,10 +5,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/FileIO.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <set>
 #include <system_error>
@@ -79,7 +81,26 @@ std::optional<SettingsValues> Settings::Parse(std::string_view text, std::string
         }
         int number = 0;
         bool ok = false;
-        if (key == "music") {
+        if (key.substr(0, BindPrefix.size()) == BindPrefix) {
+            const std::string_view action = key.substr(BindPrefix.size());
+            ok = !action.empty() && std::all_of(action.begin(), action.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+            });
+            std::vector<std::string> keys;
+            for (std::string_view rest = value; ok;) {
+                const size_t comma = rest.find(',');
+                const std::string_view one = Trim(rest.substr(0, comma));
+                std::string name(one);
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                ok = Input::IsKeyName(name) && name == one &&
+                     std::find(keys.begin(), keys.end(), name) == keys.end();
+                keys.push_back(std::move(name));
+                if (comma == std::string_view::npos) break;
+                rest = rest.substr(comma + 1);
+            }
+            if (ok) values.bindings[std::string(action)] = std::move(keys);
+        } else if (key == "music") {
             ok = ReadInt(value, 0, 100, values.musicVolume);
         } else if (key == "effects") {
             ok = ReadInt(value, 0, 100, values.effectsVolume);
@@ -107,6 +128,11 @@ std::string Settings::Format(const SettingsValues& values) {
     text += "\neffects=" + std::to_string(values.effectsVolume);
     text += "\nmute=" + std::string(values.muted ? "1" : "0");
     text += "\nfullscreen=" + std::string(values.fullscreen ? "1" : "0");
+    for (const auto& [action, keys] : values.bindings) {
+        text += "\n" + std::string(BindPrefix) + action + "=";
+        for (size_t i = 0; i < keys.size(); ++i)
+            text += (i ? "," : "") + keys[i];
+    }
     text += "\n";
     return text;
 }

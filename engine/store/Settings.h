@@ -8,16 +8,21 @@
 //   effects=100       0 to 100
 //   mute=0            0 or 1
 //   fullscreen=0      0 or 1
+//   bind.ACTION=KEYS  optional, one line an action the player rebound: its keys and controller
+//                     buttons by input name, lower case, comma-separated ("bind.launch=w,gamepadx")
 // A file that cannot be read as such (a wrong first line, an unknown key, a value out of range, a
-// line twice, not a regular file) is damaged: it is logged, moved aside to
-// "settings.txt.damaged-YYYYMMDD-HHMMSS" (the ten newest such copies are kept) and replaced by the
-// defaults. A missing file means the defaults; it is written at the first change.
+// line twice, a bound key that is no key's name or is given twice, not a regular file) is damaged:
+// it is logged, moved aside to "settings.txt.damaged-YYYYMMDD-HHMMSS" (the ten newest such copies
+// are kept) and replaced by the defaults. A missing file means the defaults; it is written at the first
+// change.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +31,8 @@ struct SettingsValues {
     int effectsVolume = 100; // percent
     bool muted = false;
     bool fullscreen = false;
+    // Keys the player bound, by action name; an action not here has the game's default keys.
+    std::map<std::string, std::vector<std::string>> bindings;
     bool operator==(const SettingsValues&) const = default;
 };
 
@@ -34,6 +41,7 @@ public:
     static constexpr std::string_view FileName = "settings.txt";
     // "# <product slug> settings v1"
     static std::string Header();
+    static constexpr std::string_view BindPrefix = "bind.";
     static constexpr std::string_view DamagedLine = "Settings file damaged, defaults in use: ";
 
     // Reads the file of the runtime's data directory (defaults when there is none).

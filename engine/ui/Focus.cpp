@@ -2,6 +2,7 @@
 #include "engine/ui/Focus.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Widgets.h"
@@ -124,6 +125,12 @@ void FocusNavigator::Settle() {
     GameObject* scope = ScopeRoot();
     const bool whole = scope == nullptr;
     const bool changed = !settledOnce_ || whole != scopeIsWhole_ || (!whole && scope_.lock().get() != scope);
+    if (changed) {
+        // Over a screen with nothing to focus (a level being played), a panel is a surprise.
+        std::shared_ptr<GameObject> before = focused_.lock();
+        const bool nothingFocused = !before || !CanTakeFocus(*before);
+        Opened(settledOnce_ && scopeIsWhole_ && nothingFocused && !whole);
+    }
     settledOnce_ = true;
     if (changed) {
         if (scopeIsWhole_ && !whole) returnTo_ = focused_;
@@ -166,6 +173,16 @@ void FocusNavigator::SetFocus(GameObject* object) {
     Focus(object, true);
 }
 
+void FocusNavigator::SetScreenFocus(GameObject* object) {
+    Settle();
+    if (!object) return;
+    if (scopeIsWhole_) {
+        if (CanTakeFocus(*object)) Focus(object, false);
+        return;
+    }
+    returnTo_ = object->weak_from_this();
+}
+
 void FocusNavigator::Move(Direction direction) {
     GameObject* from = Focused();
     std::vector<GameObject*> candidates = Candidates();
@@ -173,26 +190,33 @@ void FocusNavigator::Move(Direction direction) {
         if (!candidates.empty()) Focus(candidates.front(), true);
         return;
     }
+    // Where the eye goes: first the controls in line with this one (their extent across the move
+    // overlaps its own: the same row for Left and Right, the same column for Up and Down), the
+    // nearest ahead; failing those, the nearest within 45 degrees of the move, a sideways step
+    // costing twice a forward one. A control far off to the side is never reached by a sideways
+    // move: Right from a corner button does not drop to the grid below it.
+    const UiRect fromRect = CanvasRect(*from);
     const Vec2 a = Centre(*from);
-    const Vec2 axis = direction == Direction::Up     ? Vec2{0, -1}
-                      : direction == Direction::Down ? Vec2{0, 1}
-                      : direction == Direction::Left ? Vec2{-1, 0}
-                                                     : Vec2{1, 0};
-    // The nearest control ahead, with a sideways step costing twice a forward one: a grid moves by
-    // rows and columns, a column of buttons by its order on screen.
+    const bool horizontal = direction == Direction::Left || direction == Direction::Right;
+    const float sign = direction == Direction::Right || direction == Direction::Down ? 1.0f : -1.0f;
     GameObject* best = nullptr;
+    bool bestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (GameObject* candidate : candidates) {
         if (candidate == from) continue;
+        const UiRect r = CanvasRect(*candidate);
         const Vec2 b = Centre(*candidate);
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float ahead = dx * axis.x + dy * axis.y;
+        const float ahead = sign * (horizontal ? b.x - a.x : b.y - a.y);
         if (ahead < 1.0f) continue;
-        const float aside = std::fabs(dx * axis.y - dy * axis.x);
-        const float score = ahead + 2 * aside;
-        if (score < bestScore) {
-            bestScore = score;
+        const float aside = std::fabs(horizontal ? b.y - a.y : b.x - a.x);
+        const bool inLine = horizontal ? r.y < fromRect.y + fromRect.h && fromRect.y < r.y + r.h
+                                       : r.x < fromRect.x + fromRect.w && fromRect.x < r.x + r.w;
+        if (!inLine && aside > ahead) continue;
+        const float score = inLine ? ahead + aside / 4 : ahead + 2 * aside;
+        if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = candidate;
+            bestInLine = inLine;
+            bestScore = score;
         }
     }
     if (best) Focus(best, true);
@@ -231,18 +255,83 @@ bool FocusNavigator::Back() {
 }
 
 bool FocusNavigator::Shortcut(std::string_view key) {
-    GameObject* found = FindButton(ScopeRoot(), [key](const Button& b) {
+    const Input& input = Runtime::Get().GetInput();
+    GameObject* found = FindButton(ScopeRoot(), [key, &input](const Button& b) {
         return std::any_of(b.shortcuts.begin(), b.shortcuts.end(),
-                           [key](const std::string& shortcut) { return SameKey(shortcut, key); });
+                           [key](const std::string& shortcut) { return SameKey(shortcut, key); }) ||
+               (!b.shortcutAction.empty() && input.IsActionKey(b.shortcutAction, key));
     });
     if (!found) return false;
     PointerClick(*found);
     return true;
 }
 
+void FocusNavigator::Opened(bool overPlay) {
+    heldAtOpen_.clear();
+    guardUntil_ = -1;
+    if (!overPlay) return;
+    // The press keys held from play press nothing here until they are let go, whoever opened it.
+    const Input& input = Runtime::Get().GetInput();
+    // (A key whose press is still waiting went down after the panel appeared: not held from play.)
+    for (const std::string& key : pressKeys_)
+        if (input.IsKeyHeld(key) && !input.PressWaiting(key)) heldAtOpen_.push_back(key);
+    // A panel the player opened (a key or a tap on the pause control, this frame or the last) is
+    // expected; one that opened by itself takes no press for a moment.
+    const bool deliberate = deliberateSeen_ && Time::FrameCount() <= lastDeliberateFrame_ + 1;
+    if (!deliberate) guardUntil_ = Time::GameTime() + PressGuardSeconds;
+}
+
+bool FocusNavigator::IsPressKey(std::string_view key) const {
+    return std::any_of(pressKeys_.begin(), pressKeys_.end(),
+                       [key](const std::string& press) { return SameKey(press, key); });
+}
+
+bool FocusNavigator::PressGuarded(std::string_view key) const {
+    if (!IsPressKey(key)) return false;
+    if (Time::GameTime() < guardUntil_) return true;
+    return std::any_of(heldAtOpen_.begin(), heldAtOpen_.end(),
+                       [key](const std::string& held) { return SameKey(held, key); });
+}
+
+void FocusNavigator::NoteDeliberate() {
+    deliberateSeen_ = true;
+    lastDeliberateFrame_ = Time::FrameCount();
+}
+
+void FocusNavigator::CaptureNextPress(std::function<void(const std::string& key)> onPress) {
+    capture_ = std::move(onPress);
+    heldAtCapture_.clear();
+    const Input& input = Runtime::Get().GetInput();
+    // The press that started the wait (Return on the control) is still down: its repeats are not
+    // the key to bind.
+    for (const std::string& key : input.HeldKeys())
+        heldAtCapture_.push_back(key);
+}
+
+void FocusNavigator::StopCapture() {
+    capture_ = nullptr;
+    heldAtCapture_.clear();
+}
+
 bool FocusNavigator::HandlePress(std::string_view key) {
+    if (capture_) {
+        if (std::any_of(heldAtCapture_.begin(), heldAtCapture_.end(),
+                        [key](const std::string& held) { return SameKey(held, key); }))
+            return true;
+        auto onPress = std::move(capture_);
+        StopCapture();
+        visible_ = true;
+        Runtime::Guarded(static_cast<const GameObject*>(nullptr), "FocusNavigator", "CaptureNextPress",
+                         [&] { onPress(std::string(key)); });
+        NoteWidgetChange();
+        return true;
+    }
+    // A press meant for the field, arriving as a panel opens by itself, is swallowed: it reads as
+    // released until let go, so it neither presses the panel nor reaches the game.
+    if (PressGuarded(key)) return true;
     // The control a key pressed may open a panel; the highlight shows there, as keys are in use.
     const bool used = Act(key);
+    if (used) NoteDeliberate();
     if (used && !visible_) {
         visible_ = true;
         NoteWidgetChange();
@@ -252,7 +341,8 @@ bool FocusNavigator::HandlePress(std::string_view key) {
 
 bool FocusNavigator::Act(std::string_view key) {
     const bool typing = FocusedInputField(Runtime::Get().CurrentScene()) != nullptr;
-    if (OneOf(key, {"escape", "gamepadb", "gamepadback", "ac back"})) {
+    if (std::any_of(backKeys_.begin(), backKeys_.end(),
+                    [key](const std::string& back) { return SameKey(back, key); })) {
         if (typing)
             if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) {
                 // Escape first leaves the text field, keeping the focus on it.
@@ -294,15 +384,17 @@ bool FocusNavigator::Act(std::string_view key) {
         NoteWidgetChange();
         return true;
     }
-    if (key == "tab") {
+    if (key == "tab" || key == "shift+tab") {
         if (!Focused()) return false;
         const Input& input = Runtime::Get().GetInput();
         visible_ = true;
-        Next(input.IsKeyDown("left shift") || input.IsKeyDown("right shift") ? -1 : 1);
+        const bool back =
+            key == "shift+tab" || input.IsKeyDown("left shift") || input.IsKeyDown("right shift");
+        Next(back ? -1 : 1);
         NoteWidgetChange();
         return true;
     }
-    if (OneOf(key, {"return", "keypad enter", "gamepada"}) || (key == "space" && !typing)) {
+    if (IsPressKey(key) && !(typing && SameKey(key, "space"))) {
         if (!Focused()) return false;
         visible_ = true;
         Activate();
@@ -323,6 +415,15 @@ void FocusNavigator::SetGlobalShortcut(std::string key, std::function<void()> ac
 
 void FocusNavigator::BeforeFrame() {
     Input& input = Runtime::Get().GetInput();
+    // A panel that appeared during the last frame is seen now, before any key acts on it; the scope
+    // is found among the roots only, so this stays cheap while a level runs.
+    if (GameObject* scope = ScopeRoot();
+        !settledOnce_ || (scope == nullptr) != scopeIsWhole_ || (scope && scope_.lock().get() != scope))
+        Settle();
+    std::erase_if(heldAtOpen_, [&input](const std::string& key) { return !input.IsKeyHeld(key); });
+    // A key let go and pressed again since is a new press.
+    std::erase_if(heldAtCapture_,
+                  [&input](const std::string& key) { return !input.IsKeyHeld(key) || input.WentDown(key); });
     for (const std::string& key : input.TakePresses())
         if (HandlePress(key)) input.Suppress(key);
 }
@@ -334,11 +435,24 @@ void FocusNavigator::SceneUnloading() {
     returnTo_.reset();
     settledOnce_ = false;
     scopeIsWhole_ = true;
+    heldAtOpen_.clear();
+    guardUntil_ = -1;
+    StopCapture();
+}
+
+void FocusNavigator::SetBackKeys(std::vector<std::string> keys) {
+    for (const char* always : {"escape", "ac back"})
+        if (std::none_of(keys.begin(), keys.end(),
+                         [always](const std::string& k) { return SameKey(k, always); }))
+            keys.emplace_back(always);
+    backKeys_ = std::move(keys);
 }
 
 GameObject* FocusNavigator::Hovered() {
     std::shared_ptr<GameObject> object = hovered_.lock();
     if (!object || !object->ActiveInHierarchy()) return nullptr;
+    // A control under a panel that opened while the mouse rested on it is not lit through the panel.
+    if (!Inside(*object, ScopeRoot())) return nullptr;
     return object.get();
 }
 
@@ -356,6 +470,10 @@ void FocusNavigator::PointerPressed(GameObject& object) {
         focused_ = object.weak_from_this();
         NoteWidgetChange();
     }
+}
+
+void FocusNavigator::PointerReleased() {
+    NoteDeliberate();
 }
 
 void FocusNavigator::PointerUsed() {

@@ -128,6 +128,7 @@ void PointerRelease(std::optional<Vec2> canvasPoint, PointerId pointer) {
     if (canvasPoint && !Contains(CanvasRect(*target), *canvasPoint))
         for (Button* b : target->GetComponents<Button>())
             b->CancelPress();
+    if (FocusNavigator* navigator = Navigator()) navigator->PointerReleased();
     auto components = target->Components();
     for (const auto& c : components)
         Runtime::Guarded(c.get(), "OnPointerUp", [&] { c->OnPointerUp(); });

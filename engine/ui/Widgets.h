@@ -79,6 +79,8 @@ public:
     bool focusable = true;
     bool cancel = false;
     std::vector<std::string> shortcuts;
+    // An input action whose keys press it too (the keys the player bound to "pause").
+    std::string shortcutAction;
 
     void AddListener(std::function<void()> onClick) { listeners_.push_back(std::move(onClick)); }
     // Wires a tap to a component's operation, through a weak reference: "Play calls GuiPlay::PlayGame".

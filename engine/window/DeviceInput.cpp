@@ -9,7 +9,10 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Pointer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -152,11 +155,16 @@ void DeviceInput::Key(const SDL_KeyboardEvent& key, bool down, Outcome& out) {
         if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) field->Backspace();
     const char* name = SDL_GetKeyName(sym);
     if (!name || !*name) return;
+    // Shift+Tab goes backward even when the Shift's own events came in another frame than the Tab.
+    const bool shiftTab = down && sym == SDLK_TAB && (key.keysym.mod & KMOD_SHIFT);
     if (key.repeat) {
-        if (down) In().RepeatKey(name);
+        if (down) In().RepeatKey(name, shiftTab ? "shift+tab" : "");
         return;
     }
-    In().SetKey(name, down);
+    if (shiftTab)
+        In().PressKeyAs(name, "shift+tab");
+    else
+        In().SetKey(name, down);
 }
 
 void DeviceInput::ControllerButton(const SDL_ControllerButtonEvent& button, bool down) {

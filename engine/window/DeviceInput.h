@@ -57,6 +57,7 @@ public:
     // gives it at start-up; with none a drag steers nothing.
     using DragAxis = std::function<std::optional<float>(Vec2 world)>;
     static void SetDragAxis(DragAxis axis);
+
     // How far a stick must lean (share of its range) to count.
     static constexpr float StickDeadZone = 0.35f;
 

@@ -335,7 +335,6 @@ bool Level_Editor::WriteArchive() {
         Say("Not saved: " + std::string(e.what()));
         return false;
     }
-    engine::platform::PersistData();
     OwnNumbers->insert(NumroLevel);
     ButtonPlay->SetActive(true);
     Say("Saved as level " + std::to_string(NumroLevel.Value()));

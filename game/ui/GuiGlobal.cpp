@@ -14,6 +14,7 @@
 #include "game/ui/Config.h"
 #include "game/ui/PanelSteps.h"
 #include "game/ui/ScreenNames.h"
+#include "game/ui/StoredProgress.h"
 
 namespace game {
 
@@ -33,6 +34,10 @@ bool Showing(const engine::Ref<engine::GameObject>& panel) {
 } // namespace
 
 engine::Ref<GuiGlobal> GuiGlobal::GameState;
+
+ScreenMemory& ScreenMemory::Get() {
+    return engine::Runtime::Get().Service<ScreenMemory>();
+}
 
 const engine::MethodTable<GuiGlobal> GuiGlobal::Methods{
     {screen_names::Select_Level, &GuiGlobal::Select_Level},
@@ -62,11 +67,20 @@ void GuiGlobal::Start() {
     center.AddObserver(*this, names::EndGame);
     center.AddObserver(*this, names::GameOver);
     center.AddObserver(*this, names::PauseGame);
+    levelWinAtStart_ = progress::Read(progress::LevelWin);
     // A try from the editor goes straight to the level's intro; its ways back lead to the editor.
+    // Otherwise Next or Retry may have asked for a level's intro: it opens over the fresh map.
+    ScreenMemory& memory = ScreenMemory::Get();
     if (try_level::Active()) {
+        memory.IntroOnLoad = 0;
         LevelSelect = try_level::TryNumber();
         for (const engine::Ref<engine::GameObject>* panel : {&GuiWin, &GuiLose, &GuiPause})
             LabelMapControlsForATry(*panel);
+        EnableGuiplay();
+    } else if (memory.IntroOnLoad > 0) {
+        LevelSelect = memory.IntroOnLoad;
+        memory.MapFocusLevel = memory.IntroOnLoad;
+        memory.IntroOnLoad = 0;
         EnableGuiplay();
     }
 }

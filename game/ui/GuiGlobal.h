@@ -13,6 +13,15 @@
 
 namespace game {
 
+// Kept across the loads of "Game" for the run (a runtime service): the level whose intro panel opens
+// as the scene starts (Next and Retry; 0: none), and the level whose map button takes the focus (0:
+// the map's first).
+struct ScreenMemory {
+    int32_t IntroOnLoad = 0;
+    int32_t MapFocusLevel = 0;
+    static ScreenMemory& Get();
+};
+
 class GuiGlobal : public engine::ComponentT<GuiGlobal>, public PlayScreen {
 public:
     static constexpr std::string_view ClassName = "GuiGlobal";
@@ -25,6 +34,7 @@ public:
 
 private:
     engine::Fresh<int32_t> LevelEditorNum{0}; // the configuration's "LEVELEDITOR " value
+    engine::Fresh<int32_t> levelWinAtStart_{0};
 
 public:
     engine::Ref<engine::GameObject> GuiPlay;     // level intro panel
@@ -63,6 +73,8 @@ public:
     void ProcessGameDataFromString(const std::string& mapText);
     void SaveCONFIG();
     int32_t LevelEditorValue() const { return LevelEditorNum; }
+    // The stored highest open level as this scene load found it: a win that opened one shows above it.
+    int32_t LevelWinAtStart() const { return levelWinAtStart_; }
 
     // What the play controller reads and does.
     int32_t ChosenLevel() const override { return LevelSelect; }

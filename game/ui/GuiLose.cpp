@@ -14,4 +14,8 @@ void GuiLose::MAPGame() {
     BackToTheMap(*this, MAPA, GAME);
 }
 
+void GuiLose::Retry() {
+    OnToTheIntro(*this, MAPA, GAME, GuiGlobal::GameState->LevelSelect);
+}
+
 } // namespace game

@@ -18,6 +18,7 @@ public:
 
     void Start() override;
     void MAPGame();
+    void Retry(); // the same level's intro, on a fresh play tree
 };
 
 } // namespace game

@@ -25,6 +25,9 @@ void GuiWin::Start() {
         UnlockedStar3 = GameManager::gamemanager->StarSelected(3);
     }
     UnlockedStar();
+    if (engine::GameObject* next = ButtonNext.TryGet())
+        next->SetActive(!try_level::Active() && (LastLevel <= 0 || Level_Nro < LastLevel) &&
+                        progress::Read(progress::LevelWin) > Level_Nro);
 }
 
 void GuiWin::UnlockedStar() {
@@ -35,6 +38,10 @@ void GuiWin::UnlockedStar() {
 
 void GuiWin::MAPGame() {
     BackToTheMap(*this, MAPA, GAME);
+}
+
+void GuiWin::NextLevel() {
+    OnToTheIntro(*this, MAPA, GAME, Level_Nro + 1);
 }
 
 } // namespace game

@@ -26,11 +26,15 @@ public:
     engine::Sprite SpriteStar1;
     engine::Sprite SpriteStar2;
     engine::Sprite SpriteStar3;
+    // On to the next level's intro; shown only when there is a next level and it is open.
+    engine::Ref<engine::GameObject> ButtonNext;
+    int32_t LastLevel = 0; // the number of the last level there is (0: no end known)
 
     // Fills the panel once, after the play controller has stored the level's progress.
     void Start() override;
 
     void MAPGame();
+    void NextLevel();
 
 private:
     void UnlockedStar();

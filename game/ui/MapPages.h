@@ -27,6 +27,8 @@ public:
     void PreviousPage();
 
     int CurrentPage() const { return current; }
+    // Turns to a page without the button sound (the map's starting focus on a later page).
+    void ShowPage(int page) { Show(page); }
 
 private:
     void Show(int page);

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
+
 namespace game {
 
 // Posts "SoundButton" with no data, `sender` as its sender.
@@ -14,6 +16,10 @@ void PostSoundButton(engine::Component& sender);
 // then "Game" loaded anew (at the end of the frame; the steps before it shape that last frame).
 void BackToTheMap(engine::Component& panel, const engine::Ref<engine::GameObject>& MAPA,
                   const engine::Ref<engine::GameObject>& GAME);
+
+// As BackToTheMap, and the new "Game" opens with the intro panel of `level` (Next, Retry).
+void OnToTheIntro(engine::Component& panel, const engine::Ref<engine::GameObject>& MAPA,
+                  const engine::Ref<engine::GameObject>& GAME, int32_t level);
 
 // What a try's ways back to the map read and do: they lead to the editor, which takes up the level
 // again. The own panel is hidden, then "LevelCreator" loaded.

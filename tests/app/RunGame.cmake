@@ -30,7 +30,7 @@ function(expect_stdout fragment)
 endfunction()
 expect_stdout("Usage: .*--version" -h)
 expect_stdout("^Tavrune Blocks [0-9]+\\.[0-9]+" --version)
-run_game(1 "no scene named \"Nowhere\"; the scenes are: Game LevelCreator Main" --headless --frames 1 --scene Nowhere --data-dir "${data}")
+run_game(2 "no scene named \"Nowhere\"; the scenes are: Game LevelCreator Main" --headless --frames 1 --scene Nowhere --data-dir "${data}")
 
 # A bad line is named before anything runs.
 file(WRITE "${WORK}/bad.txt" "wait 1\njump 2\n")
@@ -41,6 +41,14 @@ file(WRITE "${WORK}/until.txt" "# the map is not on the menu\nuntil MAPA 30\n")
 run_game(3 "line 2: .*within 30 frames" --headless --script "${WORK}/until.txt" --data-dir "${data}")
 file(WRITE "${WORK}/click.txt" "wait 2\nclick GUI/NoSuchButton\n")
 run_game(3 "line 2: no object" --headless --script "${WORK}/click.txt" --data-dir "${data}")
+# ... and says so once, not once in the log and again at the exit.
+execute_process(COMMAND "${GAME}" --headless --script "${WORK}/click.txt" --data-dir "${data}" ERROR_VARIABLE err
+                OUTPUT_QUIET RESULT_VARIABLE code)
+string(REGEX MATCHALL "line 2: no object" said "${err}")
+list(LENGTH said times)
+if(NOT times EQUAL 1)
+  message(FATAL_ERROR "the failed step is told ${times} times:\n${err}")
+endif()
 
 # The road to the map: a dump that parses and shows the map, a screenshot, a clean exit.
 file(WRITE "${WORK}/road.txt"

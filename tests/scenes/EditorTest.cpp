@@ -299,7 +299,8 @@ TEST_F(MakersRoad, NewNumberPaintSaveTryLoseAndBackWithTheSameGrid) {
     LaunchAndLetGo();
     ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
     StopSteering();
-    Frames(1);
+    // The panel opened by itself: a key press is taken only after a moment.
+    Frames(40);
     engine::GameObject* map = ui_test::FindPath("GuiLose/ButtonMap");
     ASSERT_TRUE(map);
     EXPECT_EQ(map->GetComponent<engine::Button>()->label, "Editor");

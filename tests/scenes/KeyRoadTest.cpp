@@ -15,7 +15,7 @@ namespace {
 
 using screens_test::ScreensTest;
 
-enum class Action { Press, Pause, Back, Down, Right, Up };
+enum class Action { Press, Pause, Back, Down, Right, Up, Left };
 
 // One way of playing: a keyboard, or a controller.
 class Device {
@@ -33,6 +33,7 @@ public:
                                 : action == Action::Back  ? SDLK_ESCAPE
                                 : action == Action::Down  ? SDLK_DOWN
                                 : action == Action::Up    ? SDLK_UP
+                                : action == Action::Left  ? SDLK_LEFT
                                                           : SDLK_RIGHT;
         for (bool down : {true, false}) {
             SDL_Event e{};
@@ -74,12 +75,19 @@ public:
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     bool Ok() const { return ok_; }
+    void TapButton(SDL_GameControllerButton button) {
+        for (Uint8 state : {Uint8{1}, Uint8{0}}) {
+            SDL_JoystickSetVirtualButton(joystick_, button, state);
+            Pump();
+        }
+    }
     void Tap(Action action) override {
         const SDL_GameControllerButton button = action == Action::Press   ? SDL_CONTROLLER_BUTTON_A
                                                 : action == Action::Pause ? SDL_CONTROLLER_BUTTON_START
                                                 : action == Action::Back  ? SDL_CONTROLLER_BUTTON_B
                                                 : action == Action::Down  ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
                                                 : action == Action::Up    ? SDL_CONTROLLER_BUTTON_DPAD_UP
+                                                : action == Action::Left  ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
                                                                           : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
         for (Uint8 state : {Uint8{1}, Uint8{0}}) {
             SDL_JoystickSetVirtualButton(joystick_, button, state);
@@ -149,15 +157,25 @@ protected:
         StopSteering();
         ASSERT_TRUE(Shown("GuiWin"));
         Frames(1);
-        EXPECT_EQ(Focused(), "GuiWin/ButtonMap");
+        EXPECT_EQ(Focused(), "GuiWin/ButtonNext") << "after a win the focus is on the way on";
+        // The panel opened by itself: a press at once is taken for one meant for the ball.
+        Do(device, Action::Press);
+        EXPECT_TRUE(Shown("GuiWin")) << "a press as the panel appears presses nothing";
+        Frames(30);
         Do(device, Action::Press);
         Frames(1);
-        ASSERT_TRUE(Shown("MAPA"));
+        ASSERT_TRUE(Shown("GuiPlay")) << "Next leads to the next level's intro";
+        EXPECT_EQ(TextAt("GuiPlay/Level"), "2");
         EXPECT_FALSE(Shown("GAME"));
+        EXPECT_EQ(Focused(), "GuiPlay/ButtonPlay");
+        Do(device, Action::Back);
+        ASSERT_TRUE(Shown("MAPA"));
         EXPECT_TRUE(Shown("Level2/ButtonPlay")) << "the win opened level 2";
+        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level2/ButtonPlay")
+            << "the map's focus is on the level just opened";
         // The map's grid moves in two dimensions; back leaves the map for the menu.
-        Do(device, Action::Right);
-        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level2/ButtonPlay");
+        Do(device, Action::Left);
+        EXPECT_EQ(Focused(), "MAPA/Levels/Page1/Level1/ButtonPlay");
         Do(device, Action::Back);
         Frames(1);
         EXPECT_TRUE(Shown("GUI/ButtonPlay")) << "back from the map is the menu";
@@ -257,7 +275,7 @@ TEST_F(KeyRoadTest, TheOptionsAreSetWithKeysAndKeptAcrossARestart) {
     Do(keyboard, Action::Back);
     EXPECT_FALSE(Shown("Options"));
     EXPECT_FALSE(runtime().QuitRequested()) << "the Escape that closed the options does not quit";
-    const engine::SettingsValues chosen{70, 100, true, true};
+    const engine::SettingsValues chosen{70, 100, true, true, {}};
     EXPECT_EQ(runtime().Service<engine::Settings>().Values(), chosen);
 
     // A restart on the same data folder.
@@ -271,6 +289,138 @@ TEST_F(KeyRoadTest, TheOptionsAreSetWithKeysAndKeptAcrossARestart) {
     Tap("GUI/ButtonOptions");
     EXPECT_EQ(TextAt("Options/MusicLabel"), "Music 70");
     EXPECT_EQ(ui_test::FindPath("Options/ButtonFullscreen")->RequireComponent<engine::Button>().label, "On");
+}
+
+// Options -> Controls by keys alone: launch rebound to W, a key already taken refused with a message,
+// a key with its own job refused; with a controller, pause rebound to the X button. The bindings are
+// in the settings file, hold after a restart, show on the tutorial and the options, and play by them.
+TEST_F(KeyRoadTest, ControlsAreRebound_RefusedWhenTaken_AndKeptAcrossARestart) {
+    Keyboard keyboard(devices);
+    const auto key = [&](SDL_Keycode sym) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = sym;
+            devices.Handle(e);
+        }
+        Frames(1);
+    };
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    Do(keyboard, Action::Up);
+    Do(keyboard, Action::Press);
+    ASSERT_TRUE(Shown("Options"));
+    EXPECT_EQ(TextAt("Options/Controls1"), "Keys: Left or A / Right or D steer, Space launches,");
+    Tap("Options/ButtonControls");
+    ASSERT_TRUE(Shown("Bindings"));
+    EXPECT_EQ(Focused(), "Bindings/Row-steer-left/ButtonKey");
+    EXPECT_EQ(ui_test::FindPath("Bindings/Row-launch/ButtonKey")->RequireComponent<engine::Button>().label,
+              "Space");
+
+    // Steer left cannot take D: steer right has it.
+    Do(keyboard, Action::Press);
+    EXPECT_EQ(
+        ui_test::FindPath("Bindings/Row-steer-left/ButtonKey")->RequireComponent<engine::Button>().label,
+        "...");
+    key(SDLK_d);
+    EXPECT_EQ(TextAt("Bindings/Message"), "D is taken by Steer right.");
+    // Nor M, the mute key.
+    Do(keyboard, Action::Press);
+    key(SDLK_m);
+    EXPECT_EQ(TextAt("Bindings/Message"), "M keeps its own job.");
+    EXPECT_TRUE(runtime().Service<engine::Settings>().Values().bindings.empty()) << "nothing changed";
+
+    // Launch takes W.
+    Do(keyboard, Action::Down);
+    Do(keyboard, Action::Down);
+    EXPECT_EQ(Focused(), "Bindings/Row-launch/ButtonKey");
+    Do(keyboard, Action::Press);
+    key(SDLK_w);
+    EXPECT_EQ(TextAt("Bindings/Message"), "Launch: W.");
+    EXPECT_EQ(ui_test::FindPath("Bindings/Row-launch/ButtonKey")->RequireComponent<engine::Button>().label,
+              "W");
+    const std::map<std::string, std::vector<std::string>> bound{{"launch", {"w", "gamepada"}}};
+    EXPECT_EQ(runtime().Service<engine::Settings>().Values().bindings, bound);
+
+    // A restart on the same data folder.
+    engine::Runtime::Reset();
+    runtime().GetResources().SetShippedDirectory(TAVRUNE_RESOURCE_DIR);
+    runtime().UseDataDirectory(dataDir);
+    scenes::RegisterAll(runtime());
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    EXPECT_EQ(runtime().Service<engine::Settings>().Values().bindings, bound);
+    EXPECT_EQ(TextAt("Tutorial/Line3"), "Launch: W, A button, or tap");
+    EXPECT_EQ(TextAt("Options/Controls1"), "Keys: Left or A / Right or D steer, W launches,");
+
+    // In play W launches, Space no more.
+    StartLevel(1);
+    Frames(2);
+    engine::GameObject* ball = ui_test::FindPath("Ball");
+    ASSERT_TRUE(ball);
+    const auto resting = [&] { return ball->Parent() && ball->Parent()->Name() == "Paddle"; };
+    key(SDLK_SPACE);
+    Frames(2);
+    EXPECT_TRUE(resting()) << "Space launches no more";
+    key(SDLK_w);
+    Frames(2);
+    EXPECT_FALSE(resting()) << "W launches";
+
+    // Defaults bring Space back.
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    Tap("GUI/ButtonOptions");
+    Tap("Options/ButtonControls");
+    Tap("Bindings/ButtonDefaults");
+    EXPECT_TRUE(runtime().Service<engine::Settings>().Values().bindings.empty());
+    EXPECT_EQ(ui_test::FindPath("Bindings/Row-launch/ButtonKey")->RequireComponent<engine::Button>().label,
+              "Space");
+}
+
+TEST_F(KeyRoadTest, AControllerRebindsItsButtons) {
+    VirtualPad pad(devices);
+    if (!pad.Ok()) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    runtime().LoadSceneNow("Main");
+    Frames(2);
+    Tap("GUI/ButtonOptions");
+    Tap("Options/ButtonControls");
+    ASSERT_TRUE(Shown("Bindings"));
+    // To the pause row's controller button with the D-pad, pressed with A.
+    for (int i = 0; i < 3; ++i)
+        Do(pad, Action::Down);
+    Do(pad, Action::Right);
+    EXPECT_EQ(Focused(), "Bindings/Row-pause/ButtonPad");
+    Do(pad, Action::Press);
+    // A key is refused for a controller button; then X is taken.
+    for (bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = SDLK_q;
+        devices.Handle(e);
+    }
+    Frames(1);
+    EXPECT_EQ(TextAt("Bindings/Message"), "Q is a key: press a controller button.");
+    Do(pad, Action::Press);
+    pad.TapButton(SDL_CONTROLLER_BUTTON_X);
+    Frames(1);
+    EXPECT_EQ(TextAt("Bindings/Message"), "Pause: X button.");
+    EXPECT_EQ(runtime().Service<engine::Settings>().Values().bindings.at("pause"),
+              (std::vector<std::string>{"gamepadx", "p"}));
+    // Launch's A button is taken for pause.
+    Do(pad, Action::Press);
+    pad.TapButton(SDL_CONTROLLER_BUTTON_A);
+    Frames(1);
+    EXPECT_EQ(TextAt("Bindings/Message"), "A button is taken by Launch.");
+
+    // In play X pauses, Start no more.
+    StartLevel(1);
+    Frames(5);
+    pad.TapButton(SDL_CONTROLLER_BUTTON_START);
+    Frames(2);
+    EXPECT_FALSE(Shown("GuiPause")) << "Start pauses no more";
+    pad.TapButton(SDL_CONTROLLER_BUTTON_X);
+    Frames(2);
+    EXPECT_TRUE(Shown("GuiPause")) << "X pauses";
 }
 
 TEST_F(KeyRoadTest, ThePausePanelLeadsToTheOptionsAndBack) {

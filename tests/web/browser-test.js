@@ -141,6 +141,17 @@ async function tap(client, point) {
   await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
 }
 
+// Keys as the browser delivers them to the page.
+const Keys = {
+  space: { key: ' ', code: 'Space', windowsVirtualKeyCode: 32 },
+  enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 },
+  escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
+};
+async function key(client, type, which) {
+  await client.Input.dispatchKeyEvent(Object.assign({ type, nativeVirtualKeyCode: which.windowsVirtualKeyCode },
+    which, type === 'keyDown' && which.key.length === 1 ? { text: which.key } : {}));
+}
+
 async function tapAndWait(client, wanted, next) {
   await tap(client, await centreOf(client, wanted));
   const outcome = await runScript(client, 'until ' + next + ' 600');
@@ -263,10 +274,32 @@ async function main() {
     await tapAndWait(client, 'GUI/ButtonPlay', 'Level1/ButtonPlay');
     await tapAndWait(client, 'Level1/ButtonPlay', 'GuiPlay/ButtonPlay');
     await tapAndWait(client, 'GuiPlay/ButtonPlay', 'Paddle');
+    // Space held down from play (it launches the ball) and still down when the win panel appears.
+    await key(client, 'keyDown', Keys.space);
     await evaluate(client, 'window.tavrune.frameCost()'); // the record starts with autoplay
     outcome = await runScript(client, 'autoplay on\nuntil GuiWin/ButtonMap 20000\nautoplay off');
     const cost = await evaluate(client, 'window.tavrune.frameCost()');
     check(outcome.ok, 'autoplay wins level 1' + (outcome.ok ? '' : ' (' + outcome.message + ')'));
+
+    console.log('case: keys on the win panel, Next, the map focus');
+    await runScript(client, 'wait 60');
+    await key(client, 'keyUp', Keys.space);
+    await runScript(client, 'wait 2');
+    let shown = await dump(client);
+    check(find(shown, 'GuiWin').activeInHierarchy && !find(shown, 'GuiPlay').activeInHierarchy,
+      'the Space held from play presses nothing on the win panel');
+    check(find(shown, 'GuiWin/ButtonNext').focused === true, 'the dump marks Next as focused');
+    await key(client, 'keyDown', Keys.enter);
+    await key(client, 'keyUp', Keys.enter);
+    outcome = await runScript(client, 'until GuiPlay/ButtonPlay 600\nwait 2');
+    shown = await dump(client);
+    check(outcome.ok && find(shown, 'GuiPlay/Level').text === '2', 'Return on Next opens the intro of level 2');
+    await key(client, 'keyDown', Keys.escape);
+    await key(client, 'keyUp', Keys.escape);
+    outcome = await runScript(client, 'wait 3');
+    shown = await dump(client);
+    check(!find(shown, 'GuiPlay').activeInHierarchy && find(shown, 'Level2/ButtonPlay').focused === true,
+      'back on the map the focus is on level 2, just opened');
 
     await evaluate(client, 'navigator.serviceWorker.ready.then(() => true)');
     const firstVisit = served.slice(); // the page's requests and the service worker's

@@ -54,7 +54,7 @@ TEST_F(SettingsTest, AFirstRunHasTheDefaultsAndWritesNothingUntilAChange) {
 }
 
 TEST_F(SettingsTest, ChoicesAreKeptAcrossARestart) {
-    SettingsValues chosen{40, 70, true, true};
+    SettingsValues chosen{40, 70, true, true, {}};
     runtime().Service<Settings>().Set(chosen);
     // A new start of the game on the same data folder.
     Runtime::Reset();
@@ -69,7 +69,7 @@ TEST_F(SettingsTest, ChoicesAreKeptAcrossARestart) {
 
 TEST_F(SettingsTest, ValuesOutsideTheirRangeAreClampedWhenSet) {
     Settings settings;
-    settings.Set({-20, 150, false, false});
+    settings.Set({-20, 150, false, false, {}});
     EXPECT_EQ(settings.Values().musicVolume, 0);
     EXPECT_EQ(settings.Values().effectsVolume, 100);
 }
@@ -94,16 +94,40 @@ TEST_P(DamagedSettings, AreLoggedMovedAsideAndReplacedByDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryDamage, DamagedSettings,
-    testing::Values(DamagedCase{"NoHeader", "music=50\n"},
-                    DamagedCase{"WrongHeader", "# something else\nmusic=50\n"},
-                    DamagedCase{"Garbage", "\x01\x02\xff\xfe binary"},
-                    DamagedCase{"UnknownKey", "# tavrune-blocks settings v1\nvolume=50\n"},
-                    DamagedCase{"OutOfRange", "# tavrune-blocks settings v1\nmusic=101\n"},
-                    DamagedCase{"NotANumber", "# tavrune-blocks settings v1\nmute=yes\n"},
-                    DamagedCase{"Twice", "# tavrune-blocks settings v1\nmusic=10\nmusic=20\n"},
-                    DamagedCase{"NoEquals", "# tavrune-blocks settings v1\nfullscreen\n"},
-                    DamagedCase{"Empty", ""}),
+    testing::Values(
+        DamagedCase{"NoHeader", "music=50\n"}, DamagedCase{"WrongHeader", "# something else\nmusic=50\n"},
+        DamagedCase{"Garbage", "\x01\x02\xff\xfe binary"},
+        DamagedCase{"UnknownKey", "# tavrune-blocks settings v1\nvolume=50\n"},
+        DamagedCase{"OutOfRange", "# tavrune-blocks settings v1\nmusic=101\n"},
+        DamagedCase{"NotANumber", "# tavrune-blocks settings v1\nmute=yes\n"},
+        DamagedCase{"Twice", "# tavrune-blocks settings v1\nmusic=10\nmusic=20\n"},
+        DamagedCase{"NoEquals", "# tavrune-blocks settings v1\nfullscreen\n"}, DamagedCase{"Empty", ""},
+        DamagedCase{"BoundToNoKey", "# tavrune-blocks settings v1\nbind.launch=nosuchkey\n"},
+        DamagedCase{"BoundToNothing", "# tavrune-blocks settings v1\nbind.launch=\n"},
+        DamagedCase{"BoundKeyTwice", "# tavrune-blocks settings v1\nbind.launch=w,w\n"},
+        DamagedCase{"BoundKeyWithAnEmptyPart", "# tavrune-blocks settings v1\nbind.launch=w,\n"},
+        DamagedCase{"BoundKeyNotLowerCase", "# tavrune-blocks settings v1\nbind.launch=Space\n"},
+        DamagedCase{"ActionWithoutAName", "# tavrune-blocks settings v1\nbind.=space\n"},
+        DamagedCase{"ActionNameWithASpace", "# tavrune-blocks settings v1\nbind.steer left=a\n"},
+        DamagedCase{"ActionBoundTwice", "# tavrune-blocks settings v1\nbind.launch=w\nbind.launch=x\n"}),
     [](const testing::TestParamInfo<DamagedCase>& c) { return std::string(c.param.name); });
+
+// Keys bound by the player are kept with the other choices: written, read back after a restart, and
+// gone again when the defaults are restored.
+TEST_F(SettingsTest, BoundKeysAreKeptAcrossARestart) {
+    SettingsValues chosen;
+    chosen.bindings["launch"] = {"w", "gamepadx"};
+    chosen.bindings["steer-left"] = {"left shift"};
+    {
+        Settings settings;
+        settings.Set(chosen);
+    }
+    EXPECT_NE(Read(File()).find("bind.launch=w,gamepadx\n"), std::string::npos) << Read(File());
+    Settings again;
+    EXPECT_EQ(again.Values(), chosen);
+    again.Set(SettingsValues{});
+    EXPECT_EQ(Read(File()).find("bind."), std::string::npos) << "the defaults need no lines";
+}
 
 TEST_F(SettingsTest, EveryDamagedFileIsKeptUnderItsOwnNameUpToTheTenNewest) {
     // Twelve damaged starts within a second or two: the names clash on the stamp and take "-2", "-3"...
@@ -125,7 +149,7 @@ TEST_F(SettingsTest, EveryDamagedFileIsKeptUnderItsOwnNameUpToTheTenNewest) {
 TEST_F(SettingsTest, AGoodFileReadsWithCarriageReturnsAndBlankLines) {
     Write("# tavrune-blocks settings v1\r\nmusic = 20\r\n\r\neffects=0\r\nmute=1\r\n");
     Settings settings;
-    EXPECT_EQ(settings.Values(), (SettingsValues{20, 0, true, false}));
+    EXPECT_EQ(settings.Values(), (SettingsValues{20, 0, true, false, {}}));
     EXPECT_FALSE(log.Contains(std::string(Settings::DamagedLine)));
 }
 

@@ -1,12 +1,14 @@
 // Keyboard and controller focus: spatial moves over a grid and a column, the topmost panel taking the
 // focus and giving it back, press, back and shortcut keys, keys held back from the game once used, and
 // text fields reached by the focus.
+#include "tests/common/CaseName.h"
 #include "tests/common/TestRuntime.h"
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Widgets.h"
+#include "engine/window/DeviceInput.h"
 
 #include <string>
 #include <vector>
@@ -75,6 +77,87 @@ TEST_F(FocusTest, ArrowsMoveOverAGridByRowsAndColumns) {
     Tap("Space");
     Tap("GamepadA");
     EXPECT_EQ(clicks, (std::vector<std::string>{"B20", "B20", "B20"}));
+}
+
+// A screen laid out like the level map: two corner buttons on the title bar, a grid of levels, and a
+// row of buttons at the bottom. Each move goes where the eye expects, or nowhere.
+struct MoveCase {
+    const char* name;
+    const char* from;
+    const char* key;
+    const char* to;
+};
+
+class FocusMoves : public FocusTest, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(FocusMoves, GoWhereTheEyeExpects) {
+    const MoveCase& c = GetParam();
+    LoadScene("Map", [&](Scene& s) {
+        AddButton(s, "Home", {24, 36, 100, 100});
+        AddButton(s, "Help", {596, 36, 100, 100});
+        for (int level = 1; level <= 10; ++level)
+            AddButton(s, "L" + std::to_string(level),
+                      {45.0f + static_cast<float>((level - 1) % 5) * 130,
+                       190.0f + static_cast<float>((level - 1) / 5) * 160, 110, 110});
+        AddButton(s, "Previous", {40, 1170, 110, 80});
+        AddButton(s, "Items", {235, 1170, 250, 80});
+        AddButton(s, "Next", {570, 1170, 110, 80});
+    });
+    navigator->SetFocus(runtime().CurrentScene().Find(c.from));
+    ASSERT_EQ(FocusedName(), c.from);
+    Tap(c.key);
+    EXPECT_EQ(FocusedName(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAMapLikeScreen, FocusMoves,
+                         testing::Values(MoveCase{"RightFromHomeIsHelpNotLevelOne", "Home", "Right", "Help"},
+                                         MoveCase{"LeftFromHelpIsHome", "Help", "Left", "Home"},
+                                         MoveCase{"DownFromHomeIsLevelOne", "Home", "Down", "L1"},
+                                         MoveCase{"DownFromHelpIsTheLastColumn", "Help", "Down", "L5"},
+                                         MoveCase{"UpFromLevelOneIsHome", "L1", "Up", "Home"},
+                                         MoveCase{"UpFromTheMiddleGoesNowhere", "L3", "Up", "L3"},
+                                         MoveCase{"RightAlongARow", "L1", "Right", "L2"},
+                                         MoveCase{"RightFromTheRowsEndGoesNowhere", "L5", "Right", "L5"},
+                                         MoveCase{"LeftFromTheRowsStartGoesNowhere", "L6", "Left", "L6"},
+                                         MoveCase{"DownAColumn", "L2", "Down", "L7"},
+                                         MoveCase{"DownToTheButtonBelow", "L8", "Down", "Items"},
+                                         MoveCase{"DownFromTheFirstColumn", "L6", "Down", "Previous"},
+                                         MoveCase{"UpFromItemsIsTheNearestLevelAbove", "Items", "Up", "L8"},
+                                         MoveCase{"AlongTheBottomRow", "Items", "Right", "Next"},
+                                         MoveCase{"GamepadMovesTheSame", "Home", "GamepadRight", "Help"},
+                                         MoveCase{"StickMovesTheSame", "L1", "StickDown", "L6"}),
+                         testing_support::CaseName());
+
+// Shift+Tab as players press it, as SDL delivers it: one chord in a single frame, Shift first or
+// only as the modifier of the Tab (a Shift that went down while the window had no focus).
+TEST_F(FocusTest, ShiftTabPressedAsOneChordMovesBackward) {
+    LoadScene("Column", [&](Scene& s) {
+        for (const char* name : {"A", "B", "C"})
+            AddButton(s, name, {100, 100.0f + static_cast<float>(name[0] - 'A') * 200, 300, 100});
+    });
+    DeviceInput devices;
+    const auto key = [&](SDL_Keycode sym, bool down, Uint16 mod) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        devices.Handle(e);
+    };
+    ASSERT_EQ(FocusedName(), "A");
+    key(SDLK_LSHIFT, true, KMOD_LSHIFT);
+    key(SDLK_TAB, true, KMOD_LSHIFT);
+    key(SDLK_TAB, false, KMOD_LSHIFT);
+    key(SDLK_LSHIFT, false, KMOD_NONE);
+    Frames(1);
+    EXPECT_EQ(FocusedName(), "C") << "backward, wrapping";
+    key(SDLK_TAB, true, KMOD_RSHIFT);
+    key(SDLK_TAB, false, KMOD_RSHIFT);
+    Frames(1);
+    EXPECT_EQ(FocusedName(), "B") << "Shift known only as the Tab's modifier";
+    key(SDLK_TAB, true, KMOD_NONE);
+    key(SDLK_TAB, false, KMOD_NONE);
+    Frames(1);
+    EXPECT_EQ(FocusedName(), "C") << "Tab alone goes forward";
 }
 
 TEST_F(FocusTest, APanelTakesTheFocusAndGivesItBack) {
@@ -169,6 +252,23 @@ TEST_F(FocusTest, HoverAndPointerUse) {
     EXPECT_TRUE(navigator->FocusVisible());
     navigator->PointerUsed();
     EXPECT_FALSE(navigator->FocusVisible());
+}
+
+TEST_F(FocusTest, AControlUnderAPanelIsNotLitThroughIt) {
+    GameObject* target = nullptr;
+    GameObject* panel = nullptr;
+    LoadScene("Play", [&](Scene& s) {
+        target = &AddButton(s, "Pause", {566, 62, 96, 64}).gameObject();
+        panel = &AddPanel(s, "PausePanel");
+        AddButton(s, "Continue", {160, 500, 400, 130}, panel);
+        panel->SetActive(false);
+    });
+    navigator->Hover(target); // the mouse rests on the pause control
+    ASSERT_EQ(navigator->Hovered(), target);
+    panel->SetActive(true);
+    EXPECT_EQ(navigator->Hovered(), nullptr) << "the panel covers it";
+    panel->SetActive(false);
+    EXPECT_EQ(navigator->Hovered(), target);
 }
 
 } // namespace
