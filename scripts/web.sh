@@ -61,10 +61,11 @@ data_id=$(sha256sum "$site/tavrune-blocks.data" | cut -c1-32 |
   sed -E 's/(.{8})(.{4})(.{4})(.{4})(.{12})/\1-\2-\3-\4-\5/')
 sed -E "s/\"package_uuid\":\"[^\"]*\"/\"package_uuid\":\"$data_id\"/" "$out/wasm/app/tavrune-blocks.js" >"$site/tavrune-blocks.js"
 grep -q "\"package_uuid\":\"$data_id\"" "$site/tavrune-blocks.js" || { echo "web: the package id was not replaced" >&2; exit 1; }
-# The icons as 256-colour palettes (a third of the bytes; pngquant keeps them when it cannot do so
-# well), then packed tighter by zopflipng.
+# The icons as 256-colour palettes without dithering (a quarter of the bytes; the art's smooth
+# gradients need no dither at 256 colours; pngquant keeps the original when it cannot do so well),
+# then packed tighter by zopflipng.
 for icon in 192 512 maskable-512; do
-  pngquant --quality 80-98 --speed 1 --strip --force --output "$out/icons/$icon.q.png" "$out/icons/$icon.png" ||
+  pngquant --quality 80-98 --nofs --speed 1 --strip --force --output "$out/icons/$icon.q.png" "$out/icons/$icon.png" ||
     cp "$out/icons/$icon.png" "$out/icons/$icon.q.png"
   zopflipng -y -m "$out/icons/$icon.q.png" "$site/icons/$icon.png" >/dev/null
 done
