@@ -39,6 +39,12 @@ std::string DemangledTypeName(const char* mangled) {
     return out;
 }
 
+void ThrowMissingReference(bool wasSet, const std::type_info& type) {
+    throw EngineError(std::string(wasSet ? "reference to a removed " : "reference not set: ") +
+                          DemangledTypeName(type.name()),
+                      EngineError::Kind::MissingReference);
+}
+
 bool Component::CallNamed(std::string_view name, const Notification* record) {
     const MethodTableBase* table = Methods();
     return table && table->Call(*this, name, record);
@@ -48,10 +54,6 @@ GameObject& Component::gameObject() const {
     if (!owner_)
         throw EngineError("component is not attached to an object", EngineError::Kind::MissingReference);
     return *owner_;
-}
-
-bool Component::ActiveAndStarted() const {
-    return owner_ && started_ && owner_->ActiveInHierarchy();
 }
 
 void Component::Invoke(std::string_view methodName, float delaySeconds) {

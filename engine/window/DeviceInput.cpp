@@ -183,12 +183,7 @@ DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
         Key(e.key, e.type == SDL_KEYDOWN, out);
         break;
     case SDL_TEXTINPUT:
-        if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) {
-            std::string typed;
-            for (const char* c = e.text.text; *c; ++c)
-                if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F) typed += *c;
-            field->InsertText(typed);
-        }
+        Text(e.text);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -205,90 +200,24 @@ DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Each finger is a pointer of its own (ids after the mouse's), so one can hold an arrow while
-        // another taps launch or steers.
-        const Vec2 pixel{e.tfinger.x * layout_.outputWidth, e.tfinger.y * layout_.outputHeight};
-        auto finger = fingers_.find(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) {
-            if (finger == fingers_.end()) {
-                const auto taken = [&](PointerId id) {
-                    for (const auto& [sdlId, used] : fingers_)
-                        if (used == id) return true;
-                    return false;
-                };
-                PointerId id = MousePointer + 1;
-                while (taken(id))
-                    ++id;
-                finger = fingers_.emplace(e.tfinger.fingerId, id).first;
-            }
-            PointerDown(pixel, finger->second);
-        } else if (finger != fingers_.end()) {
-            if (e.type == SDL_FINGERMOTION) {
-                PointerMove(pixel, finger->second);
-            } else {
-                const PointerId id = finger->second;
-                fingers_.erase(finger);
-                PointerUp(pixel, id);
-            }
-        }
+    case SDL_FINGERUP:
+        Finger(e.tfinger, e.type);
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
-            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-            if (controllers_.count(id)) {
-                SDL_GameControllerClose(c);
-            } else {
-                controllers_[id] = c;
-                const char* name = SDL_GameControllerName(c);
-                Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
-            }
-        }
+        ControllerAdded(e.cdevice.which);
         break;
-    case SDL_CONTROLLERDEVICEREMOVED: {
-        auto it = controllers_.find(e.cdevice.which);
-        if (it != controllers_.end()) {
-            SDL_GameControllerClose(it->second);
-            controllers_.erase(it);
-        }
-        // Nothing stays held by a controller that is gone.
-        for (const char* key : ControllerKeys)
-            In().SetKey(key, false);
+    case SDL_CONTROLLERDEVICEREMOVED:
+        ControllerRemoved(e.cdevice.which);
         break;
-    }
     case SDL_CONTROLLERAXISMOTION:
-        // The left stick leaning past its dead zone holds a direction key: it steers the paddle and
-        // moves the focus on the screens.
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-            const float v = e.caxis.value / 32767.0f;
-            const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-            In().SetKey(x ? "StickLeft" : "StickUp", v <= -StickDeadZone);
-            In().SetKey(x ? "StickRight" : "StickDown", v >= StickDeadZone);
-        }
+        ControllerAxis(e.caxis);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         ControllerButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
     case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            ReleaseAll();
-            out.paused = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            out.paused = false;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            out.redraw = true;
-            break;
-        default:
-            break;
-        }
+        WindowEvent(e.window, out);
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         ReleaseAll();
@@ -306,6 +235,99 @@ DeviceInput::Outcome DeviceInput::Handle(const SDL_Event& e) {
         break;
     }
     return out;
+}
+
+void DeviceInput::Text(const SDL_TextInputEvent& text) {
+    if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) {
+        std::string typed;
+        for (const char* c = text.text; *c; ++c)
+            if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F) typed += *c;
+        field->InsertText(typed);
+    }
+}
+
+void DeviceInput::Finger(const SDL_TouchFingerEvent& touch, Uint32 type) {
+    // Each finger is a pointer of its own (ids after the mouse's), so one can hold an arrow while
+    // another taps launch or steers.
+    const Vec2 pixel{touch.x * layout_.outputWidth, touch.y * layout_.outputHeight};
+    auto finger = fingers_.find(touch.fingerId);
+    if (type == SDL_FINGERDOWN) {
+        if (finger == fingers_.end()) {
+            const auto taken = [&](PointerId id) {
+                for (const auto& [sdlId, used] : fingers_)
+                    if (used == id) return true;
+                return false;
+            };
+            PointerId id = MousePointer + 1;
+            while (taken(id))
+                ++id;
+            finger = fingers_.emplace(touch.fingerId, id).first;
+        }
+        PointerDown(pixel, finger->second);
+    } else if (finger != fingers_.end()) {
+        if (type == SDL_FINGERMOTION) {
+            PointerMove(pixel, finger->second);
+        } else {
+            const PointerId id = finger->second;
+            fingers_.erase(finger);
+            PointerUp(pixel, id);
+        }
+    }
+}
+
+void DeviceInput::ControllerAdded(int deviceIndex) {
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (controllers_.count(id)) {
+            SDL_GameControllerClose(c);
+        } else {
+            controllers_[id] = c;
+            const char* name = SDL_GameControllerName(c);
+            Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+        }
+    }
+}
+
+void DeviceInput::ControllerRemoved(SDL_JoystickID id) {
+    auto it = controllers_.find(id);
+    if (it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+    }
+    // Nothing stays held by a controller that is gone.
+    for (const char* key : ControllerKeys)
+        In().SetKey(key, false);
+}
+
+void DeviceInput::ControllerAxis(const SDL_ControllerAxisEvent& axis) {
+    // The left stick leaning past its dead zone holds a direction key: it steers the paddle and
+    // moves the focus on the screens.
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX || axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        const float v = axis.value / 32767.0f;
+        const bool x = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        In().SetKey(x ? "StickLeft" : "StickUp", v <= -StickDeadZone);
+        In().SetKey(x ? "StickRight" : "StickDown", v >= StickDeadZone);
+    }
+}
+
+void DeviceInput::WindowEvent(const SDL_WindowEvent& window, Outcome& out) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        ReleaseAll();
+        out.paused = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        out.paused = false;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        out.redraw = true;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace engine

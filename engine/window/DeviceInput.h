@@ -62,8 +62,15 @@ public:
     static constexpr float StickDeadZone = 0.35f;
 
 private:
+    // Handle's cases, one per kind of event.
     void Key(const SDL_KeyboardEvent& key, bool down, Outcome& out);
+    void Text(const SDL_TextInputEvent& text);
+    void Finger(const SDL_TouchFingerEvent& touch, Uint32 type);
+    void ControllerAdded(int deviceIndex);
+    void ControllerRemoved(SDL_JoystickID id);
+    void ControllerAxis(const SDL_ControllerAxisEvent& axis);
     void ControllerButton(const SDL_ControllerButtonEvent& button, bool down);
+    void WindowEvent(const SDL_WindowEvent& window, Outcome& out);
 
     ViewLayout layout_ = ViewLayout::Fit(720, 1280);
     float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;

@@ -183,26 +183,34 @@ void Window::ShowSplash() {
     drawer_->Invalidate();
 }
 
-std::unique_ptr<Window> Window::Open(std::string& error) {
+namespace {
+
+// The video subsystem on a real display; false with a one-line reason. `driverName` is SDL's.
+bool StartVideo(std::string& driverName, std::string& error) {
     GiveLargeBlocksTheirOwnPages();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Touches are handled as fingers; no mouse copies of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (!platform::DisplayAvailable(error)) return nullptr;
+    if (!platform::DisplayAvailable(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display available: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string driverName = driver ? driver : "";
+    driverName = driver ? driver : "";
     if (driverName == "dummy" || driverName == "offscreen") {
         error = "no display available (the video driver is \"" + driverName + "\")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return false;
     }
     HandleLostDisplay(driverName);
+    return true;
+}
 
+// The game's window, nine by sixteen and as tall as fits comfortably, with the game's icon; null with
+// a one-line reason.
+SDL_Window* CreateGameWindow(std::string& error) {
     // Nine by sixteen, as tall as fits comfortably on the screen.
     int height = 960;
     SDL_Rect usable;
@@ -210,24 +218,28 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         height = std::clamp(static_cast<int>(usable.h * 0.9), 320, 1280);
     const int width = height * 9 / 16;
 
-    std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(TitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_) {
+    SDL_Window* window = SDL_CreateWindow(TitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
         error = std::string("no window could be opened: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, 180, 320);
+    SDL_SetWindowMinimumSize(window, 180, 320);
     // The window's icon is painted like the rest of the art, from the look the game names.
     if (!IconLook().empty()) {
         ArtImage icon = ArtPainter::Paint(IconLook(), 64, 64, Color{255, 255, 255, 255}, true);
         if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
                 icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
-            SDL_SetWindowIcon(w->window_, surface);
+            SDL_SetWindowIcon(window, surface);
             SDL_FreeSurface(surface);
         }
     }
+    return window;
+}
 
+// The renderer that draws the window best on this machine; null with a one-line reason.
+SDL_Renderer* CreateGameRenderer(SDL_Window* window, std::string& error) {
+    SDL_Renderer* renderer = nullptr;
     // SDL's software renderer draws into the window's surface, which SDL by default shows through a
     // texture of an accelerated renderer: GL again, on the CPU where there is no GPU. Chosen through
     // the environment or by the game, the software renderer presents the surface itself.
@@ -237,7 +249,7 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         if (const std::string why = NoGpuReason(); !why.empty()) {
             Log::Info(why + ": using the software renderer");
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
     // Accelerated with vsync, accelerated without, then the software renderer.
@@ -245,26 +257,39 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
                                    SDL_RENDERER_TARGETTEXTURE,
                                SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : attempts) {
-        if (w->renderer_) break;
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+        if (renderer) break;
+        renderer = SDL_CreateRenderer(window, -1, flags);
     }
-    if (!w->renderer_) {
+    if (!renderer) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
     // A GL driver that rasterises on the CPU (llvmpipe and kin, as on a machine without a GPU or under
     // Xvfb) costs several times more per frame than SDL's own software renderer writing straight to
     // the window, so the game takes the latter there.
-    if (const std::string gl = GlRendererString(w->renderer_); IsCpuRasteriser(gl)) {
+    if (const std::string gl = GlRendererString(renderer); IsCpuRasteriser(gl)) {
         Log::Info("the GL driver draws on the CPU (" + gl + "): using the software renderer");
-        SDL_DestroyRenderer(w->renderer_);
+        SDL_DestroyRenderer(renderer);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!w->renderer_) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
             error = std::string("no renderer for the window: ") + SDL_GetError();
             return nullptr;
         }
     }
+    return renderer;
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Open(std::string& error) {
+    std::string driverName;
+    if (!StartVideo(driverName, error)) return nullptr;
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = CreateGameWindow(error);
+    if (!w->window_) return nullptr;
+    w->renderer_ = CreateGameRenderer(w->window_, error);
+    if (!w->renderer_) return nullptr;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
         w->rendererName_ = info.name ? info.name : "";

@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCover, PanelCovers,
                                          CoverCase{"tutorial", "Tutorial"},
                                          CoverCase{"reward", "RewardPanel"}, CoverCase{"items", "InfoGui"},
                                          CoverCase{"win", "GuiWin"}, CoverCase{"loss", "GuiLose"},
+                                         CoverCase{"options", "Options"}, CoverCase{"controls", "Bindings"},
                                          CoverCase{"video", nullptr}),
                          testing_support::CaseName());
 

@@ -187,6 +187,10 @@ TEST(MixerMatchTest, EverySampleAsSdlMixerMixesIt) {
     EnvOverride file("SDL_DISKAUDIOFILE", "/dev/null");
     EnvOverride delay("SDL_DISKAUDIODELAY", "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    // SDL2_mixer marks a paused channel with the tick count of the mix, so a pause taken at tick 0
+    // pauses nothing; the disk driver mixes the whole schedule in well under a millisecond.
+    while (SDL_GetTicks() < 5)
+        SDL_Delay(1);
     ASSERT_EQ(Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 1, BufferFrames, nullptr, 0), 0) << Mix_GetError();
     Reference ref;
     Mix_AllocateChannels(8);

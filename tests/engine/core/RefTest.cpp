@@ -1,7 +1,9 @@
 // Weak references: an unset or removed target fails with the engine's missing-reference error.
 #include "tests/common/TestRuntime.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
