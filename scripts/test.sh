@@ -65,8 +65,10 @@ fuzz() { bash scripts/fuzz.sh 60 2; }
 # The stripped release build, its Debian package, and the package's own check.
 package() { bash scripts/package.sh; }
 
-# The browser build, and the game in headless Chromium at a phone's size.
+# The browser build (twice: the same sources make the same bytes), the game in headless Chromium at a
+# phone's size, and Lighthouse's scores.
 web() { bash scripts/web.sh build; }
+same_bytes() { bash scripts/web/same-bytes.sh; }
 browser() { bash scripts/web/browser-test.sh; }
 
 total_start=$SECONDS
@@ -80,5 +82,6 @@ stage "sanitizers" sanitize
 stage "fuzz" fuzz
 stage "package" package
 stage "web build" web
+stage "web same bytes" same_bytes
 stage "browser test" browser
 echo "test.sh: every stage passed in $((SECONDS - total_start)) s"

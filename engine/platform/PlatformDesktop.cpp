@@ -27,6 +27,10 @@ bool HostPacesFrames() {
     return false;
 }
 
+bool SoundWaitsForGesture() {
+    return false;
+}
+
 bool DisplayAvailable(std::string& why) {
     // Without a display server SDL's own probing prints noise of its own before failing; say it in
     // one line instead. An explicitly chosen video driver (framebuffer, tests) is left to SDL.

@@ -127,6 +127,10 @@ bool HostPacesFrames() {
     return true;
 }
 
+bool SoundWaitsForGesture() {
+    return true;
+}
+
 bool DisplayAvailable(std::string&) {
     return true;
 }
