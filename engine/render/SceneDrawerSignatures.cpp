@@ -28,52 +28,6 @@ using namespace drawing;
 
 // --- What is on screen ---
 
-namespace drawing {
-
-void WalkActive(const GameObject& object, const std::function<void(const GameObject&)>& visit) {
-    if (!object.ActiveSelf()) return;
-    visit(object);
-    for (const auto& child : object.Children())
-        WalkActive(*child, visit);
-}
-
-// The rect a widget component is drawn in: its object's canvas rect, or its own rect for a second
-// widget on the object.
-UiRect WidgetRect(const GameObject& o, const Widget& w) {
-    UiRect r = CanvasRect(o);
-    const Widget* primary = PrimaryWidget(o);
-    if (primary && &w != primary) {
-        r.x += w.rect.x - primary->rect.x;
-        r.y += w.rect.y - primary->rect.y;
-        r.w = w.rect.w;
-        r.h = w.rect.h;
-    }
-    return r;
-}
-
-// An image that takes the pointer and is held now (an on-screen control) looks pressed.
-bool HeldImage(const GameObject& o, const Image& i) {
-    return i.raycastTarget && PointerCaptured() == &o;
-}
-
-// The caret of a focused field blinks in game time, so a screenshot is the same on every run.
-constexpr double CaretBlinkSeconds = 0.53;
-bool CaretShown() {
-    return std::fmod(Runtime::Get().GameTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
-}
-
-// Which highlight a control shows: 0 none, 1 the mouse over it, 2 the keyboard focus, 3 both.
-int Highlight(const GameObject& o) {
-    FocusNavigator* navigator = Navigator();
-    if (!navigator) return 0;
-    int state = 0;
-    if (navigator->Hovered() == &o) state |= 1;
-    if (navigator->FocusVisible() && navigator->Focused() == &o) state |= 2;
-    return state;
-}
-
-} // namespace drawing
-
 namespace {
 
 uint64_t RendererSignature(const GameObject& o, const Renderer& r) {
