@@ -215,8 +215,9 @@ void RegisterIconsAndLogo() {
     const auto add = &AddLook;
     auto icon = [&add](std::string_view name, Color palette, float faceAlpha,
                        std::function<float(P, P, float)> shape) {
-        add(name, palette,
-            [faceAlpha, shape](Raster& r, C4 b, bool) { PaintIconOnFace(r, b, faceAlpha, shape); });
+        add(name, palette, [faceAlpha, shape = std::move(shape)](Raster& r, C4 b, bool) {
+            PaintIconOnFace(r, b, faceAlpha, shape);
+        });
     };
     icon(art::ArrowLeft, {255, 255, 255, 255}, 0.22f,
          [](P p, P c, float rad) { return ArrowIcon(p, c, rad, -1, 0); });

@@ -165,7 +165,8 @@ engine::InputField& MakeField(Scene& scene, GameObject* parent, std::string name
     auto& field = object.AddComponent<engine::InputField>();
     field.rect = rect;
     field.fontSize = 40;
-    field.placeholder = "0";
+    // Built, then moved in: assigning the literal trips GCC 12's false -Wrestrict at -O2 (GCC bug 105329).
+    field.placeholder = std::string("0");
     field.digitsOnly = true;
     return field;
 }

@@ -122,10 +122,10 @@ GameObject& BuildMap(Scene& scene) {
         for (int level = page * MapPageSize + 1; level <= std::min(levels, (page + 1) * MapPageSize);
              ++level) {
             const int slot = (level - 1) % MapPageSize;
+            const int column = slot % MapColumns, row = slot / MapColumns;
             BuildLevelButton(scene, pageRoot, level,
-                             left + static_cast<float>(slot % MapColumns) * MapCellWidth +
-                                 (MapCellWidth - size) / 2,
-                             MapTop + static_cast<float>(slot / MapColumns) * MapCellHeight, size);
+                             left + static_cast<float>(column) * MapCellWidth + (MapCellWidth - size) / 2,
+                             MapTop + static_cast<float>(row) * MapCellHeight, size);
         }
         if (page > 0) pageRoot.SetActive(false);
         pages.emplace_back(pageRoot);
@@ -146,7 +146,7 @@ GameObject& BuildMap(Scene& scene) {
     return map;
 }
 
-GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+GameObject& BuildIntroPanel(Scene& scene, const Ref<GameObject>& map, const Ref<GameObject>& play) {
     float top = 0;
     GameObject& root = MakePanel(scene, "GuiPlay", 780, top);
     auto& panel = root.AddComponent<game::GuiPlay>();
@@ -169,7 +169,7 @@ GameObject& BuildIntroPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> p
     return root;
 }
 
-GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play) {
+GameObject& BuildWinPanel(Scene& scene, const Ref<GameObject>& map, const Ref<GameObject>& play) {
     float top = 0;
     GameObject& root = MakePanel(scene, "GuiWin", 860, top);
     auto& panel = root.AddComponent<game::GuiWin>();
@@ -198,7 +198,8 @@ GameObject& BuildWinPanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pla
     return root;
 }
 
-GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play, game::ADManager& ads) {
+GameObject& BuildLosePanel(Scene& scene, const Ref<GameObject>& map, const Ref<GameObject>& play,
+                           game::ADManager& ads) {
     float top = 0;
     GameObject& root = MakePanel(scene, "GuiLose", 780, top);
     auto& panel = root.AddComponent<game::GuiLose>();
@@ -224,7 +225,7 @@ GameObject& BuildLosePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> pl
     return root;
 }
 
-GameObject& BuildPausePanel(Scene& scene, Ref<GameObject> map, Ref<GameObject> play,
+GameObject& BuildPausePanel(Scene& scene, const Ref<GameObject>& map, const Ref<GameObject>& play,
                             engine::Button*& optionsButton) {
     float top = 0;
     GameObject& root = MakePanel(scene, "GuiPause", 700, top);

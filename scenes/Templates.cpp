@@ -155,7 +155,7 @@ game::EffectLifetime& Lifetime(GameObject& object, float seconds, engine::Vec3 d
 }
 
 // A burst of sparks flying out from the root; the root's lifetime removes them all together.
-void Burst(GameObject& root, Material spark, int count, float speed, float gravity, float seconds,
+void Burst(GameObject& root, const Material& spark, int count, float speed, float gravity, float seconds,
            float size) {
     Lifetime(root, seconds);
     for (int i = 0; i < count; ++i) {

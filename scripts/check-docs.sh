@@ -2,9 +2,15 @@
 # Checks that the architecture pages name only what exists: every repository path they give in
 # backticks (engine/..., game/..., scenes/..., tests/..., ...) is a file or folder, and every C++ name
 # they give in backticks with a namespace (`engine::ArtPainter::Register`) has its last part declared
-# somewhere in the sources. Exit 0 when all are found, 1 otherwise (each missing one named).
+# somewhere in the sources; and that the screens tables of docs/architecture/screens.md match the scenes
+# the built game makes (see below). Exit 0 when all hold, 1 otherwise (each missing one named).
+#   bash scripts/check-docs.sh [--game PATH]   (default: build-ci/app/tavrune-blocks, then build/app/...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+game=""
+if [ "${1:-}" = "--game" ]; then
+  game=${2:?check-docs: --game needs the path of the built game}
+fi
 
 pages=(docs/ARCHITECTURE.md docs/architecture/*.md)
 roots='(engine|game|scenes|tests|tools|bench|scripts|docs|resources|app|packaging)'
@@ -40,7 +46,85 @@ while IFS= read -r hit; do
   fi
 done < <(grep -oE '`(engine|game|scenes|testing_support|tools)::[A-Za-z0-9_:]*(\([^`]*\))?`' "${pages[@]}" || true)
 
+# The screens tables (docs/architecture/screens.md) against the scenes the game builds. Each scene
+# is dumped headless by the built game (`dump`, after its first frame; hidden panels included):
+# - every object a row names (`GUI/ButtonPlay`, `Tutorial`) must be in its scene;
+# - every root object of the scene needs a row (its own, or `Root/Child` rows);
+# - every control (an object with a Button) right under a root needs its row, or its name in
+#   backticks in its root's row (`ButtonPlay` → `PlayGame`).
+# A missing or stale row is named with the scene and the object, so a new control is one row away.
+screens_page=docs/architecture/screens.md
+if [ -z "$game" ]; then
+  for candidate in build-ci/app/tavrune-blocks build/app/tavrune-blocks; do
+    if [ -x "$candidate" ]; then
+      game=$candidate
+      break
+    fi
+  done
+fi
+if [ -z "$game" ] || [ ! -x "$game" ]; then
+  echo "check-docs: no built game to dump the scenes from (give --game PATH): the screens tables were not checked" >&2
+  missing=1
+elif ! command -v jq >/dev/null 2>&1; then
+  echo "check-docs: jq is missing (Debian package jq, scripts/deps.sh installs it)" >&2
+  missing=1
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  for scene in Main Game; do
+    printf 'wait 2\ndump %s\nquit\n' "$work/$scene.json" > "$work/$scene.txt"
+    if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --headless --seed 1 --data-dir "$work/data" \
+      --scene "$scene" --script "$work/$scene.txt" > "$work/$scene.log" 2>&1; then
+      echo "check-docs: the game could not dump the scene \"$scene\":" >&2
+      cat "$work/$scene.log" >&2
+      missing=1
+      continue
+    fi
+    # Every object as its path from the root ("GUI/ButtonPlay"), one a line.
+    jq -r 'def walk_paths(prefix): (prefix + .name) as $p | $p, (.children[]? | walk_paths($p + "/"));
+           .objects[] | walk_paths("")' "$work/$scene.json" > "$work/$scene.paths"
+    jq -r '.objects[].name' "$work/$scene.json" > "$work/$scene.roots"
+    # Controls right under a root: "Root/Child".
+    jq -r '.objects[] | .name as $r | .children[]? | select(.components | index("Button")) | "\($r)/\(.name)"' \
+      "$work/$scene.json" > "$work/$scene.controls"
+    # The rows of the scene's table: "path<TAB>the rest of the row".
+    awk -v scene="$scene" '
+      /^#/ { inside = ($0 ~ "^### \"" scene "\"") ; next }
+      inside && /^\| `/ {
+        line = $0; sub(/^\| `/, "", line); path = line; sub(/`.*/, "", path)
+        rest = line; sub(/^[^`]*`/, "", rest)
+        print path "\t" rest
+      }' "$screens_page" > "$work/$scene.rows"
+    if [ ! -s "$work/$scene.rows" ]; then
+      echo "check-docs: $screens_page has no table of objects under a heading ### \"$scene\"" >&2
+      missing=1
+      continue
+    fi
+    while IFS=$'\t' read -r path rest; do
+      if ! awk -v p="$path" '$0 == p || substr($0, length($0) - length(p)) == "/" p { found = 1 } END { exit !found }' \
+        "$work/$scene.paths"; then
+        echo "check-docs: $screens_page, \"$scene\" table: the row \`$path\` names an object the scene does not build" >&2
+        missing=1
+      fi
+    done < "$work/$scene.rows"
+    while IFS= read -r root; do
+      if ! cut -f1 "$work/$scene.rows" | grep -qE "^${root}(/|\$)"; then
+        echo "check-docs: $screens_page, \"$scene\" table: no row for the root object \`$root\` the scene builds" >&2
+        missing=1
+      fi
+    done < "$work/$scene.roots"
+    while IFS= read -r control; do
+      root=${control%%/*}
+      child=${control#*/}
+      if cut -f1 "$work/$scene.rows" | grep -qxF -- "$control"; then continue; fi
+      if awk -F'\t' -v r="$root" '$1 == r' "$work/$scene.rows" | grep -qE -- "\`($root/)?$child\`"; then continue; fi
+      echo "check-docs: $screens_page, \"$scene\" table: the control \`$control\` has no row (add one, or name \`$child\` in the row of \`$root\`)" >&2
+      missing=1
+    done < "$work/$scene.controls"
+  done
+fi
+
 if [ $missing -eq 0 ]; then
-  echo "check-docs: every path and name in the architecture pages exists"
+  echo "check-docs: every path and name in the architecture pages exists, and the screens tables match the scenes"
 fi
 exit $missing

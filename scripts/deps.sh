@@ -3,7 +3,7 @@
 # Extra package names given as arguments are installed the same way (scripts/package.sh passes its tools).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-          libsdl2-mixer-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb clang-format "$@")
+          libsdl2-mixer-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb clang-format jq "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

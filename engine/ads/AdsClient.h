@@ -7,6 +7,7 @@
 
 #include "engine/ads/AdOverlay.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 
 #include <deque>

@@ -35,10 +35,6 @@ void VideoAdsService::AddListener(Component& owner, VideoAdsListener& listener) 
     listeners_.push_back({owner.weak_from_this(), &listener});
 }
 
-void VideoAdsService::RemoveListener(VideoAdsListener& listener) {
-    std::erase_if(listeners_, [&](const Entry& e) { return e.listener == &listener; });
-}
-
 void VideoAdsService::Each(const std::function<void(VideoAdsListener&)>& call) {
     std::erase_if(listeners_, [](const Entry& e) { return e.owner.expired(); });
     auto listeners = listeners_;

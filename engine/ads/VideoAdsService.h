@@ -50,7 +50,6 @@ public:
 
     // A listener that is a component is dropped when its object goes; the service holds no ownership.
     void AddListener(Component& owner, VideoAdsListener& listener);
-    void RemoveListener(VideoAdsListener& listener);
 
     bool IsReady(std::string_view placementId) const;
     // Shows the placement's video; an unready placement finishes at once as failed (with an error).

@@ -58,7 +58,7 @@ GameObject* FindObjectByPath(const Scene& scene, std::string_view path, PathSear
 std::string FullObjectPath(const GameObject& object) {
     std::string path = object.Name();
     for (const GameObject* p = object.Parent(); p; p = p->Parent())
-        path = p->Name() + "/" + path;
+        path.insert(0, p->Name() + "/");
     return path;
 }
 

@@ -189,12 +189,6 @@ std::string JsonString(std::string_view text) {
     return out;
 }
 
-std::string DumpObjectJson(const GameObject& object, int indent) {
-    std::string out;
-    AppendObject(out, object, indent, FocusedObject());
-    return out;
-}
-
 std::string DumpSceneJson(const Scene& scene, uint64_t frame) {
     std::string out = "{\n  \"scene\": " + JsonString(scene.Name()) +
                       ",\n  \"frame\": " + std::to_string(frame) + ",\n  \"objects\": [";

@@ -24,8 +24,6 @@ namespace engine {
 // UTF-8 become U+FFFD, so the output is always valid JSON.
 std::string JsonString(std::string_view text);
 
-// One object and its subtree, indented by `indent` levels of two spaces.
-std::string DumpObjectJson(const GameObject& object, int indent = 0);
 // The whole scene; `frame` is the frame count reported beside it.
 std::string DumpSceneJson(const Scene& scene, uint64_t frame);
 

@@ -1,9 +1,7 @@
 // Components: the behaviour attached to objects, with the engine's callbacks and a table of named methods.
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/core/Notification.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Error.h"
 #include "engine/core/SmallBlocks.h"
 
 #include <initializer_list>
@@ -17,6 +15,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Notification;
 
 // The named methods of one component class, each taking nothing or the Notification record.
 // The bus and the delayed call reach components only through this table.
@@ -121,7 +120,6 @@ public:
     bool HasObject() const { return owner_ != nullptr; }
     bool IsAwake() const { return awake_; }
     bool IsStarted() const { return started_; }
-    bool ActiveAndStarted() const;
 
     // Conveniences for game code, all acting on the engine's one runtime.
     // Schedules the own named method after `delaySeconds` of game time. Nothing cancels it.
@@ -130,7 +128,7 @@ public:
 protected:
     Component() = default;
     // A copy belongs to no object and has not been created or started.
-    Component(const Component&) : std::enable_shared_from_this<Component>() {}
+    Component(const Component& other) : std::enable_shared_from_this<Component>(other) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -163,8 +161,12 @@ public:
     Fresh() = default;
     Fresh(T initial) : value_(initial), initial_(initial) {}
     Fresh(const Fresh& other) : value_(other.initial_), initial_(other.initial_) {}
+    // Assigning one Fresh from another follows the copy: the initial value, never the run-time one.
     Fresh& operator=(const Fresh& other) {
-        value_ = other.value_;
+        if (this != &other) {
+            initial_ = other.initial_;
+            value_ = other.initial_;
+        }
         return *this;
     }
     Fresh& operator=(const T& value) {

@@ -22,4 +22,7 @@ private:
     Kind kind_;
 };
 
+// A type's readable name for messages ("GameObject", "game::BallController"), from typeid(T).name().
+std::string DemangledTypeName(const char* mangled);
+
 } // namespace engine

@@ -1,6 +1,7 @@
 // Objects: hierarchy, transform and activation.
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 

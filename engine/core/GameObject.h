@@ -2,17 +2,19 @@
 // children) and components. Objects are owned by their scene (roots) or their parent (children).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/Error.h"
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/core/SmallBlocks.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
 
+class Component;
 class Scene;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {

@@ -2,15 +2,16 @@
 // following an unset or removed one throws a clear EngineError instead of touching freed memory.
 #pragma once
 
-#include "engine/core/Error.h"
-
+#include <cstddef>
 #include <memory>
-#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
-std::string DemangledTypeName(const char* mangled);
+// Throws the EngineError of a reference that cannot be followed: "reference not set: T" or "reference
+// to a removed T". Out of line, so that this header needs neither the error type nor strings.
+[[noreturn]] void ThrowMissingReference(bool wasSet, const std::type_info& type);
 
 template <class T> class Ref {
 public:
@@ -31,11 +32,7 @@ public:
 
     T& Get() const {
         std::shared_ptr<T> locked = target_.lock();
-        if (!locked) {
-            throw EngineError(std::string(set_ ? "reference to a removed " : "reference not set: ") +
-                                  DemangledTypeName(typeid(T).name()),
-                              EngineError::Kind::MissingReference);
-        }
+        if (!locked) ThrowMissingReference(set_, typeid(T));
         // The scene keeps the target alive at least until the end of the frame.
         return *locked;
     }

@@ -1,6 +1,7 @@
 // The runtime context and the frame loop.
 #include "engine/core/Runtime.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
 #include "engine/core/Random.h"
@@ -198,17 +199,6 @@ void Runtime::BuildScene(const std::string& name) {
 void Runtime::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
     if (templates_.count(path)) throw EngineError("template \"" + path + "\" registered twice");
     templates_[path] = std::move(builder);
-}
-
-bool Runtime::HasTemplate(const std::string& path) const {
-    return templates_.count(path) > 0;
-}
-
-std::vector<std::string> Runtime::TemplatePaths() const {
-    std::vector<std::string> out;
-    for (const auto& [path, builder] : templates_)
-        out.push_back(path);
-    return out;
 }
 
 GameObject& Runtime::Spawn(const Prefab& prefab, Vec3 worldPosition) {

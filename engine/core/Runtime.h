@@ -108,8 +108,6 @@ public:
 
     // --- Templates ---
     void RegisterTemplate(const std::string& path, TemplateBuilder builder);
-    bool HasTemplate(const std::string& path) const;
-    std::vector<std::string> TemplatePaths() const;
 
     // --- Spawning and removal ---
     // A new root object from the template at `path`, at a world position, no parent. Its components

@@ -150,8 +150,4 @@ std::size_t BytesHeld() {
     return state.slabs * SlabBytes;
 }
 
-std::size_t SlabsHeld() {
-    return state.slabs;
-}
-
 } // namespace engine::small_blocks

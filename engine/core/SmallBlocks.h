@@ -21,7 +21,6 @@ void* Allocate(std::size_t bytes);
 void Free(void* block, std::size_t bytes) noexcept;
 // For tests and benchmarks: bytes held in slabs (live blocks, free blocks and kept empty slabs).
 std::size_t BytesHeld();
-std::size_t SlabsHeld();
 } // namespace small_blocks
 
 // An allocator for std::allocate_shared: the object and its reference counts share one small block.

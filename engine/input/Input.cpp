@@ -50,7 +50,7 @@ bool SameName(std::string_view name, std::string_view lower) {
 }
 } // namespace
 
-void Input::SetActionKeys(std::string action, std::vector<std::string> keys) {
+void Input::SetActionKeys(std::string_view action, std::vector<std::string> keys) {
     for (std::string& key : keys)
         key = Normalize(key);
     actions_[Normalize(action)] = std::move(keys);
@@ -74,11 +74,11 @@ bool Input::IsActionKey(std::string_view action, std::string_view key) const {
     return std::find(keys.begin(), keys.end(), wanted) != keys.end();
 }
 
-void Input::SetButtonAction(std::string button, std::string action) {
+void Input::SetButtonAction(std::string_view button, std::string_view action) {
     buttonActions_[Normalize(button)] = Normalize(action);
 }
 
-void Input::SetAxisActions(std::string axis, std::string negative, std::string positive) {
+void Input::SetAxisActions(std::string_view axis, std::string_view negative, std::string_view positive) {
     axisActions_[Normalize(axis)] = {Normalize(negative), Normalize(positive)};
 }
 

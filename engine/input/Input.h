@@ -33,12 +33,12 @@ public:
     // The game names its actions ("launch", "steer-left", ...) and binds keys to them (normalized
     // names, keyboard keys and controller buttons alike); the virtual button and the axis can be read
     // through actions. A button or axis with no action behind it reads the built-in keys.
-    void SetActionKeys(std::string action, std::vector<std::string> keys);
+    void SetActionKeys(std::string_view action, std::vector<std::string> keys);
     const std::vector<std::string>& ActionKeys(std::string_view action) const;
     bool ActionHeld(std::string_view action) const;
     bool IsActionKey(std::string_view action, std::string_view key) const;
-    void SetButtonAction(std::string button, std::string action);
-    void SetAxisActions(std::string axis, std::string negative, std::string positive);
+    void SetButtonAction(std::string_view button, std::string_view action);
+    void SetAxisActions(std::string_view axis, std::string_view negative, std::string_view positive);
 
     // --- Play gate ---
     // The game closes play input while something covers the play field (a panel, an ad video, a level

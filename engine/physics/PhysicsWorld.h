@@ -125,7 +125,7 @@ private:
     bool ShapesOverlap(const Record& a, const Record& b) const;
     void DestroyRecord(Record& record);
     void DropDeadRecords();
-    void SetKinematic(Rigidbody& body, bool kinematic);
+    void SetKinematic(Rigidbody& rb, bool kinematic);
     friend class Rigidbody;
 
     // Box2D callback: only notes which fixtures began touching; nothing is changed inside the step.

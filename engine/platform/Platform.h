@@ -25,6 +25,11 @@ void RunFrames(std::function<bool()> frame);
 // True when the host paces frames itself (the browser's display refresh), so the game must not sleep.
 bool HostPacesFrames();
 
+// True where sound may start only after the player's first touch, click or key (a browser's rule):
+// the sound device is then opened at that gesture instead of with the first frame, which keeps the
+// start-up short on a phone and never makes a device the browser would hold silent.
+bool SoundWaitsForGesture();
+
 // Whether a display can be used, with the reason when not.
 bool DisplayAvailable(std::string& why);
 

@@ -17,12 +17,17 @@ std::string DefaultDataDirectory() {
     return Resources::DefaultDataDirectory();
 }
 
-void RunFrames(std::function<bool()> frame) {
+void RunFrames(
+    std::function<bool()> frame) { // NOLINT(performance-unnecessary-value-param): the browser build keeps it
     while (frame()) {
     }
 }
 
 bool HostPacesFrames() {
+    return false;
+}
+
+bool SoundWaitsForGesture() {
     return false;
 }
 

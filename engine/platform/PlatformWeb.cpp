@@ -125,6 +125,10 @@ bool HostPacesFrames() {
     return true;
 }
 
+bool SoundWaitsForGesture() {
+    return true;
+}
+
 bool DisplayAvailable(std::string&) {
     return true;
 }

@@ -70,6 +70,8 @@ namespace {
 uint32_t RoundChannel(float v) {
     constexpr float JustUnderHalf = 0.49999997f;
     v = v >= 0.0f ? v : 0.0f;
+    // v is not negative here, and the one value the sum rounds wrongly is taken back just after.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<uint32_t>(static_cast<int>(v + 0.5f)) - (v == JustUnderHalf ? 1u : 0u);
 }
 

@@ -57,7 +57,8 @@ struct Hasher {
             h *= 1099511628211ull;
         }
     }
-    template <class T> void Add(const T& v) { Bytes(&v, sizeof(T)); }
+    // A pointer hashes as its own bytes: which object, not what it holds.
+    template <class T> void Add(const T& v) { Bytes(&v, sizeof(T)); } // NOLINT(bugprone-sizeof-expression)
     void Add(const std::string& s) {
         Add(s.size());
         Bytes(s.data(), s.size());

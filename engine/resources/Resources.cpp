@@ -131,7 +131,11 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, st
         std::string error;
         auto text = ReadFile(file, error);
         if (!text) {
-            Log::Warning("Could not read the resource file " + file + " (" + error + ")");
+            Log::Warning(std::string("Could not read the resource file ")
+                             .append(file)
+                             .append(" (")
+                             .append(error)
+                             .append(")"));
             continue;
         }
         if (!AsText(*text)) {

@@ -26,8 +26,8 @@ public:
     // The text of a text resource, or nothing when there is none. A copy that cannot be read or is not
     // UTF-8 text (NUL bytes, broken sequences) is logged and skipped; a leading byte-order mark is
     // dropped. A path that is absolute or holds "." or ".." steps is refused (logged).
-    // `file`, when given, is set to the file the text came from.
-    std::optional<std::string> LoadText(std::string_view resourcePath, std::string* file = nullptr) const;
+    // `from`, when given, is set to the file the text came from.
+    std::optional<std::string> LoadText(std::string_view resourcePath, std::string* from = nullptr) const;
     // The user's copy of a resource path, as the editor keeps it, read without falling back on the
     // shipped one: a user copy that exists but cannot be read as text (not a regular file, too big,
     // not UTF-8) is reported as damaged with the reason, and is left as it is.

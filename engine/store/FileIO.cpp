@@ -317,6 +317,7 @@ std::vector<std::filesystem::path> ListDamagedCopies(const std::filesystem::path
             copies.emplace_back(*order, it->path());
     std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::filesystem::path> out;
+    out.reserve(copies.size());
     for (auto& copy : copies)
         out.push_back(std::move(copy.second));
     return out;
@@ -335,7 +336,7 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file, std::st
                                       std::vector<std::filesystem::path>& removed, int keep) {
     error.clear();
     removed.clear();
-    const std::filesystem::path aside = DamagedCopyName(file);
+    std::filesystem::path aside = DamagedCopyName(file);
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {

@@ -23,7 +23,7 @@
 
 namespace engine {
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+bool WriteFileAtomic(const std::filesystem::path& requested, std::string_view bytes, std::string& error);
 
 // Called after every lasting write: where the disk is not the end of the road (the browser's
 // IndexedDB) the platform sets it at start-up to move the data on. None by default.

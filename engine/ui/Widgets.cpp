@@ -12,9 +12,6 @@ namespace {
 uint64_t g_widgetChanges = 0;
 }
 
-uint64_t WidgetChangeCounter() {
-    return g_widgetChanges;
-}
 void NoteWidgetChange() {
     ++g_widgetChanges;
 }

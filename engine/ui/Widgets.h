@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <string>
@@ -126,7 +127,7 @@ public:
     void TypeCharacter(char c);
     // Inserts typed text (UTF-8, possibly several bytes for one character) at the caret; listeners run
     // once.
-    void InsertText(std::string_view utf8);
+    void InsertText(std::string_view typed);
     // Removes the whole character before the caret (all bytes of a UTF-8 sequence).
     void Backspace();
     void AddListener(std::function<void(const std::string&)> onChange) {
@@ -171,7 +172,6 @@ private:
 };
 
 // Any change to a widget that needs a redraw bumps this counter.
-uint64_t WidgetChangeCounter();
 void NoteWidgetChange();
 
 } // namespace engine

@@ -361,6 +361,11 @@ bool Window::PumpEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (soundAwaitsGesture_ && (e.type == SDL_FINGERUP || e.type == SDL_MOUSEBUTTONUP ||
+                                    e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)) {
+            soundAwaitsGesture_ = false;
+            if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->StartHeld();
+        }
         DeviceInput::Outcome out = devices_.Handle(e);
         if (out.quit) open = false;
         if (out.toggleFullscreen) {
@@ -443,7 +448,10 @@ void Window::Present() {
                 " ms after the window opened");
         drew = true;
         if (framesDrawn_ == 1) {
-            if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->StartHeld();
+            if (platform::SoundWaitsForGesture())
+                soundAwaitsGesture_ = true;
+            else if (Audio* audio = Runtime::Get().FindService<Audio>())
+                audio->StartHeld();
             // Controllers are looked for once the first frame is up (a few milliseconds of device
             // scanning); those already plugged in arrive as added devices on the next events.
             if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

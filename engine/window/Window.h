@@ -104,6 +104,7 @@ private:
     bool paused_ = false;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint64_t framesDrawn_ = 0;
+    bool soundAwaitsGesture_ = false;       // the held sounds start with the player's first gesture
     uint64_t trimmedAtLoad_ = ~uint64_t{0}; // the scene load after whose first frame the heap was trimmed
     double lastDrawMs_ = 0;
     float frameSeconds_ = 1.0f / 60.0f;

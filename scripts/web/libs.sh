@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_ttf (with FreeType), SDL2_mixer and Box2D for WebAssembly from Debian's own
+# Builds SDL2, SDL2_image, SDL2_ttf (with FreeType) and Box2D for WebAssembly from Debian's own
 # source packages, at the versions the desktop build links against. Debian's emscripten ships no SDL2 port
 # and a frozen cache, so the ports cannot be fetched or built into it.
-# Each library is installed under "$TAVRUNE_WEB_CACHE/<name>-<version>-em<emcc version>" and skipped when
-# that folder already holds a finished build. Prints nothing but progress; the caller reads the prefixes
-# from "$TAVRUNE_WEB_CACHE/prefixes-<emcc version>.txt".
+# Each library is installed under "$TAVRUNE_WEB_CACHE/<name>-<version>-em<emcc version>-<recipe digest>" and skipped when
+# that folder already holds a finished build. Prints nothing but progress; the prefixes are written one
+# a line to "$TAVRUNE_WEB_PREFIXES" (the caller's own file: builds of other checkouts share the cache
+# and may use other recipes).
 set -euo pipefail
 # Debian's emscripten runs its JavaScript tools with node modules from Debian (acorn); a node from
 # elsewhere does not look in that folder by itself.
@@ -64,18 +65,80 @@ fetch_source() { # srcpkg version dest
   touch "$dest/.unpacked"
 }
 
+# What each library is built with. The web needs less than the desktop: no system iconv (musl's
+# brings 140 kB of Asian code pages), no YUV textures or RLE surfaces, and of FreeType only TrueType
+# with the auto-hinter the game's light hinting uses (freetype-modules.h; no bytecode interpreter, no
+# other font formats, no WOFF and so no zlib). All but Box2D are built for size: the game's drawing
+# goes through WebGL, and its physics step is Box2D's.
+# One argument a line.
+declare -A args_of deps_of
+args_of[sdl2]="-DCMAKE_BUILD_TYPE=MinSizeRel
+-DSDL_SHARED=OFF
+-DSDL_STATIC=ON
+-DSDL_TEST=OFF
+-DSDL2_DISABLE_SDL2MAIN=ON
+-DSDL_SYSTEM_ICONV=OFF
+-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
+args_of[freetype]="-DCMAKE_BUILD_TYPE=MinSizeRel
+-DFT_DISABLE_ZLIB=ON
+-DFT_DISABLE_BZIP2=ON
+-DFT_DISABLE_PNG=ON
+-DFT_DISABLE_HARFBUZZ=ON
+-DFT_DISABLE_BROTLI=ON"
+args_of[box2d]="-DCMAKE_BUILD_TYPE=Release
+-DBOX2D_BUILD_UNIT_TESTS=OFF
+-DBOX2D_BUILD_TESTBED=OFF
+-DBOX2D_BUILD_DOCS=OFF"
+args_of[sdl2-ttf]="-DCMAKE_BUILD_TYPE=MinSizeRel
+-DSDL2TTF_VENDORED=OFF
+-DSDL2TTF_HARFBUZZ=OFF
+-DSDL2TTF_SAMPLES=OFF"
+args_of[sdl2-image]="-DCMAKE_BUILD_TYPE=MinSizeRel
+-DSDL2IMAGE_VENDORED=OFF
+-DSDL2IMAGE_BACKEND_STB=ON
+-DSDL2IMAGE_SAMPLES=OFF
+-DSDL2IMAGE_DEPS_SHARED=OFF
+$(printf -- '-DSDL2IMAGE_%s=OFF\n' AVIF JPG JXL TIF WEBP BMP GIF LBM PCX PNM QOI SVG TGA XCF XPM XV)
+-DSDL2IMAGE_PNG=ON"
+deps_of[sdl2-ttf]="sdl2 freetype"
+deps_of[sdl2-image]=sdl2
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Set up between configuring and building (the configured tree's own headers come first).
+prepare_freetype() { # build dir
+  local config=$1/include/freetype/config
+  cp "$here/freetype-modules.h" "$config/ftmodule.h"
+  local option
+  for option in TT_CONFIG_OPTION_BYTECODE_INTERPRETER FT_CONFIG_OPTION_USE_ZLIB; do
+    sed -i "s|^#define $option\$|/* & */|" "$config/ftoption.h"
+    if grep -q "^#define $option\$" "$config/ftoption.h"; then
+      echo "web libs: cannot turn off FreeType's $option" >&2
+      return 1
+    fi
+  done
+  return 0
+}
+
+# A library's folder names its Debian version and a digest of how it is built (its options, the
+# set-up above, and its dependencies' folders), so a change of recipe builds it anew.
 declare -A prefix_of
-for lib in sdl2:libsdl2-dev freetype:libfreetype-dev sdl2-ttf:libsdl2-ttf-dev sdl2-image:libsdl2-image-dev \
-           sdl2-mixer:libsdl2-mixer-dev box2d:libbox2d-dev; do
+for lib in sdl2:libsdl2-dev freetype:libfreetype-dev box2d:libbox2d-dev sdl2-ttf:libsdl2-ttf-dev \
+           sdl2-image:libsdl2-image-dev; do
+  name=${lib%%:*}
   ver=$(source_version "${lib#*:}")
   [ -n "$ver" ] || { echo "web libs: no Debian version for ${lib#*:}" >&2; exit 1; }
-  prefix_of[${lib%%:*}]="$cache/${lib%%:*}-${ver//[^A-Za-z0-9.+-]/_}-em$emver"
+  recipe="${args_of[$name]}"
+  [ "$name" = freetype ] && recipe+=$(declare -f prepare_freetype; cat "$here/freetype-modules.h")
+  for dep in ${deps_of[$name]:-}; do recipe+=" ${prefix_of[$dep]}"; done
+  digest=$(printf '%s' "$recipe" | sha256sum | cut -c1-8)
+  prefix_of[$name]="$cache/$name-${ver//[^A-Za-z0-9.+-]/_}-em$emver-$digest"
 done
 all_prefixes=$(IFS=';'; echo "${prefix_of[*]}")
 
-build_lib() { # name srcpkg binpkg -- cmake args...
+build_lib() { # name srcpkg binpkg
   local name=$1 src=$2 bin=$3
-  shift 4
+  local args
+  mapfile -t args < <(grep -v "^$" <<<"${args_of[$name]}")
   local ver
   ver=$(source_version "$bin")
   local prefix=${prefix_of[$name]}
@@ -94,10 +157,11 @@ build_lib() { # name srcpkg binpkg -- cmake args...
   # holds a stand-in package file that asks for Emscripten's own SDL2 port.
   rm -rf "$bdir" "$prefix"
   emcmake cmake -S "$srcdir" -B "$bdir" -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_FIND_ROOT_PATH="$all_prefixes" -DSDL2_DIR="${prefix_of[sdl2]}/lib/cmake/SDL2" \
-    "$@" >"$bdir.log" 2>&1 ||
+    "${args[@]}" >"$bdir.log" 2>&1 ||
     { tail -40 "$bdir.log" >&2; exit 1; }
+  if declare -F "prepare_${name//-/_}" >/dev/null; then "prepare_${name//-/_}" "$bdir" || exit 1; fi
   cmake --build "$bdir" -j "$jobs" >>"$bdir.log" 2>&1 || { tail -40 "$bdir.log" >&2; exit 1; }
   cmake --install "$bdir" >>"$bdir.log" 2>&1 || { tail -40 "$bdir.log" >&2; exit 1; }
   touch "$prefix/.built"
@@ -115,27 +179,18 @@ wait_all() {
 ensure_deb_src
 
 # SDL2, FreeType and Box2D need nothing else; the SDL2 add-ons follow them.
-build_lib sdl2 libsdl2 libsdl2-dev -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON &
+build_lib sdl2 libsdl2 libsdl2-dev &
 p1=$!
-build_lib freetype freetype libfreetype-dev -- -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &
+build_lib freetype freetype libfreetype-dev &
 p2=$!
-build_lib box2d box2d libbox2d-dev -- -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF &
+build_lib box2d box2d libbox2d-dev &
 p3=$!
 wait_all "$p1" "$p2" "$p3"
-build_lib sdl2-ttf libsdl2-ttf libsdl2-ttf-dev -- -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF &
+build_lib sdl2-ttf libsdl2-ttf libsdl2-ttf-dev &
 p1=$!
-build_lib sdl2-image libsdl2-image libsdl2-image-dev -- -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
-  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
-  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
-  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON &
+build_lib sdl2-image libsdl2-image libsdl2-image-dev &
 p2=$!
-build_lib sdl2-mixer libsdl2-mixer libsdl2-mixer-dev -- -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON &
-p3=$!
-wait_all "$p1" "$p2" "$p3"
+wait_all "$p1" "$p2"
 
-printf '%s\n' "${prefix_of[@]}" >"$cache/prefixes-em$emver.txt"
+printf '%s\n' "${prefix_of[@]}" >"${TAVRUNE_WEB_PREFIXES:-$cache/prefixes-em$emver.txt}"
 echo "web libs: ready in $cache"

@@ -25,9 +25,11 @@ shutil.copytree(resources, out, ignore=shutil.ignore_patterns("fonts"))
 text_file = out.parent / (out.name + "-glyphs.txt")
 text_file.write_text("".join(chars), encoding="utf-8")
 for font in sorted((resources / "fonts").glob("*.ttf")):
-    # Hinting and the kerning table stay: SDL_ttf draws with FreeType's hinting and its kerning.
+    # The kerning table stays (SDL_ttf kerns). The hinting programs go: the game draws with light
+    # hinting, which FreeType does with its auto-hinter for TrueType fonts, from the outlines alone (the
+    # browser build's FreeType has no bytecode interpreter at all).
     subprocess.run([sys.executable, "-m", "fontTools.subset", str(font), f"--text-file={text_file}",
-                    f"--output-file={out / 'fonts' / font.name}", "--layout-features=kern",
+                    f"--output-file={out / 'fonts' / font.name}", "--layout-features=kern", "--no-hinting",
                     "--name-IDs=*", "--notdef-outline", "--recalc-bounds", "--drop-tables+=FFTM"],
                    check=True)
     print(f"fonts: {font.name} {font.stat().st_size} -> {(out / 'fonts' / font.name).stat().st_size} bytes"

@@ -448,7 +448,9 @@ int Run(const Settings& s) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
     Settings s;
     s.work = fs::temp_directory_path() / ("tavrune-crash-" + std::to_string(::getpid()));
     for (int i = 1; i < argc; ++i) {
@@ -494,4 +496,18 @@ int main(int argc, char** argv) {
         std::cerr << "crash_inject: " << e.what() << "\n";
         return 2;
     }
+}
+
+} // namespace
+
+// Nothing escapes: a folder that cannot be made or a temporary folder that is missing is a clear line.
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "crash_inject: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "crash_inject: an unknown failure\n";
+    }
+    return 2;
 }

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -64,6 +65,31 @@ TEST_P(IconSizes, TileWithTheBallAboveTheOrangePaddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HicolorSizes, IconSizes, testing::Values(16, 24, 32, 48, 64, 128, 256, 512));
+
+// The maskable form: no see-through pixel anywhere (a phone masks it to its own shape), and every
+// part inside the middle circle that any mask keeps.
+TEST(MaskableIcon, FullBleedWithThePartsInTheSafeCircle) {
+    const int size = 192;
+    const engine::ArtImage icon = tools::PaintMaskableIcon(size);
+    ASSERT_EQ(icon.width, size);
+    ASSERT_EQ(icon.height, size);
+    int seeThrough = 0;
+    for (uint32_t p : icon.pixels)
+        if ((p >> 24) != 255) ++seeThrough;
+    EXPECT_EQ(seeThrough, 0);
+    const auto parts = tools::MaskablePartsFor(size);
+    ASSERT_EQ(parts.size(), tools::IconPartsFor(size).size());
+    for (const tools::IconPart& p : parts)
+        for (float x : {p.x, p.x + p.w})
+            for (float y : {p.y, p.y + p.h})
+                EXPECT_LE(std::hypot(x - 0.5f, y - 0.5f), tools::MaskableSafeRadius + 1e-4f) << p.look;
+    const tools::IconPart& ball = Find(parts, "Ball");
+    const tools::IconPart& paddle = Find(parts, "Paddle");
+    const engine::Color ballMid = CentreOf(icon, ball), paddleMid = CentreOf(icon, paddle);
+    EXPECT_GT(Luminance(ballMid), Luminance(icon.At(2, size / 2)) + 100)
+        << "the ball stands out from the backdrop";
+    EXPECT_GT(paddleMid.r, paddleMid.g + 40) << "the paddle is orange";
+}
 
 class IconFiles : public testing::Test {
 protected:

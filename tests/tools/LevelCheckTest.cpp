@@ -18,7 +18,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = dir + "/" + name;
+        std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

@@ -4,22 +4,25 @@
 // Case "menu, touch, win, progress, offline": the menu appears; touches on the canvas at the places
 // the scene dump gives reach Play, the map's level 1 and the intro's Play; autoplay wins level 1; a
 // reload shows level 2 open; with the server gone and the network off a reload still shows the menu
-// (the service worker); the screenshot is written.
+// (the service worker); the screenshot is written. Within it, "a new build": the host gets a new page
+// and service worker while the browser's HTTP cache still holds the old page; once the new worker
+// takes over, a reload shows the new page and only the new cache is left.
 // Case "two fingers": a finger holds the right arrow while another taps launch: the paddle moves and
 // the ball leaves it.
 // Case "level link": a page opened with "#level=" and a level text in base64url starts the editor
 // with that level, unsaved; its number fields lie under real numeric inputs that take a touch and
 // typed digits; Share says where the link went; a broken link is said on the menu.
-// Prints the figures (first-visit bytes, time to the first frame, frame cost during autoplay).
+// Prints the figures (first-visit bytes per file, time to the first frame, frame cost during
+// autoplay); the first visit sends every file but the PNGs with brotli, and with the icons an install
+// fetches it comes to 700 KiB at most.
 'use strict';
 
 const CDP = require('chrome-remote-interface');
 const { spawn, execSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
+const { serve } = require('../../scripts/web/serve.js');
 
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const screenshotPath = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -40,27 +43,21 @@ function check(ok, what) {
   return ok;
 }
 
-// ---- a static server for the site, on the loopback only ----
-const Types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-function serve() {
-  const served = [];
-  const server = http.createServer((req, res) => {
-    let rel = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.join(siteDir, path.normalize(rel));
-    if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    served.push({ rel, bytes: body.length });
-    res.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache' });
-    res.end(body);
+// ---- the site, served on the loopback only as a host should (brotli, cache lifetimes) ----
+// `host` can change what the server answers: `next` serves a new build's page and service worker.
+const host = { next: false };
+const NextMarker = '<meta name="tavrune-next-build" content="1">';
+function serveSite() {
+  return serve(siteDir, {
+    // Many hosts let browsers keep the page a while; the service worker must not take that copy.
+    headers: (rel, headers) => (rel === '/index.html' ? { ...headers, 'Cache-Control': 'max-age=3600' } : headers),
+    body: (rel, bytes) => {
+      if (!host.next) return bytes;
+      if (rel === '/index.html') return Buffer.from(bytes.toString().replace('</head>', NextMarker + '\n</head>'));
+      if (rel === '/sw.js') return Buffer.from(bytes.toString().replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'"));
+      return bytes;
+    },
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, served })));
 }
 
 // ---- Chromium ----
@@ -176,11 +173,6 @@ async function reload(client) {
   return load(client, url);
 }
 
-function compressedSize(bytes) {
-  return { gzip: zlib.gzipSync(bytes, { level: 9 }).length,
-    brotli: zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length };
-}
-
 // ---- the level maker's link ----
 function levelText(level, lives, cells) {
   let text = 'Level ' + level + '\r\nLife ' + lives + '\r\n';
@@ -253,8 +245,8 @@ async function levelLinkCase(client, base) {
 
 async function main() {
   if (!fs.existsSync(path.join(siteDir, 'index.html'))) throw new Error('no site in ' + siteDir + ' (bash scripts/web.sh build)');
-  const { server, served } = await serve();
-  const base = 'http://localhost:' + server.address().port + '/';
+  const { server, served, url } = await serveSite();
+  const base = url.replace('127.0.0.1', 'localhost');
   const browser = await launchChromium();
   let client;
   const consoleLines = [];
@@ -271,7 +263,6 @@ async function main() {
 
     console.log('case: menu, touch, win, progress, offline');
     const first = await load(client, base);
-    const firstVisit = served.slice();
     check(await evaluate(client, 'innerWidth === 390 && innerHeight === 844 && devicePixelRatio === 3'), 'a 390 x 844 phone at scale 3');
     let outcome = await runScript(client, 'until GUI/ButtonPlay 600');
     check(outcome.ok, 'the menu appears');
@@ -311,12 +302,31 @@ async function main() {
       'back on the map the focus is on level 2, just opened');
 
     await evaluate(client, 'navigator.serviceWorker.ready.then(() => true)');
+    const firstVisit = served.slice(); // the page's requests and the service worker's
     await reload(client);
     outcome = await runScript(client, 'until GUI/ButtonPlay 600\nclick GUI/ButtonPlay\nuntil Level2/ButtonPlay 600');
     const level2 = outcome.ok ? find(await dump(client), 'Level2/ButtonLock') : null;
     const level2Play = outcome.ok ? find(await dump(client), 'Level2/ButtonPlay') : null;
     check(outcome.ok && level2Play && level2Play.activeInHierarchy && (!level2 || !level2.activeInHierarchy),
       'after a reload level 2 is open');
+
+    console.log('case: a new build');
+    // The host gets a new page and service worker; the page it has already is kept an hour by the
+    // browser's HTTP cache, which the worker must go past.
+    const firstCache = await evaluate(client, 'caches.keys()');
+    host.next = true;
+    await evaluate(client, `new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true));
+      navigator.serviceWorker.getRegistration().then((r) => r.update());
+    })`);
+    await reload(client);
+    check(await evaluate(client, '!!document.querySelector("meta[name=tavrune-next-build]")'),
+      'after the new service worker takes over, a reload shows the new page');
+    const nextCache = await evaluate(client, 'caches.keys()');
+    check(nextCache.length === 1 && firstCache.length === 1 && nextCache[0] !== firstCache[0],
+      'the new build has its own cache and the old one is gone (' + firstCache + ' -> ' + nextCache + ')');
+    outcome = await runScript(client, 'until GUI/ButtonPlay 600');
+    check(outcome.ok, 'the new build starts');
 
     // The network off: no server at all, and the browser offline.
     await new Promise((resolve) => server.close(resolve));
@@ -372,24 +382,31 @@ async function main() {
       .catch(() => false);
     check(ended, 'Quit stops the game and the page offers to start again');
 
-    // Figures.
-    // Each file once: the service worker's copy is a second request for the same files, which an
-    // ordinary server answers from the browser's cache (304) or compressed.
-    const unique = [...new Map(firstVisit.map((f) => [f.rel, f])).values()];
-    const bytes = unique.reduce((sum, f) => sum + f.bytes, 0);
-    let gz = 0;
-    let br = 0;
-    for (const f of unique) {
-      const c = compressedSize(fs.readFileSync(path.join(siteDir, f.rel)));
-      gz += c.gzip;
-      br += c.brotli;
+    // Figures: what the first visit sent (the page's own requests and the service worker's, which
+    // takes the versioned files from the HTTP cache), file by file, and the manifest's icons the
+    // browser fetches when the game is installed.
+    const sent = firstVisit.filter((f) => f.status === 200);
+    const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
+    for (const icon of manifest.icons) {
+      const rel = '/' + icon.src.replace(/\?.*/, '');
+      if (!sent.some((f) => f.rel === rel)) {
+        const size = fs.statSync(path.join(siteDir, rel)).size;
+        sent.push({ rel, raw: size, bytes: size, encoding: null, install: true });
+      }
     }
+    const bytes = sent.reduce((sum, f) => sum + f.bytes, 0);
+    const raw = sent.reduce((sum, f) => sum + f.raw, 0);
     console.log('figures:');
-    console.log('  first visit: ' + unique.length + ' files (' + firstVisit.length + ' requests with the service worker\'s), ' +
-      bytes + ' bytes, gzip ' + gz + ', brotli ' + br);
+    console.log('  first visit and install: ' + sent.length + ' responses, ' + raw + ' bytes of files, ' + bytes +
+      ' bytes sent (' + (bytes / 1024).toFixed(1) + ' KiB)');
+    for (const f of sent) {
+      console.log('    ' + f.rel + ': ' + f.raw + ' -> ' + f.bytes + (f.encoding ? ' ' + f.encoding : '') +
+        (f.install ? ' (on install)' : ''));
+    }
     console.log('  navigation to the first drawn frame: ' + Math.round(first.firstFrameMs) + ' ms');
     console.log('  frame cost during autoplay: ' + JSON.stringify(cost));
-    check(br < 3 * 1024 * 1024, 'the first visit is under 3 MB compressed');
+    check(sent.every((f) => f.encoding === 'br' || f.rel.endsWith('.png')), 'every file but the PNGs came with brotli');
+    check(bytes <= 700 * 1024, 'the first visit and an install send at most 700 KiB (' + (bytes / 1024).toFixed(1) + ' KiB)');
     finished = true;
   } finally {
     if ((failed || !finished) && consoleLines.length) console.log('page console:\n  ' + consoleLines.slice(-40).join('\n  '));

@@ -254,6 +254,36 @@ engine::ArtImage PaintIcon(int size) {
     return canvas.ToImage();
 }
 
+std::vector<IconPart> MaskablePartsFor(int size) {
+    // The usual arrangement, scaled about the centre until its farthest corner is inside the circle.
+    std::vector<IconPart> parts = IconPartsFor(size);
+    float reach = 0;
+    for (const IconPart& p : parts)
+        for (float x : {p.x, p.x + p.w})
+            for (float y : {p.y, p.y + p.h})
+                reach = std::max(reach, std::hypot(x - 0.5f, y - 0.5f));
+    const float scale = reach > MaskableSafeRadius ? MaskableSafeRadius / reach : 1.0f;
+    for (IconPart& p : parts) {
+        p.x = 0.5f + (p.x - 0.5f) * scale;
+        p.y = 0.5f + (p.y - 0.5f) * scale;
+        p.w *= scale;
+        p.h *= scale;
+    }
+    return parts;
+}
+
+engine::ArtImage PaintMaskableIcon(int size) {
+    LooksRegistered();
+    Canvas canvas(size);
+    auto whole = [](int, int) { return 1.0f; };
+    canvas.Over(engine::ArtPainter::Paint(IconTileFor(size).look, size, size, OwnColours), 0, 0, whole);
+    for (const IconPart& part : MaskablePartsFor(size)) {
+        const PixelRect r = Snap(part, size);
+        canvas.Over(engine::ArtPainter::Paint(part.look, r.w, r.h, OwnColours, part.round), r.x, r.y, whole);
+    }
+    return canvas.ToImage();
+}
+
 std::string IconSvg() {
     LooksRegistered();
     // The large arrangement, in a 512-unit square; gradients come from looks painted at a middling size.

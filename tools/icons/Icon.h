@@ -31,6 +31,12 @@ std::vector<IconPart> IconPartsFor(int size);
 // The icon painted at size x size pixels (straight ARGB, transparent outside the tile).
 engine::ArtImage PaintIcon(int size);
 
+// The maskable form an installed web app gets: the backdrop fills the whole square (the phone cuts
+// its own shape out of it) and the parts shrink into the middle circle every such shape keeps.
+constexpr float MaskableSafeRadius = 0.4f; // of the side, around the centre
+std::vector<IconPart> MaskablePartsFor(int size);
+engine::ArtImage PaintMaskableIcon(int size);
+
 // The icon as SVG: the same tile and parts as shapes, each filled with gradients sampled from the
 // painted look, so the colours are the game's own.
 std::string IconSvg();

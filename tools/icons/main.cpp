@@ -1,5 +1,7 @@
-// tavrune-icons OUTDIR SIZE...: paints the game's icon at each SIZE to OUTDIR/<SIZE>.png and writes
-// OUTDIR/scalable.svg. Exit 0 when every file was written, 1 when one could not be, 2 on bad arguments.
+// tavrune-icons OUTDIR SIZE... [--maskable SIZE...]: paints the game's icon at each SIZE to
+// OUTDIR/<SIZE>.png, the maskable form (for an installed web app) at each SIZE after --maskable to
+// OUTDIR/maskable-<SIZE>.png, and writes OUTDIR/scalable.svg. Exit 0 when every file was written, 1
+// when one could not be, 2 on bad arguments.
 #include "tools/icons/Icon.h"
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,7 +17,8 @@ namespace {
 constexpr int MaxSize = 4096;
 
 int Usage() {
-    std::cerr << "usage: tavrune-icons OUTDIR SIZE... (each SIZE 1 to " << MaxSize << " pixels)\n";
+    std::cerr << "usage: tavrune-icons OUTDIR SIZE... [--maskable SIZE...] (each SIZE 1 to " << MaxSize
+              << " pixels)\n";
     return 2;
 }
 
@@ -23,26 +27,33 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::filesystem::path outDir = argv[1];
-    std::vector<int> sizes;
+    std::vector<std::pair<int, bool>> sizes; // size, maskable
+    bool maskable = false;
     for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--maskable") {
+            maskable = true;
+            continue;
+        }
         char* end = nullptr;
         const long v = std::strtol(argv[i], &end, 10);
         if (end == argv[i] || *end != '\0' || v < 1 || v > MaxSize) {
             std::cerr << "tavrune-icons: \"" << argv[i] << "\" is not a size\n";
             return Usage();
         }
-        sizes.push_back(static_cast<int>(v));
+        sizes.emplace_back(static_cast<int>(v), maskable);
     }
+    if (sizes.empty()) return Usage();
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {
         std::cerr << "tavrune-icons: cannot make " << outDir.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    for (int size : sizes) {
-        const std::string path = (outDir / (std::to_string(size) + ".png")).string();
+    for (auto [size, mask] : sizes) {
+        const std::string name = (mask ? "maskable-" : "") + std::to_string(size) + ".png";
+        const std::string path = (outDir / name).string();
         std::string error;
-        if (!tools::WritePng(tools::PaintIcon(size), path, error)) {
+        if (!tools::WritePng(mask ? tools::PaintMaskableIcon(size) : tools::PaintIcon(size), path, error)) {
             std::cerr << "tavrune-icons: cannot write " << path << ": " << error << "\n";
             return 1;
         }

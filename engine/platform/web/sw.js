@@ -4,8 +4,18 @@ const VERSION = '@VERSION@';
 const FILES = [@FILES@];
 const CACHE = 'tavrune-blocks-' + VERSION;
 
+// The page keeps its address from build to build: it is fetched past the browser's HTTP cache
+// ('reload'), which may still hold the last version's copy, so a new cache never gets an old page.
+// The other files carry the build's digest in their address (?v=): the copy the page has just
+// downloaded is the right one, taken from the HTTP cache instead of a second download.
+function request(file) {
+  return new Request(file, { cache: file.includes('?v=') ? 'default' : 'reload' });
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map(request)))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -2,7 +2,10 @@
 // methods.
 #include "tests/common/TestRuntime.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
 
 #include <string>
 #include <vector>
@@ -155,13 +158,22 @@ TEST_F(ComponentTest, NamedMethodsAreFoundByExactName) {
     EXPECT_EQ(c.Value(), 42);
 }
 
-TEST(Fresh, CopiesStartFromTheInitialValueAndAssignmentsKeepTheValue) {
+TEST(Fresh, CopiesAndAssignmentsFromAnotherStartFromItsInitialValue) {
     Fresh<int> a{3};
     a = 9;
     Fresh<int> copy(a);
     EXPECT_EQ(copy, 3);
-    copy = a;
-    EXPECT_EQ(copy, 9);
+    // Assigning from another Fresh is a copy too: it takes the initial value, not the current one.
+    Fresh<int> other{5};
+    other = 7;
+    other = a;
+    EXPECT_EQ(other, 3);
+    other = 8;
+    Fresh<int> copyOfOther(other);
+    EXPECT_EQ(copyOfOther, 3);
+    // A plain value is the run-time value.
+    other = 11;
+    EXPECT_EQ(other, 11);
     Fresh<std::vector<int>> list;
     list.Value().push_back(1);
     EXPECT_EQ(list->size(), 1u);

@@ -1,6 +1,7 @@
 // Objects: the transform under re-parenting, child order, activation through the hierarchy.
 #include "tests/common/TestRuntime.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
 #include <cmath>

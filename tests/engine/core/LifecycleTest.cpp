@@ -2,7 +2,9 @@
 // end-of-frame removal, scene loads and the survive-loads mark.
 #include "tests/common/TestRuntime.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,19 @@
 // Weak references: an unset or removed target fails with the engine's missing-reference error.
 #include "tests/common/TestRuntime.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <string>
+#include <typeinfo>
+
+struct OutsideEveryNamespace {};
+namespace outer::inner {
+struct Deep {};
+} // namespace outer::inner
 
 using namespace engine;
 
@@ -97,6 +107,29 @@ TEST_F(RefTest, ReferencesCompareByTarget) {
     EXPECT_FALSE(Ref<GameObject>(a) == Ref<GameObject>(b));
     EXPECT_EQ(Ref<GameObject>(), Ref<GameObject>(nullptr));
     EXPECT_TRUE(Ref<GameObject>(a).Is(&a));
+}
+
+// The names in the errors: a class's name as the full demangler gives it (less "engine::"); what the
+// short reader does not know is shown mangled, never cut or garbled.
+TEST(DemangledTypeNameTest, ClassNamesReadAsTheFullDemanglerReadsThem) {
+    const auto full = [](const char* mangled) {
+        int status = 0;
+        char* text = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        std::string out = status == 0 && text ? text : mangled;
+        std::free(text);
+        return out.rfind("engine::", 0) == 0 ? out.substr(8) : out;
+    };
+    for (const char* mangled : {typeid(OutsideEveryNamespace).name(), typeid(outer::inner::Deep).name(),
+                                typeid(Paddle).name(), typeid(engine::Scene).name()})
+        EXPECT_EQ(DemangledTypeName(mangled), full(mangled)) << mangled;
+    EXPECT_EQ(DemangledTypeName(typeid(engine::Scene).name()), "Scene");
+    EXPECT_EQ(DemangledTypeName(typeid(Paddle).name()), "(anonymous namespace)::Paddle");
+    struct Case {
+        const char* mangled;
+    };
+    for (Case c : {Case{typeid(Ref<Paddle>).name()}, Case{"N4game6Paddle"}, Case{"N4game60PaddleE"},
+                   Case{"7Paddle"}, Case{"6PaddleX"}, Case{""}, Case{"N0E"}})
+        EXPECT_EQ(DemangledTypeName(c.mangled), c.mangled);
 }
 
 } // namespace

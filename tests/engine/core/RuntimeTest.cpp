@@ -1,6 +1,7 @@
 // The one guard around callbacks and named calls, delayed calls in game time, frame hooks and quitting.
 #include "tests/common/TestRuntime.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 

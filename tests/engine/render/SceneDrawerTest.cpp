@@ -106,7 +106,7 @@ TEST_F(SceneDrawerTest, LetterboxBarsAtAnOddWindowSize) {
     // 9:16 in a square: full height, bars left and right.
     EXPECT_EQ(view.h, 1000);
     EXPECT_EQ(view.w, 563);
-    EXPECT_NEAR(view.x, (1000 - 563) / 2, 1);
+    EXPECT_NEAR(view.x, (1000 - 563) / 2.0, 1);
     for (int y : {0, 500, 999}) {
         EXPECT_EQ(square.At(5, y), LetterboxColor);
         EXPECT_EQ(square.At(view.x - 2, y), LetterboxColor);
@@ -507,9 +507,13 @@ TEST_F(SceneDrawerTest, ABurstOfSparksIsDrawnInFewPlacesAndNotWhole) {
     for (int frame = 0; frame < 6; ++frame) {
         // Forty sparks far apart appear at once, move once and go.
         if (frame == 2)
-            for (int i = 0; i < 40; ++i)
-                sparks.push_back(&AddBox(scene, "Spark", {-8.0f + (i % 8) * 2.2f, -8.0f + (i / 8) * 3.0f, 0},
-                                         {0.3f, 0.3f}, Material("Spark"), 40));
+            for (int i = 0; i < 40; ++i) {
+                const int row = i / 8, column = i % 8;
+                sparks.push_back(&AddBox(
+                    scene, "Spark",
+                    {-8.0f + static_cast<float>(column) * 2.2f, -8.0f + static_cast<float>(row) * 3.0f, 0},
+                    {0.3f, 0.3f}, Material("Spark"), 40));
+            }
         if (frame == 3)
             for (GameObject* spark : sparks)
                 spark->SetPosition(spark->Position() + Vec3{0.2f, 0.2f, 0});

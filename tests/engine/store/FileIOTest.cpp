@@ -111,7 +111,7 @@ class RefusedFileTest : public FileIOTest, public ::testing::WithParamInterface<
 protected:
     // Makes the outside file the case names and returns its path.
     std::string Make(const std::string& name) {
-        const std::string path = Path("input");
+        std::string path = Path("input");
         if (name == "/dev/zero") return "/dev/zero";
         if (name == "missing") return Path("missing");
         if (name == "directory") {

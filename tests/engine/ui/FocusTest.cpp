@@ -95,10 +95,12 @@ TEST_P(FocusMoves, GoWhereTheEyeExpects) {
     LoadScene("Map", [&](Scene& s) {
         AddButton(s, "Home", {24, 36, 100, 100});
         AddButton(s, "Help", {596, 36, 100, 100});
-        for (int level = 1; level <= 10; ++level)
-            AddButton(s, "L" + std::to_string(level),
-                      {45.0f + static_cast<float>((level - 1) % 5) * 130,
-                       190.0f + static_cast<float>((level - 1) / 5) * 160, 110, 110});
+        for (int level = 1; level <= 10; ++level) {
+            const int column = (level - 1) % 5, row = (level - 1) / 5;
+            AddButton(
+                s, "L" + std::to_string(level),
+                {45.0f + static_cast<float>(column) * 130, 190.0f + static_cast<float>(row) * 160, 110, 110});
+        }
         AddButton(s, "Previous", {40, 1170, 110, 80});
         AddButton(s, "Items", {235, 1170, 250, 80});
         AddButton(s, "Next", {570, 1170, 110, 80});

@@ -5,6 +5,7 @@
 
 #include "game/actors/GeneratorItems.h"
 
+#include <cmath>
 #include <ostream>
 
 using namespace engine;
@@ -30,7 +31,7 @@ protected:
     }
     int Drops() { return CountAll("Drop"); }
     // Frames of 1/60 s for `seconds` of game time.
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 };
 
 TEST_F(Generator, DropsAtItsOwnPlaceOncePerPeriod) {

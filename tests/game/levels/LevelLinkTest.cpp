@@ -52,7 +52,7 @@ SharedLevel Sample(int level, int lives, int fill) {
     return s;
 }
 
-std::string WithLineFeeds(std::string text) {
+std::string WithLineFeeds(const std::string& text) {
     std::string out;
     for (char c : text)
         if (c != '\r') out += c;
