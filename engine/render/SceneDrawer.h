@@ -5,6 +5,28 @@
 // the world objects that have stopped changing is kept in a texture that is rebuilt only when one of
 // them changes; NeedsDraw() tells the window when nothing on screen changed, so it draws nothing; and
 // into a target that keeps its pixels, only the places that changed are drawn again.
+//
+// The words its sources share:
+// - world object: a Renderer or WorldText component, drawn through the camera in drawing order.
+// - signature: a hash of everything that decides how a world object, an object's widgets or the
+//   whole frame looks; the same signature means the same pixels.
+// - settled: a world object whose signature stayed the same for a few drawn frames; the moving
+//   things are the others, drawn every frame.
+// - kept layer: a texture of the background and the first settled objects when they are large
+//   stretched pictures (the play field); the kept picture is the kept layer with the other settled
+//   objects and the widgets drawn over it. Both are made again only where what they hold changed.
+// - backdrop: the one full-size picture kept when the target keeps its pixels (DrawChangesOnly): the
+//   letterbox, the background and the settled scenery at the bottom of the world.
+// - changed place: a pixel rect of the output where something came, went or looks different; only
+//   changed places are drawn again, and ChangedRects() lists them.
+// - repair: a place where a moving thing went under a widget of the kept picture, drawn again in
+//   order there (the kept layer, the world objects, the widgets).
+// - measuring: walking the drawing without drawing, to record where each piece would land.
+//
+// The sources: SceneDrawer.cpp (the steps of a frame), SceneDrawerSignatures.cpp (what the scene
+// shows and its signatures), SceneDrawerKeptLayer.cpp (the kept layer, the backdrop and the changed
+// places), SceneDrawerWidgets.cpp (the caches, the pieces of a drawing and the widget painter);
+// SceneDrawerParts.h holds what they share.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -28,6 +50,8 @@ namespace engine {
 class Scene;
 class GameObject;
 class Component;
+class Button;
+class InputField;
 
 // The colour of the bars beside (or above and below) the letterboxed view.
 inline constexpr Color LetterboxColor{6, 6, 12, 255};
@@ -135,6 +159,10 @@ private:
                   uint64_t widgetKey);
     Frame SeeWhatIsStable(const Scene& scene, int outputWidth, int outputHeight, std::vector<Item> items,
                           uint64_t widgetKey);
+    // How long each world object has looked the same (the last frame's record goes to the frame).
+    void TrackStability(Frame& frame);
+    // Which settled objects are drawn from the kept layer or the kept picture.
+    void ChooseKept(Frame& frame);
     bool PrepareLayers(Frame& frame);
     void ChooseLayerFormat(const Frame& frame);
     void DrawStraight(const Frame& frame);
@@ -183,6 +211,8 @@ private:
     void DrawWidgets(const Scene& scene);
     void DrawWidgetTree(const GameObject& object);
     void DrawWidgetsOf(const GameObject& object);
+    void DrawButton(const GameObject& object, const Button& b, Vec2 at, float pw, float ph);
+    void DrawInputField(const GameObject& object, const InputField& f, Vec2 at, float pw, float ph);
     // The keyboard focus ring around a control: a bright band with a dark edge, seen on light cards
     // and dark screens alike.
     void DrawFocusRing(float x, float y, float w, float h);
