@@ -156,8 +156,8 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     options.MuteToggle = toggle("Mute", "Mute (M)", top + 380, &game::OptionsPanel::ToggleMute, "ToggleMute");
     options.FullscreenToggle = toggle("Fullscreen", "Fullscreen (F11)", top + 480,
                                       &game::OptionsPanel::ToggleFullscreen, "ToggleFullscreen");
-    options.VibrationToggle = toggle("Vibration", "Vibration", top + 580,
-                                     &game::OptionsPanel::ToggleVibration, "ToggleVibration");
+    options.VibrationToggle =
+        toggle("Vibration", "Vibration", top + 580, &game::OptionsPanel::ToggleVibration, "ToggleVibration");
 
     // The controls in force, in one place for every way of playing; the Controls panel changes them.
     const char* lines[] = {
