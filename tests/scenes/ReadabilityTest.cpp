@@ -74,6 +74,33 @@ protected:
         return glyphs;
     }
 
+    // Where one text's glyphs fall on the canvas: the text drawn, then hidden.
+    struct Ink {
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        bool drawn = false;
+    };
+    Ink InkOf(engine::Text& text) {
+        const Glyphs g = Measure(
+            text.color,
+            [&] {
+                text.color.a = 0;
+                engine::NoteWidgetChange();
+            },
+            [&] {
+                text.color.a = 255;
+                engine::NoteWidgetChange();
+            });
+        Ink ink;
+        ink.drawn = !g.pixels.empty();
+        for (const auto& [x, y] : g.pixels) {
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+        return ink;
+    }
+
     // Every text and button label under `root` that shows something. The screen is drawn twice, with
     // all of them and with none; each is judged inside its own box.
     void ExpectReadable(engine::GameObject& root, const std::string& where, bool mustShowText = true) {
@@ -215,24 +242,9 @@ TEST_F(ReadabilityTest, OptionLabelsKeepTheirSizeForEveryValue) {
             (std::string(path).find("Music") != std::string::npos ? v.musicVolume : v.effectsVolume) = value;
             runtime().Service<engine::Settings>().Set(v);
             Frames(1);
-            const Glyphs g = Measure(
-                text.color,
-                [&] {
-                    text.color.a = 0;
-                    engine::NoteWidgetChange();
-                },
-                [&] {
-                    text.color.a = 255;
-                    engine::NoteWidgetChange();
-                });
-            ASSERT_FALSE(g.pixels.empty()) << path << " " << value;
-            int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
-            for (const auto& [x, y] : g.pixels) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+            const Ink ink = InkOf(text);
+            ASSERT_TRUE(ink.drawn) << path << " " << value;
+            const int left = ink.left, top = ink.top, right = ink.right, bottom = ink.bottom;
             EXPECT_GE(left, static_cast<int>(box.x)) << text.GetText();
             EXPECT_LE(right, static_cast<int>(box.x + box.w)) << text.GetText();
             heights.push_back(bottom - top);
@@ -285,24 +297,9 @@ TEST_F(ReadabilityTest, ScoreAndLivesFitTheirBoxesOnOneLineForEveryValue) {
         const engine::UiRect box = engine::CanvasRect(*object);
         for (int32_t value : {INT32_MIN, -100, 0, 100, 99999, INT32_MAX}) {
             text.SetText(std::to_string(value));
-            const Glyphs g = Measure(
-                text.color,
-                [&] {
-                    text.color.a = 0;
-                    engine::NoteWidgetChange();
-                },
-                [&] {
-                    text.color.a = 255;
-                    engine::NoteWidgetChange();
-                });
-            ASSERT_FALSE(g.pixels.empty()) << path << " " << value;
-            int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
-            for (const auto& [x, y] : g.pixels) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+            const Ink ink = InkOf(text);
+            ASSERT_TRUE(ink.drawn) << path << " " << value;
+            const int left = ink.left, top = ink.top, right = ink.right, bottom = ink.bottom;
             EXPECT_GE(left, static_cast<int>(box.x)) << path << " " << value << ": starts left of its box";
             EXPECT_LE(right, static_cast<int>(box.x + box.w))
                 << path << " " << value << ": runs past its box";
