@@ -1,7 +1,8 @@
 // The resource look-up. The input is a resource path, a line feed, then the bytes of a user copy of
 // the resource "Fuzz/Probe". A path that is found resolves below one of the two resource folders and
 // never by a "." or ".." step; the user copy loads exactly (less a leading byte-order mark) when it is
-// UTF-8 text without NUL bytes, and is skipped otherwise.
+// UTF-8 text without NUL bytes or other control characters (tab, line and page breaks are text), and
+// is skipped otherwise.
 #include "engine/core/Utf8.h"
 #include "engine/resources/Resources.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -33,7 +34,9 @@ bool Below(const fs::path& file, const fs::path& folder) {
 
 bool IsText(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
-        if (bytes[i] == '\0') return false;
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const bool layout = c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        if ((c < 0x20 && !layout) || c == 0x7F) return false;
         const size_t n = engine::Utf8SequenceLength(bytes, i);
         if (n == 0) return false;
         i += n;
