@@ -16,19 +16,8 @@ namespace fs = std::filesystem;
 using Values = std::map<std::string, int32_t, std::less<>>;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path dir = fs::temp_directory_path() / ("tavrune-prefs-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        return dir;
-    }();
+    static const fs::path folder = fuzzing::MakeScratchFolder("prefs");
     return folder;
-}
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 void Put(const fs::path& path, std::string_view bytes) {
@@ -66,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.Open(file.string());
         if (ok) {
             FUZZ_CHECK(store.All() == parsed, "the store opens to the values of its file");
-            FUZZ_CHECK(Slurp(file) == text, "opening a good store leaves its file as it was");
+            FUZZ_CHECK(fuzzing::Slurp(file) == text, "opening a good store leaves its file as it was");
             store.SetInt("FuzzProbe", 7);
             FUZZ_CHECK(store.Flush(), "the store flushes");
             engine::Preferences reopened;
@@ -76,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(store.All().empty(), "a damaged store starts empty");
             FUZZ_CHECK(!fs::exists(file), "a damaged store's file is moved aside");
             const auto copies = engine::ListDamagedCopies(file);
-            FUZZ_CHECK(copies.size() == 1 && Slurp(copies.front()) == text, "the damaged file is kept whole");
+            FUZZ_CHECK(copies.size() == 1 && fuzzing::Slurp(copies.front()) == text,
+                       "the damaged file is kept whole");
         }
     }
     return 0;

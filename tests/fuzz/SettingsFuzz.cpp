@@ -15,19 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path dir = fs::temp_directory_path() / ("tavrune-settings-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        return dir;
-    }();
+    static const fs::path folder = fuzzing::MakeScratchFolder("settings");
     return folder;
-}
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 } // namespace
@@ -63,11 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto copies = engine::ListDamagedCopies(file);
     if (read) {
         FUZZ_CHECK(settings.Values() == *read, "the settings open to the values of their file");
-        FUZZ_CHECK(copies.empty() && Slurp(file) == text, "a good file is left as it was");
+        FUZZ_CHECK(copies.empty() && fuzzing::Slurp(file) == text, "a good file is left as it was");
     } else {
         FUZZ_CHECK(settings.Values() == engine::SettingsValues{}, "damaged settings give the defaults");
-        FUZZ_CHECK(copies.size() == 1 && Slurp(copies.front()) == text, "the damaged file is kept whole");
-        FUZZ_CHECK(Slurp(file) == engine::Settings::Format(engine::SettingsValues{}),
+        FUZZ_CHECK(copies.size() == 1 && fuzzing::Slurp(copies.front()) == text,
+                   "the damaged file is kept whole");
+        FUZZ_CHECK(fuzzing::Slurp(file) == engine::Settings::Format(engine::SettingsValues{}),
                    "the defaults take the damaged file's place");
     }
     return 0;
