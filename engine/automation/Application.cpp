@@ -163,7 +163,12 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
 
     // Whatever way the run ends from here, the scene, the services, the fonts and SDL go down in order.
     struct Shutdown {
+        // Set while the frames are handed to a host that runs them after this call is left (the
+        // browser, platform::RunFrames): the call's stack is unwound then, and what the frames use
+        // must stay up.
+        bool framesLiveOn = false;
         ~Shutdown() {
+            if (framesLiveOn) return;
             Runtime::Reset();
             Log::FlushRepeats();
             Fonts::CloseAll();
@@ -237,7 +242,9 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             runtime.Step(HeadlessRunner::FrameSeconds);
     } else {
         std::string error;
+        shutdown.framesLiveOn = platform::HostPacesFrames();
         code = hooks.runWindowed ? hooks.runWindowed(beforeFrame, error) : -1;
+        shutdown.framesLiveOn = false;
         if (code < 0) {
             if (error.empty()) error = "this build has no window";
             std::cerr << "No window can be opened here (" << error
