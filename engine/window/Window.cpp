@@ -145,6 +145,12 @@ double Seconds(uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// A measured frame as the game takes it: at least a millisecond, at most the game clock's own clamp.
+float FrameLength(uint64_t ticks) {
+    return static_cast<float>(
+        std::clamp(Seconds(ticks), 1.0 / 1000.0, static_cast<double>(Time::MaxFrameSeconds)));
+}
+
 } // namespace
 
 void Window::SetIdentity(std::string title, std::string iconLook) {
@@ -536,7 +542,7 @@ void Window::Pace(bool drew) {
     if (platform::HostPacesFrames()) {
         // The host calls once per displayed frame; a sleep here would only stall it.
         const uint64_t now = SDL_GetPerformanceCounter();
-        frameSeconds_ = static_cast<float>(std::clamp(Seconds(now - frameStart_), 1.0 / 1000.0, 1.0 / 15.0));
+        frameSeconds_ = FrameLength(now - frameStart_);
         frameStart_ = now;
         return;
     }
@@ -544,11 +550,14 @@ void Window::Pace(bool drew) {
     // Still for half a second, and no script counting frames: nothing needs a frame before the next
     // event or the next delayed call, so the loop sleeps until one of them (bounded).
     Runtime& runtime = Runtime::Get();
+    Audio* audio = runtime.FindService<Audio>();
     if (quietFrames_ >= QuietFramesBeforeWait && !runtime.Driven() && !runtime.SceneLoadPending()) {
         double wait = IdleWaitSeconds;
         if (const std::optional<double> due = runtime.SecondsToNextInvoke()) wait = std::min(wait, *due);
         const int ms = static_cast<int>((wait - elapsed) * 1000.0);
         if (wait > target && ms > 0) {
+            // Nothing moves: the sound may take long buffers (its thread then wakes seldom too).
+            if (audio) audio->SetStill(true);
             SDL_WaitEventTimeout(nullptr, ms);
             ++idleWaits_;
             const uint64_t now = SDL_GetPerformanceCounter();
@@ -559,6 +568,7 @@ void Window::Pace(bool drew) {
             return;
         }
     }
+    if (audio) audio->SetStill(false);
     // A presented frame with working vsync has already waited; otherwise sleep out the frame.
     const bool vsyncWaited = drew && vsync_ && elapsed >= target * 0.8;
     if (!vsyncWaited && elapsed < target) {
@@ -567,7 +577,7 @@ void Window::Pace(bool drew) {
         // The last fraction of a millisecond is not worth a busy wait: the next frame absorbs it.
     }
     const uint64_t now = SDL_GetPerformanceCounter();
-    frameSeconds_ = static_cast<float>(std::clamp(Seconds(now - frameStart_), 1.0 / 1000.0, 1.0 / 15.0));
+    frameSeconds_ = FrameLength(now - frameStart_);
     frameStart_ = now;
 }
 
