@@ -481,15 +481,7 @@ void Window::Present() {
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    // Where the start gives way, the first frame is drawn straight, without making the kept layers
-    // (the same pixels): in a browser that composites on the CPU, every target the frame draws into
-    // is waited for when the page is shown, and the layers' passes made the first frame three times
-    // as long. They are made at the next frame that draws.
-    const bool straight = framesDrawn_ == 0 && platform::StartGivesWay();
-    if (straight) drawer_->KeepLayers(false);
-    const bool drawn = drawer_->DrawIfNeeded(scene, outputWidth_, outputHeight_);
-    if (straight) drawer_->KeepLayers(true);
-    if (drawn) {
+    if (drawer_->DrawIfNeeded(scene, outputWidth_, outputHeight_)) {
         if (rendererName_ == "software" && !drawer_->LastStats().wholeFrame) {
             // The software renderer's present shows the whole surface; the changed rects suffice.
             const std::vector<SDL_Rect>& rects = drawer_->ChangedRects();
