@@ -236,7 +236,13 @@ async function phoneCases(client, base, consoleLines) {
   const screens = ['until GUI/ButtonPlay 600', 'click GUI/ButtonOptions\nuntil Options/ButtonClose 600',
     'click Options/ButtonClose\nclick GUI/ButtonPlay\nuntil Level1/ButtonPlay 600',
     'click Level1/ButtonPlay\nuntil GuiPlay/ButtonPlay 600', 'click GuiPlay/ButtonPlay\nuntil Controls/PressRight 600',
-    'click HUD/ButtonPause\nuntil GuiPause/ButtonContinue 600'];
+    'click HUD/ButtonPause\nuntil GuiPause/ButtonContinue 600',
+    // The editor: as it opens, then with every control shown (an absent level is written by Load, and
+    // loaded again it shows Clear, Save, Try, Copy and Share beside Play).
+    'click GuiPause/ButtonMap\nwait 5\nuntil HomeButton 600\nclick HomeButton\nuntil GUI/ButtonLevelEditor 600\n' +
+      'click GUI/ButtonLevelEditor\nuntil Top/ButtonLoad 600',
+    'type Top/InputLevel 76\nclick Top/ButtonLoad\nuntil Actions/ButtonPlay 60\nclick Top/ButtonLoad\n' +
+      'until Actions/ButtonSave 60'];
   const play = /(^|\/)(HUD\/ButtonPause|Controls\/Press\w+)$/;
   for (const [width, height] of [[390, 844], [844, 390]]) {
     await Emulation.setDeviceMetricsOverride({ width, height, deviceScaleFactor: 3, mobile: true });
