@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ArtPainter.h"
-#include "game/actors/ItemsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,17 +195,16 @@ void PaintLabel(Raster& r, const std::string& words, C4 base, int heart) {
     }
 }
 
-// Each item kind's painter, by item code; the look it paints is the one the kind's row names.
-using Items_ = game::ItemsManager;
+// Each item kind's painter, by the item's name; the look it paints is the one the kind's row names.
 struct ItemPainter {
-    int32_t code;
+    std::string_view name;
     Color palette;
     void (*paint)(Raster& r, C4 base);
 };
 
 const ItemPainter ItemPainters[] = {
-    {Items_::Coin, {255, 200, 50, 255}, [](Raster& r, C4 b) { PaintCoin(r, b); }},
-    {Items_::ExtraLife,
+    {"Coin", {255, 200, 50, 255}, [](Raster& r, C4 b) { PaintCoin(r, b); }},
+    {"ExtraLife",
      {235, 50, 70, 255},
      [](Raster& r, C4 b) {
          PaintItemFrame(r, b);
@@ -214,7 +212,7 @@ const ItemPainter ItemPainters[] = {
          PaintHeart(r, b, {r.w / 2.0f, r.h / 2.0f}, s * 0.36f);
          PaintBadge(r, Rgb(60, 190, 80), true);
      }},
-    {Items_::LifeLoss,
+    {"LifeLoss",
      {110, 80, 120, 255},
      [](Raster& r, C4 b) {
          PaintItemFrame(r, Rgb(200, 40, 40));
@@ -236,7 +234,7 @@ const ItemPainter ItemPainters[] = {
              Rgb(25, 15, 30));
          PaintBadge(r, Rgb(210, 40, 40), false);
      }},
-    {Items_::Speed,
+    {"Speed",
      {60, 140, 240, 255},
      [](Raster& r, C4 b) {
          PaintItemFrame(r, b);
@@ -250,7 +248,7 @@ const ItemPainter ItemPainters[] = {
          float rad = std::min(r.w, r.h) / 2.0f - 0.75f;
          r.Fill([&](P p) { return std::fabs(SdCircle(p, c, rad - 1.2f)) - 1.2f; }, Rgb(255, 215, 60));
      }},
-    {Items_::ExtraBall,
+    {"ExtraBall",
      {70, 190, 110, 255},
      [](Raster& r, C4 b) {
          PaintItemFrame(r, b);
@@ -281,9 +279,10 @@ void RegisterPlayArt() {
     add(art::Firework, {255, 210, 120, 255}, [](Raster& r, C4 b, bool) { PaintFirework(r, b); });
     for (const content::ItemKind& item : content::Items()) {
         const auto painter = std::find_if(std::begin(ItemPainters), std::end(ItemPainters),
-                                          [&item](const ItemPainter& p) { return p.code == item.code; });
+                                          [&item](const ItemPainter& p) { return p.name == item.name; });
         if (painter == std::end(ItemPainters)) {
-            engine::Log::Warning("item code " + std::to_string(item.code) + ": no painter for its look");
+            engine::Log::Warning("item code " + std::to_string(item.code) + ": no painter named \"" +
+                                 std::string(item.name) + "\" for its look");
             continue;
         }
         add(item.look, painter->palette, [paint = painter->paint](Raster& r, C4 b, bool) { paint(r, b); });

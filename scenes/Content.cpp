@@ -2,7 +2,6 @@
 // order (its odds are drawn from the list they make), the block rows in cell-code order.
 #include "scenes/Content.h"
 
-#include "game/actors/ItemsManager.h"
 #include "game/play/PlayNames.h"
 #include "scenes/ArtNames.h"
 #include "scenes/PlayLayout.h"
@@ -14,13 +13,13 @@ namespace scenes::content {
 namespace {
 
 namespace names = game::names;
-using Items_ = game::ItemsManager;
 
 // The good items fall a little slower than the bomb: from the generator to the paddle takes about
 // 3 seconds, long enough to decide whether to leave the ball for them, short enough not to wait.
 // Odds: coins most often, the bomb and the helpers about as often as each other.
 constexpr ItemKind ItemRows[] = {
-    {Items_::Coin,
+    {4,
+     "Coin",
      layout::ItemCoin,
      art::ItemCoin,
      7,
@@ -28,7 +27,8 @@ constexpr ItemKind ItemRows[] = {
      "Coin: one more point",
      1,
      3},
-    {Items_::ExtraBall,
+    {3,
+     "ExtraBall",
      layout::ItemBall,
      art::ItemBall,
      7,
@@ -36,7 +36,8 @@ constexpr ItemKind ItemRows[] = {
      "Ball: one more ball in play",
      5,
      2},
-    {Items_::Speed,
+    {5,
+     "Speed",
      layout::ItemSpeed,
      art::ItemSpeed,
      7,
@@ -44,7 +45,8 @@ constexpr ItemKind ItemRows[] = {
      "Arrow: the balls speed up",
      4,
      2},
-    {Items_::ExtraLife,
+    {2,
+     "ExtraLife",
      layout::ItemLife,
      art::ItemLife,
      7,
@@ -52,7 +54,8 @@ constexpr ItemKind ItemRows[] = {
      "Heart: one more life",
      2,
      1},
-    {Items_::LifeLoss,
+    {1,
+     "LifeLoss",
      layout::ItemLoseLife,
      art::ItemLoseLife,
      8,

@@ -1,9 +1,10 @@
 // The game's content, one table per kind: the falling items and the board's blocks. The templates,
 // the item generator's odds, the floating texts, the help panel, the board's block list, the item
 // manager's last code, the looks' registration, the editor's palette and cell pictures are all made
-// from these rows. A new kind is its row, its painter (keyed by its code in scenes/ArtPlay.cpp or
-// scenes/ArtBlocks.cpp) and its rule: an item's effect in game::ItemsManager, a block's component
-// from the list in scenes/Templates.cpp.
+// from these rows. A new kind is its row, its painter and its rule: an item's painter in
+// scenes/ArtPlay.cpp and its effect in game/actors/ItemsManager.cpp, both found by the item's name; a
+// block's painters in scenes/ArtBlocks.cpp, found by its code, and its component from the list in
+// scenes/Templates.cpp.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -25,7 +26,8 @@ struct FloatingText {
 };
 
 struct ItemKind {
-    int32_t code;          // what the item manager does with it (game::ItemsManager)
+    int32_t code;          // the item's code on its template (game::ItemsManager::CodItems)
+    std::string_view name; // its effect in the item manager and its painter go by it
     std::string_view path; // template
     std::string_view look;
     int32_t fallSpeed;     // world units per second

@@ -99,16 +99,14 @@ game::TouchController& Control(Scene& scene, GameObject& parent, std::string nam
     return face.gameObject().AddComponent<game::TouchController>();
 }
 
-} // namespace
-
-void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
-    // The field behind everything.
+// The field behind everything, the walls (left, right and top) and, below the paddle, the strip that
+// takes missed items, the floor volume and the zones below it.
+void BuildField(Scene& scene, GameObject& gameRoot) {
     GameObject& field =
         Place(scene, gameRoot, "Field", {0, (layout::TopInnerY + layout::WallBottomY) / 2, 0});
     Draw(field, art::Background, engine::Shape::Box,
          {2 * layout::WallInnerX, layout::TopInnerY - layout::WallBottomY}, -100);
 
-    // Walls: left, right and top.
     const float wallHeight = layout::TopInnerY + layout::WallThickness - layout::WallBottomY;
     const float wallMidY = (layout::TopInnerY + layout::WallThickness + layout::WallBottomY) / 2;
     const float sideX = layout::WallInnerX + layout::WallThickness / 2;
@@ -117,7 +115,6 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     Wall(scene, gameRoot, "WallTop", {0, layout::TopInnerY + layout::WallThickness / 2, 0},
          {2 * (layout::WallInnerX + layout::WallThickness), layout::WallThickness});
 
-    // Below the paddle: the strip that takes missed items, the floor volume, and the zones below it.
     GameObject& catcher = Zone(scene, gameRoot, "ItemCatcher", layout::ItemCatchY, layout::ItemCatchHeight);
     catcher.SetTag(std::string(names::TagDestroyer));
     GameObject& floor = Zone(scene, gameRoot, "Floor", layout::FloorY, layout::FloorHeight);
@@ -125,28 +122,35 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     GameObject& destroyer = Zone(scene, gameRoot, "Destroyer", layout::DestroyerY, layout::DestroyerHeight);
     destroyer.SetTag(std::string(names::TagDestroyer));
     destroyer.AddComponent<game::ItemsDestroyer>();
+}
 
-    // The board container: blocks are placed in it when the level starts.
-    GameObject& board = Place(scene, gameRoot, "BlockContend", {0, 0, 0});
+// The on-screen controls along the bottom of the canvas.
+struct Controls {
+    game::TouchController& left;
+    game::TouchController& start;
+    game::TouchController& right;
+};
 
-    // The on-screen controls along the bottom of the canvas.
+Controls BuildControls(Scene& scene, GameObject& gameRoot) {
     GameObject& controls = scene.CreateObject("Controls", &gameRoot);
-    game::TouchController& pressLeft =
-        Control(scene, controls, "PressLeft", {16, 1112, 210, 152}, art::ArrowLeft);
-    game::TouchController& pressStart =
+    game::TouchController& left = Control(scene, controls, "PressLeft", {16, 1112, 210, 152}, art::ArrowLeft);
+    game::TouchController& start =
         Control(scene, controls, "PressStart", {255, 1112, 210, 152}, art::LaunchIcon);
-    game::TouchController& pressRight =
+    game::TouchController& right =
         Control(scene, controls, "PressRight", {494, 1112, 210, 152}, art::ArrowRight);
+    return {left, start, right};
+}
 
-    // The paddle with the main ball resting on it as its first child.
+// The paddle with the main ball resting on it as its first child.
+void BuildPaddleAndBall(Scene& scene, GameObject& gameRoot, const Controls& controls) {
     GameObject& paddle = Place(scene, gameRoot, "Paddle", layout::PaddleStart);
     paddle.SetTag(std::string(names::TagPlayer));
     Draw(paddle, art::Paddle, engine::Shape::Box, {layout::PaddleWidth, layout::PaddleHeight}, 20);
     paddle.AddComponent<engine::Rigidbody>().isKinematic = true;
     Box(paddle, {layout::PaddleWidth, layout::PaddleHeight}, false);
     auto& player = paddle.AddComponent<game::PlayerController>();
-    player.PressLeft = pressLeft;
-    player.PressRight = pressRight;
+    player.PressLeft = controls.left;
+    player.PressRight = controls.right;
 
     GameObject& ball = scene.CreateObject("Ball", &paddle);
     ball.SetLocalPosition({0, layout::BallRestLocalY, 0});
@@ -164,9 +168,11 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     circle.bounciness = layout::BallBounciness;
     auto& ballController = ball.AddComponent<game::BallController>();
     ballController.Bar = paddle;
-    ballController.PressStart = pressStart;
+    ballController.PressStart = controls.start;
+}
 
-    // The item generator, swept along under the top wall.
+// The item generator, swept along under the top wall.
+void BuildGenerator(Scene& scene, GameObject& gameRoot) {
     GameObject& generatorObject = Place(scene, gameRoot, "GeneratorItems", {0, layout::GeneratorY, 0});
     auto& generator = generatorObject.AddComponent<game::GeneratorItems>();
     // Odds by entries: each item kind as many times as its weight in the items table.
@@ -177,10 +183,23 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     sweep.MinX = -layout::GeneratorSweepX;
     sweep.MaxX = layout::GeneratorSweepX;
     sweep.Speed = layout::GeneratorSweepSpeed;
+}
 
-    // The top bar: score, lives, the three stars over the level number, and the pause control. The
-    // pause control is a thumb's size (44 CSS pixels) even on a phone held sideways, where the field
-    // is 390 CSS pixels tall: 146 canvas units.
+// What the level play controller shows its state in.
+struct Hud {
+    engine::Text& score;
+    engine::Text& life;
+    engine::Text& level;
+    engine::Image& star1;
+    engine::Image& star2;
+    engine::Image& star3;
+    engine::Button& pause;
+};
+
+// The top bar: score, lives, the three stars over the level number, and the pause control. The pause
+// control is a thumb's size (44 CSS pixels) even on a phone held sideways, where the field is 390 CSS
+// pixels tall: 146 canvas units.
+Hud BuildHud(Scene& scene, GameObject& gameRoot) {
     GameObject& hud = scene.CreateObject("HUD", &gameRoot);
     Picture(scene, hud, "TopBar", {0, 0, 720, 150}, art::Panel).color = {20, 24, 48, 200};
     Picture(scene, hud, "CoinIcon", {16, 44, 60, 60}, art::CoinIcon);
@@ -206,19 +225,22 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
     pause.focusable = false;
     pause.cancel = true;
     pause.shortcutAction = "pause"; // P and Start unless the player bound others
+    return {score, life, level, star1, star2, star3, pause};
+}
 
-    // The level play controller, alone on its object: nothing that observes "EndGame" may share it.
+// The level play controller, alone on its object: nothing that observes "EndGame" may share it.
+void BuildGameManager(Scene& scene, GameObject& gameRoot, const Hud& hud, GameObject& board) {
     GameObject& managerObject = scene.CreateObject("GameManager", &gameRoot);
     auto& manager = managerObject.AddComponent<game::GameManager>();
-    manager.TextScore = score;
-    manager.TextLife = life;
-    manager.Numlevel = level;
+    manager.TextScore = hud.score;
+    manager.TextLife = hud.life;
+    manager.Numlevel = hud.level;
     manager.BlockContend = board;
-    manager.Star1 = star1.gameObject();
+    manager.Star1 = hud.star1.gameObject();
     manager.SpriteStar1 = engine::Sprite(std::string(art::StarEarned1));
-    manager.Star2 = star2.gameObject();
+    manager.Star2 = hud.star2.gameObject();
     manager.SpriteStar2 = engine::Sprite(std::string(art::StarEarned2));
-    manager.Star3 = star3.gameObject();
+    manager.Star3 = hud.star3.gameObject();
     manager.SpriteStar3 = engine::Sprite(std::string(art::StarEarned3));
     // The block templates by cell code (entry 0 is never placed).
     for (const content::BlockKind& block : content::Blocks()) {
@@ -226,7 +248,21 @@ void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
         if (manager.Block.size() <= code) manager.Block.resize(code + 1);
         manager.Block[code] = engine::Prefab(std::string(block.path));
     }
-    pause.Wire(manager, &game::GameManager::Pause, "Pause");
+    hud.pause.Wire(manager, &game::GameManager::Pause, "Pause");
+}
+
+} // namespace
+
+// The objects are made in this order; it is the order of the scene tree.
+void BuildPlayTree(Scene& scene, GameObject& gameRoot) {
+    BuildField(scene, gameRoot);
+    // The board container: blocks are placed in it when the level starts.
+    GameObject& board = Place(scene, gameRoot, "BlockContend", {0, 0, 0});
+    const Controls controls = BuildControls(scene, gameRoot);
+    BuildPaddleAndBall(scene, gameRoot, controls);
+    BuildGenerator(scene, gameRoot);
+    const Hud hud = BuildHud(scene, gameRoot);
+    BuildGameManager(scene, gameRoot, hud, board);
 }
 
 } // namespace scenes

@@ -107,6 +107,28 @@ engine::GameObject& MakeTutorialPanel(engine::Scene& scene) {
     return panel;
 }
 
+namespace {
+// The controls in force, in one place for every way of playing; the Controls panel changes them.
+void MakeControlsInForce(engine::Scene& scene, engine::GameObject& panel, float y) {
+    const char* lines[] = {
+        "Keys: {steer-left} / {steer-right} steer, {launch} launches,",
+        "{pause} pauses, {press} presses, {back} goes back.",
+        "Controller: {launch:pad} launches, {pause:pad} pauses,",
+        "{press:pad} presses, {back:pad} goes back.",
+    };
+    int index = 1;
+    for (const char* line : lines) {
+        engine::Text& text =
+            MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink);
+        text.shrinkToFit = true;
+        auto& keys = text.gameObject().AddComponent<game::KeysInForce>();
+        keys.Template = line;
+        text.text = game::KeysInForce::Fill(line);
+        y += 42;
+    }
+}
+} // namespace
+
 engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     float top = 0;
     engine::GameObject& panel = MakePanel(scene, "Options", 1000, top);
@@ -159,24 +181,7 @@ engine::GameObject& MakeOptionsPanel(engine::Scene& scene) {
     options.VibrationToggle =
         toggle("Vibration", "Vibration", top + 580, &game::OptionsPanel::ToggleVibration, "ToggleVibration");
 
-    // The controls in force, in one place for every way of playing; the Controls panel changes them.
-    const char* lines[] = {
-        "Keys: {steer-left} / {steer-right} steer, {launch} launches,",
-        "{pause} pauses, {press} presses, {back} goes back.",
-        "Controller: {launch:pad} launches, {pause:pad} pauses,",
-        "{press:pad} presses, {back:pad} goes back.",
-    };
-    float y = top + 680;
-    int index = 1;
-    for (const char* line : lines) {
-        engine::Text& text =
-            MakeText(scene, &panel, "Controls" + std::to_string(index++), {80, y, 560, 40}, line, 26, Ink);
-        text.shrinkToFit = true;
-        auto& keys = text.gameObject().AddComponent<game::KeysInForce>();
-        keys.Template = line;
-        text.text = game::KeysInForce::Fill(line);
-        y += 42;
-    }
+    MakeControlsInForce(scene, panel, top + 680);
     engine::Button& controlsButton = MakeButton(scene, &panel, "ButtonControls", {90, top + 876, 260, 96},
                                                 "Controls", art::ButtonFace, Secondary);
     engine::Button& close = MakeButton(scene, &panel, "ButtonClose", {370, top + 876, 260, 96}, "Close",

@@ -24,6 +24,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -139,9 +140,12 @@ void RegisterItem(engine::Runtime& runtime, std::string_view path, std::string_v
 }
 
 void RegisterItems(engine::Runtime& runtime) {
-    for (const content::ItemKind& item : content::Items())
+    std::vector<game::ItemsManager::Kind> kinds;
+    for (const content::ItemKind& item : content::Items()) {
         RegisterItem(runtime, item.path, item.look, item.code, item.fallSpeed);
-    game::ItemsManager::SetLastCode(content::LastItemCode());
+        kinds.push_back({item.code, item.name});
+    }
+    game::ItemsManager::SetKinds(kinds);
 }
 
 game::EffectLifetime& Lifetime(GameObject& object, float seconds, engine::Vec3 drift = {}, float gravity = 0,

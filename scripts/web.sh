@@ -53,7 +53,7 @@ cmake --build "$out/wasm" -j "$jobs" --target tavrune-blocks
 # The site: the page, the program and its preloaded files, the manifest and icons, the service worker.
 rm -rf "$site"
 mkdir -p "$site/icons"
-web=engine/platform/web
+web=app/web
 cp "$out/wasm/app/tavrune-blocks.wasm" "$out/wasm/app/tavrune-blocks.data" "$site/"
 # The file packager stamps a random id into the script (for a cache of the .data in IndexedDB, which
 # the game does not use): the data's own digest takes its place, so the bytes follow the sources.

@@ -116,6 +116,124 @@ int Application::Run(int argc, char** argv, const ApplicationHooks& hooks) {
     return Run(options, hooks);
 }
 
+namespace {
+
+// The script of --script FILE, read and parsed, and the files it will write. An unreadable or bad
+// script is said on standard error and refused.
+struct LoadedScript {
+    std::optional<ScriptRunner> runner;
+    std::vector<std::string> outputs;
+};
+
+std::optional<LoadedScript> LoadScript(const std::string& path, const ScriptHost& host) {
+    LoadedScript loaded;
+    if (path.empty()) return loaded;
+    // A directory, a FIFO or a device is refused at once, and no script is read past the text limit.
+    std::string text;
+    std::string error;
+    if (!ReadRegularFile(path, MaxTextFileBytes, text, error)) {
+        std::cerr << "cannot read the script: " << error << "\n";
+        return std::nullopt;
+    }
+    try {
+        std::vector<ScriptCommand> commands = ParseScript(text);
+        for (const ScriptCommand& command : commands)
+            if (command.kind == ScriptCommand::Kind::Screenshot || command.kind == ScriptCommand::Kind::Dump)
+                loaded.outputs.push_back(command.target);
+        loaded.runner.emplace(std::move(commands), host);
+    } catch (const ScriptError& e) {
+        std::cerr << path << ": " << e.what() << "\n";
+        return std::nullopt;
+    }
+    return loaded;
+}
+
+// The runtime made ready, the game's content registered and the first scene loaded; the bot started
+// when asked for. Any failure is said on standard error and gives the exit code.
+std::optional<int> StartGame(const EngineOptions& options, const ApplicationHooks& hooks,
+                             const std::vector<std::string>& scriptOutputs,
+                             const std::function<void(bool)>& setAutoplay) {
+    try {
+        Application::PrepareRuntime(options);
+    } catch (const FolderInUseError& e) {
+        // One line, and nothing in the folder touched: the other copy owns it.
+        std::cerr << e.what() << "\n";
+        return Application::ExitCannotStart;
+    } catch (const std::exception& e) {
+        std::cerr << "cannot start: " << e.what() << "\n";
+        return Application::ExitCannotStart;
+    }
+    Runtime& runtime = Runtime::Get();
+    // What killed runs of the same script left beside its pictures and dumps goes, like the data
+    // folder's leftovers; only the holder of the data folder clears them.
+    if (runtime.HoldsDataDirectory())
+        for (const std::string& output : scriptOutputs)
+            RemoveStaleTemporaries(output);
+    if (hooks.registerContent) hooks.registerContent(runtime);
+    // A scene name is an option like any other: a wrong one is bad input, named with the choices.
+    if (!runtime.HasScene(options.startScene)) {
+        std::cerr << "no scene named \"" << options.startScene << "\"; the scenes are:";
+        for (const std::string& name : runtime.SceneNames())
+            std::cerr << " " << name;
+        std::cerr << "\n";
+        return Application::ExitBadInput;
+    }
+    runtime.LoadSceneNow(options.startScene);
+    if (options.autoplay) {
+        if (!hooks.setAutoplay) {
+            std::cerr << "--autoplay is not available in this build\n";
+            return Application::ExitCannotStart;
+        }
+        setAutoplay(true);
+    }
+    return std::nullopt;
+}
+
+// Steps frames until `beforeFrame` says no: headless at the fixed frame length, or in the game's
+// window. Nothing when no window can be opened (said on standard error).
+std::optional<int> RunFrames(const EngineOptions& options, const ApplicationHooks& hooks,
+                             const std::function<bool()>& beforeFrame) {
+    if (options.headless) {
+        while (beforeFrame())
+            Runtime::Get().Step(HeadlessRunner::FrameSeconds);
+        return Application::ExitOk;
+    }
+    std::string error;
+    const int code = hooks.runWindowed ? hooks.runWindowed(beforeFrame, error) : -1;
+    if (code >= 0) return code;
+    if (error.empty()) error = "this build has no window";
+    std::cerr << "No window can be opened here (" << error
+              << "); run with --headless --frames N (or --script FILE) instead.\n";
+    return std::nullopt;
+}
+
+// The final save and the last log line, then the exit code: the most serious outcome names it.
+int EndRun(uint64_t framesRun, bool scriptFailed, int code) {
+    Runtime& runtime = Runtime::Get();
+    const int signal = stop_signals::Received();
+    if (signal != 0) Log::Info(std::string("Ending on ") + stop_signals::Name(signal) + ": saving first");
+    // The final save: what changed, or a first store where there is none yet. A failure is said with
+    // the file and the reason (Flush logs them) and has an exit status of its own.
+    std::error_code ec;
+    Preferences& prefs = runtime.Prefs();
+    const bool mustWrite =
+        prefs.Dirty() || !std::filesystem::exists(std::filesystem::symlink_status(prefs.Path(), ec));
+    const bool saved = !mustWrite || prefs.Flush();
+    if (!saved)
+        Log::Error("The preferences could not be saved at exit (" + prefs.Path() + "); exit status " +
+                   std::to_string(Application::ExitNotSaved));
+    Log::Info("Ran " + std::to_string(framesRun) + " frames; ended in scene \"" +
+              runtime.CurrentScene().Name() + "\"");
+    // A failed step was logged (and so shown on standard error) when it failed: once is enough.
+    // Lost progress, then a signal, then a failed step.
+    if (!saved) return Application::ExitNotSaved;
+    if (signal != 0) return Application::ExitSignalBase + signal;
+    if (scriptFailed) return Application::ExitScriptFailed;
+    return code;
+}
+
+} // namespace
+
 int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks) {
     if (hooks.product) SetProduct(*hooks.product);
     if (options.headless && options.frames < 0 && options.scriptPath.empty()) {
@@ -135,28 +253,9 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
             inner(on);
         };
 
-    std::optional<ScriptRunner> runner;
-    std::vector<std::string> scriptOutputs; // the files the script writes
-    if (!options.scriptPath.empty()) {
-        // A directory, a FIFO or a device is refused at once, and no script is read past the text limit.
-        std::string text;
-        std::string error;
-        if (!ReadRegularFile(options.scriptPath, MaxTextFileBytes, text, error)) {
-            std::cerr << "cannot read the script: " << error << "\n";
-            return ExitBadInput;
-        }
-        try {
-            std::vector<ScriptCommand> commands = ParseScript(text);
-            for (const ScriptCommand& command : commands)
-                if (command.kind == ScriptCommand::Kind::Screenshot ||
-                    command.kind == ScriptCommand::Kind::Dump)
-                    scriptOutputs.push_back(command.target);
-            runner.emplace(std::move(commands), ScriptHost{setAutoplay, hooks.screenshot});
-        } catch (const ScriptError& e) {
-            std::cerr << options.scriptPath << ": " << e.what() << "\n";
-            return ExitBadInput;
-        }
-    }
+    std::optional<LoadedScript> script =
+        LoadScript(options.scriptPath, ScriptHost{setAutoplay, hooks.screenshot});
+    if (!script) return ExitBadInput;
 
     // A host page (the browser's) may run scripts of its own with the same steps.
     platform::OfferAutomation(ScriptHost{setAutoplay, hooks.screenshot});
@@ -174,39 +273,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
     // Handled from here on; gone again before SDL goes down.
     stop_signals::Scope signals;
 
-    try {
-        PrepareRuntime(options);
-    } catch (const FolderInUseError& e) {
-        // One line, and nothing in the folder touched: the other copy owns it.
-        std::cerr << e.what() << "\n";
-        return ExitCannotStart;
-    } catch (const std::exception& e) {
-        std::cerr << "cannot start: " << e.what() << "\n";
-        return ExitCannotStart;
-    }
-    Runtime& runtime = Runtime::Get();
-    // What killed runs of the same script left beside its pictures and dumps goes, like the data
-    // folder's leftovers; only the holder of the data folder clears them.
-    if (runtime.HoldsDataDirectory())
-        for (const std::string& output : scriptOutputs)
-            RemoveStaleTemporaries(output);
-    if (hooks.registerContent) hooks.registerContent(runtime);
-    // A scene name is an option like any other: a wrong one is bad input, named with the choices.
-    if (!runtime.HasScene(options.startScene)) {
-        std::cerr << "no scene named \"" << options.startScene << "\"; the scenes are:";
-        for (const std::string& name : runtime.SceneNames())
-            std::cerr << " " << name;
-        std::cerr << "\n";
-        return ExitBadInput;
-    }
-    runtime.LoadSceneNow(options.startScene);
-    if (options.autoplay) {
-        if (!hooks.setAutoplay) {
-            std::cerr << "--autoplay is not available in this build\n";
-            return ExitCannotStart;
-        }
-        setAutoplay(true);
-    }
+    if (const std::optional<int> failed = StartGame(options, hooks, script->outputs, setAutoplay))
+        return *failed;
 
     // Headless, a script that runs out ends the run unless a frame count was given; in a window the
     // player goes on.
@@ -217,7 +285,7 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         uint64_t framesRun = 0;
     };
     auto loop = std::make_shared<LoopState>(LoopState{
-        ScriptDriver(std::move(runner), options.scriptPath, options.headless && options.frames < 0)});
+        ScriptDriver(std::move(script->runner), options.scriptPath, options.headless && options.frames < 0)});
     const int64_t frameLimit = options.frames;
     const auto beforeFrame = [loop, frameLimit, autoplayOn]() -> bool {
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
@@ -229,43 +297,10 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         ++loop->framesRun;
         return true;
     };
-    const ScriptDriver& script = loop->script;
 
-    int code = ExitOk;
-    if (options.headless) {
-        while (beforeFrame())
-            runtime.Step(HeadlessRunner::FrameSeconds);
-    } else {
-        std::string error;
-        code = hooks.runWindowed ? hooks.runWindowed(beforeFrame, error) : -1;
-        if (code < 0) {
-            if (error.empty()) error = "this build has no window";
-            std::cerr << "No window can be opened here (" << error
-                      << "); run with --headless --frames N (or --script FILE) instead.\n";
-            return ExitCannotStart;
-        }
-    }
-
-    const int signal = stop_signals::Received();
-    if (signal != 0) Log::Info(std::string("Ending on ") + stop_signals::Name(signal) + ": saving first");
-    // The final save: what changed, or a first store where there is none yet. A failure is said with
-    // the file and the reason (Flush logs them) and has an exit status of its own.
-    std::error_code ec;
-    Preferences& prefs = runtime.Prefs();
-    const bool mustWrite =
-        prefs.Dirty() || !std::filesystem::exists(std::filesystem::symlink_status(prefs.Path(), ec));
-    const bool saved = !mustWrite || prefs.Flush();
-    if (!saved)
-        Log::Error("The preferences could not be saved at exit (" + prefs.Path() + "); exit status " +
-                   std::to_string(ExitNotSaved));
-    Log::Info("Ran " + std::to_string(loop->framesRun) + " frames; ended in scene \"" +
-              runtime.CurrentScene().Name() + "\"");
-    // A failed step was logged (and so shown on standard error) when it failed: once is enough.
-    // The most serious outcome names the status: lost progress, then a signal, then a failed step.
-    if (!saved) return ExitNotSaved;
-    if (signal != 0) return ExitSignalBase + signal;
-    if (script.Failed()) return ExitScriptFailed;
-    return code;
+    const std::optional<int> code = RunFrames(options, hooks, beforeFrame);
+    if (!code) return ExitCannotStart;
+    return EndRun(loop->framesRun, loop->script.Failed(), *code);
 }
 
 } // namespace engine

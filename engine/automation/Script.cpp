@@ -93,6 +93,72 @@ bool OnScreen(const GameObject& object) {
     return true;
 }
 
+// One command line, trimmed, not blank and no comment.
+ScriptCommand ParseCommand(std::string_view line, int lineNumber) {
+    for (size_t i = 0; i < line.size();) {
+        size_t n = Utf8SequenceLength(line, i);
+        if (n == 0) throw ScriptError(lineNumber, "the line is not valid UTF-8");
+        i += n;
+    }
+    ScriptCommand command{};
+    command.line = lineNumber;
+    std::string_view rest = line;
+    const std::string verb(NextWord(rest));
+    if (verb == "wait") {
+        command.kind = ScriptCommand::Kind::Wait;
+        command.frames = ParseCount(RequireWord(rest, lineNumber, "frame count"), lineNumber, "wait");
+        ExpectEnd(rest, lineNumber, "wait N");
+    } else if (verb == "until") {
+        command.kind = ScriptCommand::Kind::Until;
+        command.target = RequirePath(rest, lineNumber);
+        std::string_view limit = NextWord(rest);
+        command.frames =
+            limit.empty() ? ScriptRunner::DefaultUntilFrames : ParseCount(limit, lineNumber, "until");
+        ExpectEnd(rest, lineNumber, "until PATH [N]");
+    } else if (verb == "click") {
+        command.kind = ScriptCommand::Kind::Click;
+        command.target = RequirePath(rest, lineNumber);
+        ExpectEnd(rest, lineNumber, "click PATH");
+    } else if (verb == "key") {
+        const std::string action = RequireWord(rest, lineNumber, "down, up or tap");
+        if (action == "down")
+            command.kind = ScriptCommand::Kind::KeyDown;
+        else if (action == "up")
+            command.kind = ScriptCommand::Kind::KeyUp;
+        else if (action == "tap")
+            command.kind = ScriptCommand::Kind::KeyTap;
+        else
+            throw ScriptError(lineNumber, "key takes down, up or tap, not \"" + action + "\"");
+        command.target = RequireWord(rest, lineNumber, "key name");
+        if (!IsKnownKey(command.target))
+            throw ScriptError(lineNumber, "unknown key \"" + command.target + "\"");
+        ExpectEnd(rest, lineNumber, "key " + action + " KEY");
+    } else if (verb == "type") {
+        command.kind = ScriptCommand::Kind::Type;
+        command.target = RequirePath(rest, lineNumber);
+        // TEXT is the rest of the line after one separating blank; it may itself hold blanks.
+        if (!rest.empty()) rest.remove_prefix(1);
+        command.text = std::string(rest);
+    } else if (verb == "autoplay") {
+        const std::string state = RequireWord(rest, lineNumber, "on or off");
+        if (state != "on" && state != "off")
+            throw ScriptError(lineNumber, "autoplay takes on or off, not \"" + state + "\"");
+        command.kind = ScriptCommand::Kind::Autoplay;
+        command.on = state == "on";
+        ExpectEnd(rest, lineNumber, "autoplay on|off");
+    } else if (verb == "screenshot" || verb == "dump") {
+        command.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
+        command.target = std::string(Trim(rest));
+        if (command.target.empty()) throw ScriptError(lineNumber, "missing file name");
+    } else if (verb == "quit") {
+        command.kind = ScriptCommand::Kind::Quit;
+        ExpectEnd(rest, lineNumber, "quit");
+    } else {
+        throw ScriptError(lineNumber, "unknown command \"" + verb + "\"");
+    }
+    return command;
+}
+
 } // namespace
 
 std::vector<ScriptCommand> ParseScript(std::string_view text) {
@@ -109,73 +175,7 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
         if (raw.find('\0') != std::string_view::npos)
             throw ScriptError(lineNumber, "the line holds a NUL byte");
         std::string_view line = Trim(raw);
-        if (line.empty() || line.front() == '#') {
-            if (text.empty()) break;
-            continue;
-        }
-        for (size_t i = 0; i < line.size();) {
-            size_t n = Utf8SequenceLength(line, i);
-            if (n == 0) throw ScriptError(lineNumber, "the line is not valid UTF-8");
-            i += n;
-        }
-
-        ScriptCommand command{};
-        command.line = lineNumber;
-        std::string_view rest = line;
-        const std::string verb(NextWord(rest));
-        if (verb == "wait") {
-            command.kind = ScriptCommand::Kind::Wait;
-            command.frames = ParseCount(RequireWord(rest, lineNumber, "frame count"), lineNumber, "wait");
-            ExpectEnd(rest, lineNumber, "wait N");
-        } else if (verb == "until") {
-            command.kind = ScriptCommand::Kind::Until;
-            command.target = RequirePath(rest, lineNumber);
-            std::string_view limit = NextWord(rest);
-            command.frames =
-                limit.empty() ? ScriptRunner::DefaultUntilFrames : ParseCount(limit, lineNumber, "until");
-            ExpectEnd(rest, lineNumber, "until PATH [N]");
-        } else if (verb == "click") {
-            command.kind = ScriptCommand::Kind::Click;
-            command.target = RequirePath(rest, lineNumber);
-            ExpectEnd(rest, lineNumber, "click PATH");
-        } else if (verb == "key") {
-            const std::string action = RequireWord(rest, lineNumber, "down, up or tap");
-            if (action == "down")
-                command.kind = ScriptCommand::Kind::KeyDown;
-            else if (action == "up")
-                command.kind = ScriptCommand::Kind::KeyUp;
-            else if (action == "tap")
-                command.kind = ScriptCommand::Kind::KeyTap;
-            else
-                throw ScriptError(lineNumber, "key takes down, up or tap, not \"" + action + "\"");
-            command.target = RequireWord(rest, lineNumber, "key name");
-            if (!IsKnownKey(command.target))
-                throw ScriptError(lineNumber, "unknown key \"" + command.target + "\"");
-            ExpectEnd(rest, lineNumber, "key " + action + " KEY");
-        } else if (verb == "type") {
-            command.kind = ScriptCommand::Kind::Type;
-            command.target = RequirePath(rest, lineNumber);
-            // TEXT is the rest of the line after one separating blank; it may itself hold blanks.
-            if (!rest.empty()) rest.remove_prefix(1);
-            command.text = std::string(rest);
-        } else if (verb == "autoplay") {
-            const std::string state = RequireWord(rest, lineNumber, "on or off");
-            if (state != "on" && state != "off")
-                throw ScriptError(lineNumber, "autoplay takes on or off, not \"" + state + "\"");
-            command.kind = ScriptCommand::Kind::Autoplay;
-            command.on = state == "on";
-            ExpectEnd(rest, lineNumber, "autoplay on|off");
-        } else if (verb == "screenshot" || verb == "dump") {
-            command.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
-            command.target = std::string(Trim(rest));
-            if (command.target.empty()) throw ScriptError(lineNumber, "missing file name");
-        } else if (verb == "quit") {
-            command.kind = ScriptCommand::Kind::Quit;
-            ExpectEnd(rest, lineNumber, "quit");
-        } else {
-            throw ScriptError(lineNumber, "unknown command \"" + verb + "\"");
-        }
-        commands.push_back(std::move(command));
+        if (!line.empty() && line.front() != '#') commands.push_back(ParseCommand(line, lineNumber));
         if (text.empty()) break;
     }
     return commands;

@@ -1,6 +1,6 @@
 // The browser: shipped files preloaded into the page's memory file system, the player's data in
 // IndexedDB, frames run from the browser's animation callback, and automation for the host page
-// (window.tavrune, set up by web/tavrune.js).
+// (through the Module hooks below, which the application's page script answers).
 #include "engine/platform/Platform.h"
 
 #include "engine/automation/SceneDump.h"
@@ -83,7 +83,7 @@ void StepPageScript() {
 }
 
 // What each frame cost the page's thread (script step, events, the game's step, drawing), for
-// window.tavrune.frameCost(): a bug report or a benchmark reads it during play.
+// the page's frameCost(): a bug report or a benchmark reads it during play.
 std::vector<float> frameCosts;
 
 void Tick() {
@@ -193,7 +193,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_page_hidden() {
     runtime.Prefs().Flush();
 }
 
-// Called by window.tavrune.runScript (one script at a time; the page queues the rest) with the
+// Called by the page's runScript (one script at a time; the page queues the rest) with the
 // script's UTF-8 bytes and their count, so a NUL byte reaches the reader instead of ending the text.
 // The outcome arrives through Module.tavruneOnScriptDone.
 extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_run_script(const char* text, size_t length) {
@@ -221,7 +221,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_run_script(const char* text, size_t
     }
 }
 
-// Called by window.tavrune.frameCost: the cost of the frames since the last call, as JSON
+// Called by the page's frameCost: the cost of the frames since the last call, as JSON
 // {"frames": N, "meanMs": M, "p95Ms": P, "maxMs": X}; the record starts again.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrune_frame_cost() {
     static std::string text;
@@ -245,7 +245,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrune_frame_cost() {
     return text.c_str();
 }
 
-// Called by window.tavrune.dump: the scene as the script's "dump" writes it.
+// Called by the page's dump: the scene as the script's "dump" writes it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrune_dump() {
     static std::string text;
     Runtime& runtime = Runtime::Get();

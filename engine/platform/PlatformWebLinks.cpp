@@ -187,5 +187,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavrune_number_field(const char* path, cons
     InputField* field = object ? object->GetComponent<InputField>() : nullptr;
     if (!field) return;
     field->SetText(digits);
-    NoteWidgetChange();
 }

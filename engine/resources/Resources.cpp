@@ -148,6 +148,10 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, st
     return std::nullopt;
 }
 
+std::string Resources::UserFile(std::string_view resourceFile) const {
+    return dataDir_ + "/" + Product().dataFolder + "/Resources/" + std::string(resourceFile);
+}
+
 Resources::UserText Resources::ReadUserText(std::string_view resourcePath) const {
     UserText out;
     if (!SafeResourcePath(resourcePath) || dataDir_.empty()) return out;

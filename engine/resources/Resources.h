@@ -43,6 +43,9 @@ public:
     bool IsShipped(std::string_view resourcePath) const;
     // The file a resource path resolves to, if any.
     std::optional<std::string> Locate(std::string_view resourcePath) const;
+    // Where the user's copy of a resource file is written: the data directory, then
+    // "/<product data folder>/Resources/" and the file's path (as "Levels/3.txt").
+    std::string UserFile(std::string_view resourceFile) const;
     // A binary asset shipped with the game (fonts), by relative path.
     std::string ShippedFile(std::string_view relativePath) const;
 

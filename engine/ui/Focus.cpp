@@ -159,7 +159,6 @@ void FocusNavigator::Focus(GameObject* object, bool fromKeys) {
     // Keys that reach a text field give it the keyboard; a panel opening never takes it by itself.
     if (fromKeys)
         if (InputField* field = FieldOf(object)) field->SetFocused(true);
-    NoteWidgetChange();
 }
 
 GameObject* FocusNavigator::Focused() {
@@ -323,7 +322,6 @@ bool FocusNavigator::HandlePress(std::string_view key) {
         visible_ = true;
         Runtime::Guarded(static_cast<const GameObject*>(nullptr), "FocusNavigator", "CaptureNextPress",
                          [&] { onPress(std::string(key)); });
-        NoteWidgetChange();
         return true;
     }
     // A press meant for the field, arriving as a panel opens by itself, is swallowed: it reads as
@@ -332,10 +330,7 @@ bool FocusNavigator::HandlePress(std::string_view key) {
     // The control a key pressed may open a panel; the highlight shows there, as keys are in use.
     const bool used = Act(key);
     if (used) NoteDeliberate();
-    if (used && !visible_) {
-        visible_ = true;
-        NoteWidgetChange();
-    }
+    if (used) visible_ = true;
     return used;
 }
 
@@ -347,7 +342,6 @@ bool FocusNavigator::Act(std::string_view key) {
             if (InputField* field = FocusedInputField(Runtime::Get().CurrentScene())) {
                 // Escape first leaves the text field, keeping the focus on it.
                 field->SetFocused(false);
-                NoteWidgetChange();
                 visible_ = true;
                 return true;
             }
@@ -381,7 +375,6 @@ bool FocusNavigator::Act(std::string_view key) {
         // In a text field Left and Right move the caret's field on like any other control.
         visible_ = true;
         Move(direction);
-        NoteWidgetChange();
         return true;
     }
     if (key == "tab" || key == "shift+tab") {
@@ -391,14 +384,12 @@ bool FocusNavigator::Act(std::string_view key) {
         const bool back =
             key == "shift+tab" || input.IsKeyDown("left shift") || input.IsKeyDown("right shift");
         Next(back ? -1 : 1);
-        NoteWidgetChange();
         return true;
     }
     if (IsPressKey(key) && !(typing && SameKey(key, "space"))) {
         if (!Focused()) return false;
         visible_ = true;
         Activate();
-        NoteWidgetChange();
         return true;
     }
     return false;
@@ -460,16 +451,13 @@ void FocusNavigator::Hover(GameObject* object) {
     if (object && !object->GetComponent<Button>()) object = nullptr;
     if (Hovered() == object) return;
     hovered_ = object ? object->weak_from_this() : std::weak_ptr<GameObject>();
-    NoteWidgetChange();
 }
 
 void FocusNavigator::PointerPressed(GameObject& object) {
     PointerUsed();
     // A field the pointer gave the keyboard to has the focus too.
-    if (object.GetComponent<InputField>() && CanTakeFocus(object) && Inside(object, ScopeRoot())) {
+    if (object.GetComponent<InputField>() && CanTakeFocus(object) && Inside(object, ScopeRoot()))
         focused_ = object.weak_from_this();
-        NoteWidgetChange();
-    }
 }
 
 void FocusNavigator::PointerReleased() {
@@ -479,7 +467,6 @@ void FocusNavigator::PointerReleased() {
 void FocusNavigator::PointerUsed() {
     if (!visible_) return;
     visible_ = false;
-    NoteWidgetChange();
 }
 
 } // namespace engine

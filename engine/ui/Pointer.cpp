@@ -44,10 +44,7 @@ void HitWalk(GameObject& object, Vec2 point, GameObject*& best) {
 void UnfocusAll(Scene& scene, const InputField* except) {
     scene.ForEachObject([&](GameObject& o) {
         for (InputField* field : o.GetComponents<InputField>())
-            if (field != except && field->Focused()) {
-                field->SetFocused(false);
-                NoteWidgetChange();
-            }
+            if (field != except && field->Focused()) field->SetFocused(false);
     });
 }
 
@@ -107,7 +104,6 @@ bool PointerPress(GameObject& object, PointerId pointer) {
     auto components = object.Components();
     for (const auto& c : components)
         Runtime::Guarded(c.get(), "OnPointerDown", [&] { c->OnPointerDown(); });
-    NoteWidgetChange();
     return true;
 }
 
@@ -132,7 +128,6 @@ void PointerRelease(std::optional<Vec2> canvasPoint, PointerId pointer) {
     auto components = target->Components();
     for (const auto& c : components)
         Runtime::Guarded(c.get(), "OnPointerUp", [&] { c->OnPointerUp(); });
-    NoteWidgetChange();
 }
 
 bool PointerClick(GameObject& object) {

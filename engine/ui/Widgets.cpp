@@ -8,24 +8,14 @@
 
 namespace engine {
 
-namespace {
-uint64_t g_widgetChanges = 0;
-}
-
-void NoteWidgetChange() {
-    ++g_widgetChanges;
-}
-
 void Text::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);
-    NoteWidgetChange();
 }
 
 void Image::SetSprite(const Sprite& value) {
     if (value == sprite) return;
     sprite = value;
-    NoteWidgetChange();
 }
 
 void Button::Click() {
@@ -126,7 +116,6 @@ void InputField::Backspace() {
 }
 
 void InputField::Changed() {
-    NoteWidgetChange();
     auto listeners = listeners_;
     for (auto& listener : listeners) {
         const std::string snapshot = text;

@@ -171,7 +171,4 @@ private:
     LiveMark live_;
 };
 
-// Any change to a widget that needs a redraw bumps this counter.
-void NoteWidgetChange();
-
 } // namespace engine

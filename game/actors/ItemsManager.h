@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace game {
 
@@ -12,28 +14,25 @@ class ItemsManager : public engine::ComponentT<ItemsManager> {
 public:
     static constexpr std::string_view ClassName = "ItemsManager";
 
-    // Item codes.
-    static constexpr int32_t LifeLoss = 1;
-    static constexpr int32_t ExtraLife = 2;
-    static constexpr int32_t ExtraBall = 3;
-    static constexpr int32_t Coin = 4;
-    static constexpr int32_t Speed = 5;
-    // The boost of the speed item.
-    static constexpr int32_t SpeedBoost = 350;
-
-    // The highest code of the game's items table, given at start-up with the item templates. A caught
-    // item with a code outside 1..LastCode() takes no effect and is logged once per code.
-    static void SetLastCode(int32_t code);
+    // An item code of the game's items table and the name of the effect it takes.
+    struct Kind {
+        int32_t code;
+        std::string_view effect;
+    };
+    // The game's items, given at start-up with the item templates. Each code takes the effect of that
+    // name (the effects are written in ItemsManager.cpp); a name with no effect is logged here. A caught item
+    // with a code outside 1..LastCode() takes no effect and is logged once per code, as is one whose code has
+    // no effect.
+    static void SetKinds(std::span<const Kind> kinds);
     static int32_t LastCode();
+    // Whether an effect goes by that name.
+    static bool HasEffect(std::string_view effect);
 
     int32_t CodItems = 0; // 1 to LastCode()
     int32_t Velocity = 1; // fall speed, world units per second
 
     void Update() override;                                  // the fall rule
     void OnTriggerEnter(engine::GameObject& other) override; // the catch rule
-
-private:
-    void TakeEffect();
 };
 
 } // namespace game

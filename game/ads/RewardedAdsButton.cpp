@@ -17,7 +17,6 @@ void RewardedAdsButton::Start() {
     myButton = engine::Ref<engine::Button>(button);
     engine::VideoAdsService& service = engine::Runtime::Get().Service<engine::VideoAdsService>();
     button.interactable = service.IsReady(myPlacementId);
-    engine::NoteWidgetChange();
     engine::Ref<RewardedAdsButton> self(*this);
     button.AddListener([self] {
         if (RewardedAdsButton* b = self.TryGet()) b->ShowRewardedVideo();
@@ -33,7 +32,6 @@ void RewardedAdsButton::ShowRewardedVideo() {
 void RewardedAdsButton::OnVideoAdsReady(const std::string& placementId) {
     if (placementId != myPlacementId) return;
     myButton.Value().Get().interactable = true;
-    engine::NoteWidgetChange();
 }
 
 void RewardedAdsButton::OnVideoAdsError(const std::string&) {}

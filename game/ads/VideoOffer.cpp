@@ -12,12 +12,8 @@ void VideoOffer::Refresh() {
     engine::AdsClient* client = engine::Runtime::Get().FindService<engine::AdsClient>();
     const bool loaded = client && client->Rewarded().IsLoaded() && !client->Overlay().VideoShowing();
     const bool loading = client && client->Rewarded().IsLoading();
-    const std::string& label = loaded ? LiveLabel : loading ? LoadingLabel : NoneLabel;
-    if (button.interactable != loaded || button.label != label) {
-        button.interactable = loaded;
-        button.label = label;
-        engine::NoteWidgetChange();
-    }
+    button.interactable = loaded;
+    button.label = loaded ? LiveLabel : loading ? LoadingLabel : NoneLabel;
 }
 
 } // namespace game

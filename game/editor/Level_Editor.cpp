@@ -14,7 +14,6 @@
 #include "game/play/Bus.h"
 #include "game/play/PlayNames.h"
 #include "game/play/TryLevel.h"
-#include "game/ui/Config.h"
 #include "game/ui/ScreenNames.h"
 
 #include <array>
@@ -325,9 +324,8 @@ bool Level_Editor::WriteArchive() {
     Post(*this, names::SoundButton);
     const std::string text = CurrentText();
     // Built from an integer, so the name cannot leave the levels folder.
-    const std::string path = engine::Runtime::Get().GetResources().DataDirectory() +
-                             std::string(config::LevelsFolder) + std::to_string(NumroLevel.Value()) +
-                             std::string(editor_names::LevelFileExtension);
+    const std::string path = engine::Runtime::Get().GetResources().UserFile(
+        LevelPath(NumroLevel.Value()) + std::string(editor_names::LevelFileExtension));
     try {
         engine::Resources::WriteTextFile(path, text);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
+#include "game/play/PlayNames.h"
 
 #include <limits>
 
@@ -77,8 +78,8 @@ int32_t ReadValue(std::string_view piece, std::string_view key, int lineNumber) 
 } // namespace
 
 std::string WrittenPath() {
-    return engine::Runtime::Get().GetResources().DataDirectory() + std::string(LevelsFolder) +
-           std::string(FileName);
+    return engine::Runtime::Get().GetResources().UserFile(std::string(names::LevelsFolder) +
+                                                          std::string(FileName));
 }
 
 std::string Compose(int32_t adsGoogleNum, int32_t levelEditorNum) {

@@ -13,14 +13,13 @@ namespace game::config {
 
 inline constexpr std::string_view ResourcePath = "Levels/CONFIG";
 inline constexpr std::string_view FileName = "CONFIG.txt";
-// Joined to the data directory; it ends with a slash, so the file name follows without a separator.
-inline constexpr std::string_view LevelsFolder = "/Tavrune/Resources/Levels/";
 inline constexpr std::string_view AdsGoogleKey = "ADSGOOGLEID ";
 inline constexpr std::string_view LevelEditorKey = "LEVELEDITOR ";
 
 enum class Switch { LevelEditor, AdsGoogle };
 
-// Where the file is written: the data directory, then "/Tavrune/Resources/Levels/CONFIG.txt".
+// Where the file is written: the user's copy of "Levels/CONFIG.txt" (under the data directory, in the
+// product's data folder).
 std::string WrittenPath();
 
 // The file's text: exactly two "\r\n"-ended lines, ads first.

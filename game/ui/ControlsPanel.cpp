@@ -91,11 +91,7 @@ void ControlsPanel::Refresh() {
         engine::Button* button = object.GetComponent<engine::Button>();
         if (!bind || !button) return;
         const bool waiting = bind->Action == waitingAction_.Value() && bind->Pad == waitingPad_.Value();
-        const std::string label = waiting ? "..." : Joined(controls::KeysOf(bind->Action, bind->Pad), ", ");
-        if (button->label != label) {
-            button->label = label;
-            engine::NoteWidgetChange();
-        }
+        button->label = waiting ? "..." : Joined(controls::KeysOf(bind->Action, bind->Pad), ", ");
     });
 }
 

@@ -21,12 +21,7 @@ template <class Change> void Adjust(Change change) {
 }
 
 void ShowBar(const engine::Ref<engine::Image>& fill, int percent, float full) {
-    engine::Image& image = fill.Get();
-    const float width = full * static_cast<float>(percent) / 100.0f;
-    if (image.rect.w != width) {
-        image.rect.w = width;
-        engine::NoteWidgetChange();
-    }
+    fill.Get().rect.w = full * static_cast<float>(percent) / 100.0f;
 }
 
 void ShowText(const engine::Ref<engine::Text>& text, const std::string& value) {
@@ -36,13 +31,8 @@ void ShowText(const engine::Ref<engine::Text>& text, const std::string& value) {
 void ShowToggle(const engine::Ref<engine::Button>& toggle, bool on, engine::Color onColor,
                 engine::Color offColor) {
     engine::Button& button = toggle.Get();
-    const std::string label = on ? "On" : "Off";
-    const engine::Color color = on ? onColor : offColor;
-    if (button.label != label || !(button.color == color)) {
-        button.label = label;
-        button.color = color;
-        engine::NoteWidgetChange();
-    }
+    button.label = on ? "On" : "Off";
+    button.color = on ? onColor : offColor;
 }
 } // namespace
 

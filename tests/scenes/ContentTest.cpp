@@ -1,6 +1,6 @@
 // The content tables drive what is built: each item row is a template with its code, fall speed and
 // look, a floating text and a line of the help panel; each block row a template with one look per
-// damage stage; and the item manager knows the last code.
+// damage stage; and the item manager has the effect each item row names.
 #include "tests/common/TestRuntime.h"
 
 #include "engine/core/Scene.h"
@@ -36,7 +36,10 @@ TEST_F(ContentTest, EveryItemRowIsATemplateWithItsCodeSpeedLookAndFloatingText) 
         EXPECT_TRUE(ArtPainter::Knows(item.floating.look)) << item.floating.look;
     }
     EXPECT_EQ(game::ItemsManager::LastCode(), content::LastItemCode());
+    for (const content::ItemKind& item : content::Items())
+        EXPECT_TRUE(game::ItemsManager::HasEffect(item.name)) << item.name;
     EXPECT_FALSE(log.Contains("no art for the look"));
+    EXPECT_FALSE(log.Contains("no item effect named"));
 }
 
 TEST_F(ContentTest, EveryBlockRowHasALookForEachDamageStage) {

@@ -81,15 +81,7 @@ protected:
     };
     Ink InkOf(engine::Text& text) {
         const Glyphs g = Measure(
-            text.color,
-            [&] {
-                text.color.a = 0;
-                engine::NoteWidgetChange();
-            },
-            [&] {
-                text.color.a = 255;
-                engine::NoteWidgetChange();
-            });
+            text.color, [&] { text.color.a = 0; }, [&] { text.color.a = 255; });
         Ink ink;
         ink.drawn = !g.pixels.empty();
         for (const auto& [x, y] : g.pixels) {
@@ -139,11 +131,9 @@ protected:
         const engine::ScreenshotPixels with = engine::RenderScreenshot(720, 1280);
         for (const Item& item : items)
             item.hide();
-        engine::NoteWidgetChange();
         const engine::ScreenshotPixels without = engine::RenderScreenshot(720, 1280);
         for (const Item& item : items)
             item.show();
-        engine::NoteWidgetChange();
         for (const Item& item : items) {
             std::vector<double> ratios;
             for (int y = std::max(0, static_cast<int>(item.box.y));
@@ -187,11 +177,9 @@ protected:
         const engine::ScreenshotPixels with = engine::RenderScreenshot(720, 1280);
         for (const auto& h : hide)
             h();
-        engine::NoteWidgetChange();
         const engine::ScreenshotPixels without = engine::RenderScreenshot(720, 1280);
         for (const auto& s : show)
             s();
-        engine::NoteWidgetChange();
         for (engine::GameObject* control : controls) {
             const engine::UiRect r = engine::CanvasRect(*control);
             int covered = 0;

@@ -4,7 +4,8 @@
 #    resources and input, then physics, render, ui and audio, then window, automation, platform and
 #    ads;
 #  - inside the game, play (the level being played) does not include ui (the screens around it);
-#  - the engine's sources name nothing of the game: not the product, not its kinds of things.
+#  - the engine's files (its sources, its CMake, the web platform's scripts and pages) name nothing of
+#    the game: not the product, not its kinds of things.
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers.cmake needs -DROOT=<tree>")
 endif()
@@ -68,14 +69,16 @@ refuse_includes(game/play "game/ui" "sits below")
 # Words of the game the engine must not contain: the product's names; the things in play as names
 # (with their capital: the engine's comments may still say how a ball uses a feature); the kinds of
 # blocks and items by their components ("block" alone is also the engine's word for memory); and the
-# game's controllers.
+# game's controllers. Every file below engine/ is read, not only the C++: the web platform's scripts,
+# pages and CMake are the engine's too (the game's page is app/web/). A word ends at anything but a
+# letter, a digit or "_", so a name's prefix ('tavrune-blocks-' + version) is caught as well.
 set(game_words Tavrune tavrune-blocks Paddle Paddles Ball Balls WireBlock ChocoBlock SolidBlock
                UndesBlock ItemStar ItemsManager GameManager Level_Editor)
-sources_of(engine sources)
-foreach(source ${sources})
+file(GLOB_RECURSE engine_files "${ROOT}/engine/*")
+foreach(source ${engine_files})
   file(READ "${source}" text)
   foreach(word ${game_words})
-    if(text MATCHES "(^|[^A-Za-z0-9_-])${word}([^A-Za-z0-9_-]|$)")
+    if(text MATCHES "(^|[^A-Za-z0-9_-])${word}([^A-Za-z0-9_]|$)")
       shown_path("${source}" shown)
       list(APPEND offences "${shown}: the game's word \"${word}\" in the engine")
     endif()

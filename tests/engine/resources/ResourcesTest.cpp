@@ -43,7 +43,8 @@ TEST_F(ResourcesTest, APathFindsItsTextFileUserFolderFirst) {
     EXPECT_EQ(resources().LoadText("Levels/3.txt"), std::nullopt);
 
     // A file the game writes into the user's folder is found by the very next lookup.
-    Resources::WriteTextFile(UserFolder() + "Levels/3.txt", "edited three");
+    EXPECT_EQ(resources().UserFile("Levels/3.txt"), UserFolder() + "Levels/3.txt");
+    Resources::WriteTextFile(resources().UserFile("Levels/3.txt"), "edited three");
     EXPECT_EQ(resources().LoadText("Levels/3"), std::string("edited three"));
     EXPECT_EQ(resources().Locate("Levels/3"), UserFolder() + "Levels/3.txt");
     EXPECT_EQ(resources().LoadText("Levels/4"), std::string("shipped four"));

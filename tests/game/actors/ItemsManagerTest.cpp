@@ -104,6 +104,24 @@ TEST_F(Items, AnUnknownCodeDoesNothingAndFallsOnUntilADestroyer) {
     }
 }
 
+TEST_F(Items, ARowWhoseEffectIsMissingIsLoggedAndItsItemCaughtWithTheChimeAlone) {
+    const ItemsManager::Kind kinds[] = {{1, "LifeLoss"}, {2, "Nowhere"}};
+    ItemsManager::SetKinds(kinds);
+    EXPECT_TRUE(log.Contains("item code 2: no item effect named \"Nowhere\""));
+    ItemsManager& item = MakeItem(2);
+    recorder->Clear();
+    item.OnTriggerEnter(Tagged("Player"));
+    EXPECT_EQ(recorder->Entries(), (std::vector<std::string>{"SoundItemsCollect:2"}));
+    EXPECT_TRUE(SpawnedAt({2, 5, 0}).empty());
+    EXPECT_TRUE(item.gameObject().IsDestroyPending());
+    EXPECT_TRUE(log.Contains("item code 2 has no effect in the item manager"));
+    // The game's own table again, for whatever runs next in this process.
+    std::vector<ItemsManager::Kind> game;
+    for (const scenes::content::ItemKind& row : scenes::content::Items())
+        game.push_back({row.code, row.name});
+    ItemsManager::SetKinds(game);
+}
+
 TEST_F(Items, OtherTagsAreIgnoredAndTagsCompareExactly) {
     ItemsManager& item = MakeItem(4);
     for (const char* tag : {"Ball", "player", "Player ", "destroyer", "Untagged"})

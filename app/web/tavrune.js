@@ -1,6 +1,8 @@
-// The page side of the browser build, run before the program starts (linked with --pre-js):
-// the player's data folder in IndexedDB, sound started by the first gesture, and window.tavrune for
-// tests and bug reports. Module, FS and IDBFS are the program's own (Emscripten's runtime).
+// The game's page script, run before the program starts (linked with --pre-js by Site.cmake beside
+// it): the player's data folder in IndexedDB, sound started by the first gesture, the page's
+// lifecycle, and window.tavrune for tests and bug reports. It answers the Module hooks the engine's
+// web platform calls (engine/platform/PlatformWeb.cpp). Module, FS and IDBFS are the program's own
+// (Emscripten's runtime).
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
