@@ -72,6 +72,7 @@ void Preferences::Open(const std::string& path) {
     path_ = path;
     values_.clear();
     dirty_ = false;
+    flushFailed_ = false;
     writable_ = true;
     std::error_code ec;
     // A dangling link counts as present: it is moved aside like any other unreadable store.
@@ -127,6 +128,7 @@ void Preferences::SetInt(std::string_view key, int32_t value) {
     if (it != values_.end() && it->second == value) return;
     values_[std::string(key)] = value;
     dirty_ = true;
+    flushFailed_ = false;
 }
 
 bool Preferences::Flush() {
@@ -134,11 +136,13 @@ bool Preferences::Flush() {
     if (!writable_) {
         Log::Error("The preference store " + path_ +
                    " is not written: it holds unreadable data that could not be kept aside");
+        flushFailed_ = true;
         return false;
     }
     std::string error;
     if (!WriteFileAtomic(path_, Serialize(values_), error)) {
         Log::Error("Could not write the preference store " + path_ + ": " + error);
+        flushFailed_ = true;
         return false;
     }
     dirty_ = false;
@@ -149,8 +153,10 @@ Preferences& Runtime::MakePrefs() {
     auto made = std::make_shared<Preferences>();
     prefs_ = made.get();
     // A normal exit keeps what was written without an explicit flush (OnDestroy writes included).
+    // A store whose last flush failed (the game's final save, already logged) and that has not
+    // changed since is left alone: the same write would fail again and say so a second time.
     Keep(made, [store = made.get()] {
-        if (store->Dirty()) store->Flush();
+        if (store->Dirty() && !store->FlushFailedSinceChange()) store->Flush();
     });
     return *prefs_;
 }

@@ -31,6 +31,8 @@ public:
     // True when the values reached the disk; a failure is logged and the values stay in memory.
     bool Flush();
     bool Dirty() const { return dirty_; }
+    // True when the last flush failed and no value changed since: trying again writes the same.
+    bool FlushFailedSinceChange() const { return flushFailed_; }
     const std::map<std::string, int32_t, std::less<>>& All() const { return values_; }
 
     // Parses the file's text; false on any malformed line (nothing assigned then).
@@ -42,6 +44,7 @@ private:
     std::map<std::string, int32_t, std::less<>> values_;
     bool dirty_ = false;
     bool writable_ = true; // false when a damaged file could be neither moved nor copied aside
+    bool flushFailed_ = false;
 };
 
 } // namespace engine

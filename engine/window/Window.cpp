@@ -142,6 +142,12 @@ double Seconds(uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// A measured frame as the game takes it: at least a millisecond, at most the game clock's own clamp.
+float FrameLength(uint64_t ticks) {
+    return static_cast<float>(
+        std::clamp(Seconds(ticks), 1.0 / 1000.0, static_cast<double>(Time::MaxFrameSeconds)));
+}
+
 } // namespace
 
 void Window::SetIdentity(std::string title, std::string iconLook) {
@@ -481,7 +487,7 @@ void Window::Pace(bool drew) {
     if (platform::HostPacesFrames()) {
         // The host calls once per displayed frame; a sleep here would only stall it.
         const uint64_t now = SDL_GetPerformanceCounter();
-        frameSeconds_ = static_cast<float>(std::clamp(Seconds(now - frameStart_), 1.0 / 1000.0, 1.0 / 15.0));
+        frameSeconds_ = FrameLength(now - frameStart_);
         frameStart_ = now;
         return;
     }
@@ -512,7 +518,7 @@ void Window::Pace(bool drew) {
         // The last fraction of a millisecond is not worth a busy wait: the next frame absorbs it.
     }
     const uint64_t now = SDL_GetPerformanceCounter();
-    frameSeconds_ = static_cast<float>(std::clamp(Seconds(now - frameStart_), 1.0 / 1000.0, 1.0 / 15.0));
+    frameSeconds_ = FrameLength(now - frameStart_);
     frameStart_ = now;
 }
 

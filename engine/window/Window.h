@@ -63,8 +63,8 @@ public:
     // Draws the current scene when anything on screen changed since the last drawn frame, then waits
     // out the rest of the frame.
     void Present();
-    // The measured duration of the last frame in seconds (1/60 before the first; at most 1/15, so a
-    // stall does not make the game jump).
+    // The measured duration of the last frame in seconds (1/60 before the first; at most
+    // Time::MaxFrameSeconds, so a stall does not make the game jump).
     float FrameSeconds() const { return frameSeconds_; }
     // The time the last wait on events stood beyond one frame (0 when the loop did not wait): the
     // game's clock catches up on it in frames of at most Time::MaxFrameSeconds, so timers keep to

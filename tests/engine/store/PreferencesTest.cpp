@@ -177,6 +177,36 @@ TEST_F(PreferencesTest, AFailedFlushIsLoggedAndKeepsTheValuesInMemory) {
     EXPECT_FALSE(unopened.Flush());
 }
 
+// The game's final save comes before the runtime ends: a store whose write failed and that has not
+// changed since is not written again at teardown (its failure is said once), while a change made
+// after the failure still is.
+TEST_F(PreferencesTest, AWriteThatFailedIsNotTriedAgainWhenTheRuntimeEndsUnlessTheStoreChanged) {
+    const std::string folder = dataDir + "/gone";
+    const auto failures = [this] {
+        Log::FlushRepeats();
+        return std::count_if(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
+            return line.find("Could not write the preference store") != std::string::npos ||
+                   line.find("the line above was repeated") != std::string::npos;
+        });
+    };
+    runtime().Prefs().Open(folder + "/prefs.txt");
+    runtime().Prefs().SetInt("LevelWin", 2);
+    EXPECT_FALSE(runtime().Prefs().Flush());
+    Runtime::Reset();
+    EXPECT_EQ(failures(), 1);
+
+    Runtime::Get().Prefs().Open(folder + "/prefs.txt");
+    Runtime::Get().Prefs().SetInt("LevelWin", 2);
+    EXPECT_FALSE(Runtime::Get().Prefs().Flush());
+    Runtime::Get().Prefs().SetInt("LevelWin", 3);
+    fs::create_directory(folder);
+    Runtime::Reset();
+    EXPECT_EQ(failures(), 2);
+    Preferences kept;
+    kept.Open(folder + "/prefs.txt");
+    EXPECT_EQ(kept.GetInt("LevelWin"), 3);
+}
+
 // Makes a folder refuse new entries and renames, for the superuser too where the immutable flag is
 // allowed; false when this machine offers no way to.
 bool LockFolder(const std::string& folder, bool lock) {
