@@ -8,6 +8,7 @@
 #                                                          (git diff REF), the quick way before a commit
 #   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --sources      the game's own sources (engine, game, scenes,
 #                                                          app, tools), not the tests and benchmarks
+#   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --tests        the tests and benchmarks alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-ci}
@@ -36,6 +37,9 @@ root=$(pwd)
 files="$root/(engine|game|scenes|app|tools|tests|bench)/.*\\.cpp\$"
 if [ "${1:-}" = "--sources" ]; then
   files="$root/(engine|game|scenes|app|tools)/.*\\.cpp\$"
+fi
+if [ "${1:-}" = "--tests" ]; then
+  files="$root/(tests|bench)/.*\\.cpp\$"
 fi
 if [ "${1:-}" = "--changed" ]; then
   [ $# -ge 2 ] || { echo "tidy: --changed needs a git revision" >&2; exit 2; }
