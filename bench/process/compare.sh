@@ -16,6 +16,8 @@
 #     640 x 480 with its frame rate capped at 100 fps (clicked to keep its ball in play),
 #   - peak resident memory in play (VmHWM) and the proportional set size at the end of play (Pss).
 # Then the ratios ours / floor and ours / peer of each figure.
+# With BEFORE=path/to/an/older/tavrune-blocks, that build is measured too in every round, right after
+# ours on ours' core, and a second table gives each figure before and now (ours / before).
 # Not part of CI: a benchmark. Installs what it needs (xvfb, xdotool, lbreakout2, a C compiler, the X11,
 # XShm and SDL2 headers) with apt-get when missing.
 # Usage: bench/process/compare.sh [path/to/tavrune-blocks] [rounds (3)] [seconds (20)]
@@ -38,6 +40,11 @@ if ((${#need[@]})); then
   $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q "${need[@]}"
 fi
 [ -x "$game" ] || { echo "no game at $game (build it first)"; exit 2; }
+before=""
+if [ -n "${BEFORE:-}" ]; then
+  before=$(realpath "$BEFORE")
+  [ -x "$before" ] || { echo "no game at $before (BEFORE)"; exit 2; }
+fi
 
 work=$(mktemp -d)
 cc -O2 -o "$work/watch" "$here/watch.c" -lXext -lX11
@@ -142,7 +149,11 @@ ours_data() {
 startup_idle() { # which [floor mode]
   local run pid first settled libs a b sa sb
   case $1 in
-  ours) read -r pid first settled libs < <(start "$ours_core" "$game" --data-dir "$(ours_data)" --seed 1) ;;
+  ours | before)
+    local bin=$game
+    [ "$1" = before ] && bin=$before
+    read -r pid first settled libs < <(start "$ours_core" "$bin" --data-dir "$(ours_data)" --seed 1)
+    ;;
   floor) read -r pid first settled libs < <(start "$floor_core" "$work/floor" "$2") ;;
   peer)
     run=$(mktemp -d -p "$work")
@@ -165,8 +176,10 @@ startup_idle() { # which [floor mode]
 play() { # which
   local run pid first settled libs a b win peak pss
   case $1 in
-  ours)
-    read -r pid first settled libs < <(start "$ours_core" "$game" --data-dir "$(ours_data)" --seed 1 \
+  ours | before)
+    local bin=$game
+    [ "$1" = before ] && bin=$before
+    read -r pid first settled libs < <(start "$ours_core" "$bin" --data-dir "$(ours_data)" --seed 1 \
       --script "$here/autoplay-level1.txt")
     running=$pid
     sleep 1 # the script has reached level 1 during the watch; the autoplay launches the ball
@@ -227,7 +240,7 @@ for round in $(seq "$rounds"); do
   record floor poll "$poll"
   record floor pmain "$pmain"
   record floor pother "$pother"
-  for who in ours peer; do
+  for who in ours ${before:+before} peer; do
     ensure_x
     read -r first settled libs idle wmain wother < <(startup_idle "$who")
     read -r busy peak pss < <(play "$who")
@@ -278,3 +291,23 @@ row "start to the screen fully drawn (ms)" settled
 row "peak RSS in play (MiB)" peak
 row "PSS at the end of play (MiB)" pss
 row "shared libraries mapped at 3 s" libs
+
+[ -n "$before" ] || exit 0
+echo
+echo "before: $before"
+printf '| %-40s | %-24s | %-24s | %-11s |\n' figure before ours "ours/before"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..42})" "$(printf -- '-%.0s' {1..26})" \
+  "$(printf -- '-%.0s' {1..26})" "$(printf -- '-%.0s' {1..13})"
+then_now() { # label figure
+  printf '| %-40s | %-24s | %-24s | %-11s |\n' "$1" "$(spread before "$2")" "$(spread ours "$2")" \
+    "$(ratio "$(median ours "$2")" "$(median before "$2")")"
+}
+then_now "play, share of a core (%)" busy
+then_now "idle, share of a core (%)" idle
+then_now "idle, main-thread wake-ups/s" wmain
+then_now "idle, other threads' wake-ups/s" wother
+then_now "start to the first pixel (ms)" first
+then_now "start to the screen fully drawn (ms)" settled
+then_now "peak RSS in play (MiB)" peak
+then_now "PSS at the end of play (MiB)" pss
+then_now "shared libraries mapped at 3 s" libs

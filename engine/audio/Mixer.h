@@ -2,8 +2,8 @@
 // MaxVolume, summed into every buffer the device asks for in channel order, each sum clipped to the
 // 16-bit range, under one master loudness. The rules are those of SDL2_mixer's channels (the
 // game's sounds were tuned on it, and a test holds this mixer to its output sample for sample):
-// a channel's loudness is master * volume / MaxVolume, a sample is scaled with SDL's own mixing
-// call, and a looping sound wraps within the buffer.
+// a channel's loudness is master * volume / MaxVolume, a sample is scaled and added as SDL's own
+// mixing call does it, and a looping sound wraps within the buffer.
 //
 // Not thread-safe: the device's lock guards a mixer shared with its callback.
 #pragma once
@@ -41,9 +41,16 @@ public:
     int MasterVolume() const { return master_; }
     // A channel plays, unpaused, at a loudness above 0 under a master above 0.
     bool Audible() const;
+    // A sound that does not loop plays, unpaused (its start or its end would be heard late behind
+    // long buffers).
+    bool OneShotSounding() const;
 
     // Fills a buffer of `bytes` bytes of AUDIO_S16SYS mono.
     void Mix(uint8_t* stream, int bytes);
+    // Takes back the last `frames` samples of the last buffer mixed (at most that buffer), as if
+    // they had not been mixed: for a device closed before it played them, so the next one plays
+    // them. A sound that ended within them sounds again from where they begin.
+    void Rewind(size_t frames);
 
 private:
     struct Channel {
@@ -54,11 +61,13 @@ private:
         bool playing = false;
         bool paused = false;
         int volume = MaxVolume;
+        size_t mixed = 0; // samples the last buffer took from it (none once started or halted since)
     };
     bool Valid(int channel) const { return channel >= 0 && channel < ChannelCount(); }
 
     std::vector<Channel> channels_;
     int master_ = MaxVolume;
+    size_t lastTotal_ = 0; // samples of the last buffer mixed (none once taken back)
 };
 
 } // namespace engine

@@ -50,16 +50,40 @@ void GameObject::ChangedHierarchyActivation(bool wasActive) {
     Runtime::Get().ActivationChanged(*this, nowActive);
 }
 
+namespace {
+
+// The world position and scale of an object in one walk up its parents (a walk for the position that
+// asked for the scale at every level went up the chain again from each). The same sums and products
+// in the same order as the position and scale taken one at a time, so the results are equal to the bit.
+void WorldOf(const GameObject& object, Vec3& position, Vec3& scale) {
+    const GameObject* parent = object.Parent();
+    if (!parent) {
+        position = object.LocalPosition();
+        scale = object.LocalScale();
+        return;
+    }
+    Vec3 parentPosition, parentScale;
+    WorldOf(*parent, parentPosition, parentScale);
+    position = parentPosition + object.LocalPosition().Mul(parentScale);
+    scale = parentScale.Mul(object.LocalScale());
+}
+
+} // namespace
+
 Vec3 GameObject::Position() const {
     if (!parent_) return localPosition_;
-    return parent_->Position() + localPosition_.Mul(parent_->WorldScale());
+    Vec3 parentPosition, parentScale;
+    WorldOf(*parent_, parentPosition, parentScale);
+    return parentPosition + localPosition_.Mul(parentScale);
 }
 
 void GameObject::SetPosition(Vec3 world) {
     if (!parent_) {
         localPosition_ = world;
     } else {
-        localPosition_ = DivOrZero(world - parent_->Position(), parent_->WorldScale());
+        Vec3 parentPosition, parentScale;
+        WorldOf(*parent_, parentPosition, parentScale);
+        localPosition_ = DivOrZero(world - parentPosition, parentScale);
     }
     ++g_changes;
 }
