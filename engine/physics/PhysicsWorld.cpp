@@ -519,22 +519,23 @@ void PhysicsWorld::FixedStep_(int stepsLeftInFrame) {
 void PhysicsWorld::SplitDiverged() {
     // Followers that game code treated otherwise than their leader since the last step leave the
     // group. When all of them differ from the leader, the leader is the one that leaves.
-    auto alike = [](const Record& a, const Record& b) {
-        const Rigidbody& ar = *a.rigidbody;
-        const Rigidbody& br = *b.rigidbody;
-        const Vec3 ap = a.object->Position(), bp = b.object->Position();
-        return ap.x == bp.x && ap.y == bp.y && a.object->WorldScale() == b.object->WorldScale() &&
-               ar.isKinematic == br.isKinematic && ar.pendingForce_.x == br.pendingForce_.x &&
-               ar.pendingForce_.y == br.pendingForce_.y && ar.velocity_.x == br.velocity_.x &&
-               ar.velocity_.y == br.velocity_.y;
-    };
     std::vector<Record*> diverged;
     for (size_t i = 0; i < records_.size(); ++i) {
         Record& leader = *records_[i];
         if (leader.followers.empty() || leader.dead) continue;
+        const Rigidbody& lr = *leader.rigidbody;
+        const Vec3 lp = leader.object->Position();
+        const Vec3 ls = leader.object->WorldScale();
         diverged.clear();
-        for (Record* f : leader.followers)
-            if (!alike(*f, leader)) diverged.push_back(f);
+        for (Record* f : leader.followers) {
+            const Rigidbody& fr = *f->rigidbody;
+            const Vec3 fp = f->object->Position();
+            const bool alike = fp.x == lp.x && fp.y == lp.y && fr.isKinematic == lr.isKinematic &&
+                               fr.pendingForce_.x == lr.pendingForce_.x &&
+                               fr.pendingForce_.y == lr.pendingForce_.y && fr.velocity_.x == lr.velocity_.x &&
+                               fr.velocity_.y == lr.velocity_.y && f->object->WorldScale() == ls;
+            if (!alike) diverged.push_back(f);
+        }
         if (diverged.empty()) continue;
         if (diverged.size() == leader.followers.size()) {
             Separate(leader); // the first follower leads the rest; it is checked when the walk gets to it

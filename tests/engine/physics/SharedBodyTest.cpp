@@ -126,16 +126,24 @@ TEST_P(TreatedTwin, GoesItsOwnWayAndTheOthersKeepTheirs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Twins, TreatedTwin,
-    testing::Values(
-        TreatCase{"pushed", [](GameObject& b) { b.RequireComponent<Rigidbody>().AddForce({40, -90, 0}); }},
-        TreatCase{"given a new velocity",
-                  [](GameObject& b) { b.RequireComponent<Rigidbody>().SetVelocity({-7, 3, 0}); }},
-        TreatCase{"moved by game code",
-                  [](GameObject& b) { b.SetPosition(b.Position() + Vec3(1.5f, -2.0f, 0)); }},
-        TreatCase{"made kinematic", [](GameObject& b) { b.RequireComponent<Rigidbody>().SetKinematic(true); }},
-        TreatCase{"made larger", [](GameObject& b) { b.SetLocalScale({1.5f, 1.5f, 1}); }},
-        TreatCase{"deactivated", [](GameObject& b) { b.SetActive(false); }},
-        TreatCase{"removed", [](GameObject& b) { b.Destroy(); }}),
+    testing::Values(TreatCase{"pushed",
+                              [](GameObject& b) {
+                                  b.RequireComponent<Rigidbody>().AddForce({40, -90, 0});
+                              }},
+                    TreatCase{"given a new velocity",
+                              [](GameObject& b) {
+                                  b.RequireComponent<Rigidbody>().SetVelocity({-7, 3, 0});
+                              }},
+                    TreatCase{"moved by game code",
+                              [](GameObject& b) { b.SetPosition(b.Position() + Vec3(1.5f, -2.0f, 0)); }},
+                    TreatCase{"made kinematic",
+                              [](GameObject& b) { b.RequireComponent<Rigidbody>().SetKinematic(true); }},
+                    TreatCase{"made larger",
+                              [](GameObject& b) {
+                                  b.SetLocalScale({1.5f, 1.5f, 1});
+                              }},
+                    TreatCase{"deactivated", [](GameObject& b) { b.SetActive(false); }},
+                    TreatCase{"removed", [](GameObject& b) { b.Destroy(); }}),
     testing_support::CaseName());
 
 // Every ball reset and launched again in one frame, as a lost life and the next launch do.
@@ -154,7 +162,8 @@ TEST_F(SharedBodyTest, AllStoppedAndLaunchedTogetherStayAsABallAlone) {
         for (GameObject* b : balls) {
             EXPECT_TRUE(b->RequireComponent<Rigidbody>().IsKinematic());
             const auto at = World().BodyPosition(*b);
-            EXPECT_TRUE(at && at->x == Start.x && at->y == Start.y) << "a stopped ball rests where it was put";
+            EXPECT_TRUE(at && at->x == Start.x && at->y == Start.y)
+                << "a stopped ball rests where it was put";
         }
         for (GameObject* b : balls) {
             auto& rb = b->RequireComponent<Rigidbody>();
