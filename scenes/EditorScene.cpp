@@ -33,23 +33,35 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Scene;
 
-// The grid: eight cells a row, like the board's blocks (about twice as wide as high).
+// Every control is at least 80 canvas units in both directions: with the phone held sideways the
+// 720 x 1280 canvas is letterboxed to the screen's height, about 0.3 CSS pixels a unit, and a control
+// needs 24 CSS pixels there.
+constexpr float ControlSize = 80;
+
+// The grid: eight cells a row, like the board's blocks (about twice as wide as high). A cell's picture
+// keeps the block's shape; the touch area around it is taller, reaching halfway to the next row, so
+// the rows touch and a tap between two pictures still lands on one of them.
 constexpr int Columns = 8;
 constexpr int Rows = 7;
 constexpr float GridLeft = 24;
-constexpr float GridTop = 260;
+constexpr float GridTop = 194;
 constexpr float CellPitchX = 84;
-constexpr float CellPitchY = 62;
+constexpr float CellPitchY = ControlSize;
 constexpr float CellWidth = 80;
-constexpr float CellHeight = 48;
-constexpr float PictureInset = 3;                   // the cell's picture sits just inside its frame
-constexpr engine::Color BoardTint{34, 40, 86, 235}; // dark, like the play field behind the blocks
+constexpr float CellHeight = ControlSize;
+constexpr float PictureHeight = 48;
+constexpr float PictureTop = (CellHeight - PictureHeight) / 2; // inside the touch area
+constexpr engine::Color BoardTint{34, 40, 86, 235};            // dark, like the play field behind the blocks
+constexpr engine::Color NoFace{255, 255, 255, 0};              // a touch area drawn as nothing
 
-// The palette, below the grid: the eraser, then one button per row of the blocks table, in table
-// order. Eight buttons fill the grid's width; more share it.
-constexpr float PaletteTop = 770;
-constexpr float PaletteButtonWidth = 78;
-constexpr float PaletteButtonHeight = 64;
+// The palette, below the grid: the eraser, then one square button per row of the blocks table, in
+// table order, each with the block's picture at its own shape and the name under it. Eight buttons
+// fill the grid's width; more would share it.
+constexpr float SelectionTop = 758;
+constexpr float PaletteTop = 806;
+constexpr float PaletteButtonWidth = ControlSize;
+constexpr float PaletteButtonHeight = ControlSize;
+constexpr engine::UiRect PalettePicture{5, 19, 70, 42}; // inside the button
 
 struct PaletteEntry {
     int32_t code;
@@ -67,15 +79,16 @@ std::vector<PaletteEntry> PaletteEntries() {
     return entries;
 }
 
-// A button whose face is a frame and whose picture is an image widget on the same object.
+// A button whose picture is an image widget on the same object, at `inside` within the button's
+// rect (the touch area). The picture takes part in the press, so it sinks under the finger even where
+// the button has no face of its own.
 engine::Button& PictureButton(Scene& scene, GameObject* parent, std::string name, engine::UiRect rect,
-                              std::string_view face, engine::Color faceColor, std::string_view picture) {
+                              engine::UiRect inside, std::string_view face, engine::Color faceColor,
+                              std::string_view picture) {
     engine::Button& button = MakeButton(scene, parent, std::move(name), rect, "", face, faceColor);
     auto& image = button.gameObject().AddComponent<engine::Image>();
-    image.rect = {rect.x + PictureInset, rect.y + PictureInset, rect.w - 2 * PictureInset,
-                  rect.h - 2 * PictureInset};
+    image.rect = {rect.x + inside.x, rect.y + inside.y, inside.w, inside.h};
     image.sprite = engine::Sprite(std::string(picture));
-    image.raycastTarget = false;
     return button;
 }
 
@@ -89,23 +102,26 @@ void BuildPalette(Scene& scene, StarButtons& stars) {
     GameObject& selection = Group(scene, &palette, "Selection");
     auto& view = selection.AddComponent<game::PaletteSelection>();
     engine::Text& caption =
-        MakeText(scene, &selection, "Caption", {24, PaletteTop - 56, 200, 48}, "Painting:", 32, White, true);
+        MakeText(scene, &selection, "Caption", {24, SelectionTop, 170, 44}, "Painting:", 30, White, true);
     caption.align = engine::TextAlign::Left;
-    view.Picture = MakeImage(scene, &selection, "Picture", {200, PaletteTop - 54, 76, 44}, art::EmptyCell);
-    view.Label = MakeText(scene, &selection, "Label", {290, PaletteTop - 56, 406, 48}, "", 32, Gold, true);
+    view.Picture = MakeImage(scene, &selection, "Picture", {190, SelectionTop + 2, 70, 40}, art::EmptyCell);
+    view.Label = MakeText(scene, &selection, "Label", {276, SelectionTop, 420, 44}, "", 30, Gold, true);
     view.Label->align = engine::TextAlign::Left;
     const std::vector<PaletteEntry> entries = PaletteEntries();
     const float pitch = std::min(CellPitchX, Columns * CellPitchX / static_cast<float>(entries.size()));
     const float width = PaletteButtonWidth * pitch / CellPitchX;
+    const float narrowing = width / PaletteButtonWidth;
+    const engine::UiRect picture{PalettePicture.x * narrowing, PalettePicture.y, PalettePicture.w * narrowing,
+                                 PalettePicture.h};
     view.Pictures.resize(static_cast<size_t>(content::LastBlockCode()) + 1);
     view.Names.resize(view.Pictures.size());
     std::vector<game::Block_Select*> selects;
     for (size_t i = 0; i < entries.size(); ++i) {
         const PaletteEntry& entry = entries[i];
         const float x = GridLeft + static_cast<float>(i) * pitch;
-        engine::Button& button =
-            PictureButton(scene, &palette, std::string(entry.name),
-                          {x, PaletteTop, width, PaletteButtonHeight}, art::ButtonFace, Muted, entry.picture);
+        engine::Button& button = PictureButton(scene, &palette, std::string(entry.name),
+                                               {x, PaletteTop, width, PaletteButtonHeight}, picture,
+                                               art::ButtonFace, Muted, entry.picture);
         auto& select = button.gameObject().AddComponent<game::Block_Select>();
         select.BlockSelect = entry.code;
         button.Wire(select, &game::Block_Select::ButtonChangueBlock, "ButtonChangueBlock");
@@ -127,18 +143,21 @@ void BuildPalette(Scene& scene, StarButtons& stars) {
 }
 
 void BuildGrid(Scene& scene, const StarButtons& stars) {
+    // The board frames the pictures, not the touch areas.
+    constexpr float margin = 12;
     MakeImage(scene, nullptr, "Board",
-              {GridLeft - 12, GridTop - 12, Columns * CellPitchX + 20, Rows * CellPitchY + 10}, art::Panel,
-              BoardTint);
+              {GridLeft - margin, GridTop + PictureTop - margin, Columns * CellPitchX + 2 * margin - 4,
+               (Rows - 1) * CellPitchY + PictureHeight + 2 * margin},
+              art::Panel, BoardTint);
     GameObject& grid = Group(scene, nullptr, "Grid");
     for (int row = 0; row < Rows; ++row) {
         for (int column = 0; column < Columns; ++column) {
             const int cellIndex = row * Columns + column + 1;
             const float x = GridLeft + static_cast<float>(column) * CellPitchX + (CellPitchX - CellWidth) / 2;
             const float y = GridTop + static_cast<float>(row) * CellPitchY;
-            engine::Button& button =
-                PictureButton(scene, &grid, std::string(game::levels::CellName(cellIndex)),
-                              {x, y, CellWidth, CellHeight}, art::EmptyCell, White, art::EmptyCell);
+            engine::Button& button = PictureButton(
+                scene, &grid, std::string(game::levels::CellName(cellIndex)), {x, y, CellWidth, CellHeight},
+                {0, PictureTop, CellWidth, PictureHeight}, art::EmptyCell, NoFace, art::EmptyCell);
             auto& cell = button.gameObject().AddComponent<game::InsertBlock>();
             cell.COD_Block = cellIndex;
             cell.None = engine::Sprite(std::string(art::EmptyCell));
@@ -151,8 +170,8 @@ void BuildGrid(Scene& scene, const StarButtons& stars) {
             // The three star pictures look alike at this size: a star cell carries its number.
             auto& caption = button.gameObject().AddComponent<game::PictureCaption>();
             caption.Picture = *button.gameObject().GetComponent<engine::Image>();
-            caption.Caption = MakeText(scene, &button.gameObject(), "Caption", {CellWidth - 26, 1, 24, 26},
-                                       "", 22, Gold, true);
+            caption.Caption = MakeText(scene, &button.gameObject(), "Caption",
+                                       {CellWidth - 26, PictureTop + 1, 24, 26}, "", 22, Gold, true);
             for (const content::BlockKind& block : content::Blocks())
                 if (block.starNumber != 0)
                     caption.Captions.push_back(
@@ -172,82 +191,72 @@ engine::InputField& MakeField(Scene& scene, GameObject* parent, std::string name
     return field;
 }
 
-} // namespace
-
-void BuildEditorScene(Scene& scene) {
-    MakeImage(scene, nullptr, "Background", {0, 0, CanvasWidth, CanvasHeight}, art::Background);
-
-    GameObject& controllerObject = scene.CreateObject("LevelEditor");
-    auto& editor = controllerObject.AddComponent<game::Level_Editor>();
-    controllerObject.AddComponent<game::PageReport>();
-
+// The home button and the title; under them the level and lives fields and Load.
+void BuildTop(Scene& scene, game::Level_Editor& editor) {
     GameObject& top = Group(scene, nullptr, "Top");
     engine::Button& home =
-        MakeButton(scene, &top, "ButtonHome", {24, 30, 96, 96}, "", art::HomeIcon, Secondary);
+        MakeButton(scene, &top, "ButtonHome", {24, 12, 84, 84}, "", art::HomeIcon, Secondary);
     home.Wire(editor, &game::Level_Editor::HomeScene, "HomeScene");
     home.cancel = true; // Escape leaves the editor for the menu
-    MakeText(scene, &top, "Title", {130, 36, 566, 84}, "Level Editor", 56, Gold, true);
+    MakeText(scene, &top, "Title", {124, 14, 572, 80}, "Level Editor", 54, Gold, true);
 
-    MakeText(scene, &top, "LabelLevel", {24, 150, 100, 80}, "Level", 32, White, true);
-    editor.InputLevel = MakeField(scene, &top, "InputLevel", {124, 150, 130, 80});
-    MakeText(scene, &top, "LabelLife", {266, 150, 100, 80}, "Lives", 32, White, true);
-    editor.InputLife = MakeField(scene, &top, "InputLife", {366, 150, 110, 80});
-    engine::Button& load =
-        MakeButton(scene, &top, "ButtonLoad", {496, 150, 200, 80}, "Load", art::ButtonFace, SecondaryDeep);
+    constexpr float row = 106;
+    MakeText(scene, &top, "LabelLevel", {24, row, 100, ControlSize}, "Level", 32, White, true);
+    editor.InputLevel = MakeField(scene, &top, "InputLevel", {124, row, 130, ControlSize});
+    MakeText(scene, &top, "LabelLife", {266, row, 100, ControlSize}, "Lives", 32, White, true);
+    editor.InputLife = MakeField(scene, &top, "InputLife", {366, row, 110, ControlSize});
+    engine::Button& load = MakeButton(scene, &top, "ButtonLoad", {496, row, 200, ControlSize}, "Load",
+                                      art::ButtonFace, SecondaryDeep);
     load.Wire(editor, &game::Level_Editor::LoadArchive, "LoadArchive");
+}
 
-    StarButtons stars;
-    BuildPalette(scene, stars);
-    BuildGrid(scene, stars);
-
+// Under the palette: Clear, Save, Try and Play across the grid's width, then Copy, Paste and Share;
+// the status line and a line of help.
+void BuildActions(Scene& scene, game::Level_Editor& editor) {
     GameObject& actions = Group(scene, nullptr, "Actions");
-    // Four buttons a row across the grid's width, then three.
-    constexpr float RowOneTop = 884, RowOneHeight = 84, RowOneWidth = 153, RowOneStep = 173;
-    constexpr float RowTwoTop = 984, RowTwoHeight = 76, RowTwoWidth = 210, RowTwoStep = 231;
+    constexpr float RowOneTop = 924, RowOneWidth = 153, RowOneStep = 173;
+    constexpr float RowTwoTop = 1014, RowTwoWidth = 210, RowTwoStep = 231;
     const auto rowOne = [&](int slot) {
         return engine::UiRect{GridLeft + static_cast<float>(slot) * RowOneStep, RowOneTop, RowOneWidth,
-                              RowOneHeight};
+                              ControlSize};
     };
     const auto rowTwo = [&](int slot) {
         return engine::UiRect{GridLeft + static_cast<float>(slot) * RowTwoStep, RowTwoTop, RowTwoWidth,
-                              RowTwoHeight};
+                              ControlSize};
     };
-    engine::Button& clear =
-        MakeButton(scene, &actions, "ButtonClear", rowOne(0), "Clear", art::ButtonFace, Danger);
-    clear.Wire(editor, &game::Level_Editor::ClearData, "ClearData");
-    editor.ButtonClear = clear.gameObject();
-    engine::Button& save =
-        MakeButton(scene, &actions, "ButtonSave", rowOne(1), "Save", art::ButtonFace, Secondary);
-    save.Wire(editor, &game::Level_Editor::SaveArchive, "SaveArchive");
-    editor.ButtonSave = save.gameObject();
-    engine::Button& tryIt =
-        MakeButton(scene, &actions, "ButtonTry", rowOne(2), "Try", art::ButtonFace, Primary);
-    tryIt.Wire(editor, &game::Level_Editor::TryLevel, "TryLevel");
-    editor.ButtonTry = tryIt.gameObject();
-    engine::Button& play =
-        MakeButton(scene, &actions, "ButtonPlay", rowOne(3), "Play", art::ButtonFace, Primary);
-    play.Wire(editor, &game::Level_Editor::PlayGame, "PlayGame");
-    editor.ButtonPlay = play.gameObject();
-    engine::Button& copy =
-        MakeButton(scene, &actions, "ButtonCopy", rowTwo(0), "Copy", art::ButtonFace, QuietControl);
-    copy.Wire(editor, &game::Level_Editor::CopyLevel, "CopyLevel");
-    editor.ButtonCopy = copy.gameObject();
-    MakeButton(scene, &actions, "ButtonPaste", rowTwo(1), "Paste", art::ButtonFace, QuietControl)
-        .Wire(editor, &game::Level_Editor::PasteLevel, "PasteLevel");
-    engine::Button& share =
-        MakeButton(scene, &actions, "ButtonShare", rowTwo(2), "Share", art::ButtonFace, QuietControl);
-    share.Wire(editor, &game::Level_Editor::ShareLevel, "ShareLevel");
-    editor.ButtonShare = share.gameObject();
+    const auto action = [&](const char* name, engine::UiRect rect, const char* label, engine::Color face,
+                            void (game::Level_Editor::*operation)(),
+                            const char* operationName) -> GameObject& {
+        engine::Button& button = MakeButton(scene, &actions, name, rect, label, art::ButtonFace, face);
+        button.Wire(editor, operation, operationName);
+        return button.gameObject();
+    };
+    editor.ButtonClear =
+        action("ButtonClear", rowOne(0), "Clear", Danger, &game::Level_Editor::ClearData, "ClearData");
+    editor.ButtonSave =
+        action("ButtonSave", rowOne(1), "Save", Secondary, &game::Level_Editor::SaveArchive, "SaveArchive");
+    editor.ButtonTry =
+        action("ButtonTry", rowOne(2), "Try", Primary, &game::Level_Editor::TryLevel, "TryLevel");
+    editor.ButtonPlay =
+        action("ButtonPlay", rowOne(3), "Play", Primary, &game::Level_Editor::PlayGame, "PlayGame");
+    editor.ButtonCopy =
+        action("ButtonCopy", rowTwo(0), "Copy", QuietControl, &game::Level_Editor::CopyLevel, "CopyLevel");
+    action("ButtonPaste", rowTwo(1), "Paste", QuietControl, &game::Level_Editor::PasteLevel, "PasteLevel");
+    editor.ButtonShare = action("ButtonShare", rowTwo(2), "Share", QuietControl,
+                                &game::Level_Editor::ShareLevel, "ShareLevel");
 
-    engine::Text& status = MakeText(scene, &actions, "Status", {24, 1072, 672, 40},
+    // Both lines end clear of the banner's strip (from y = 1167.5).
+    engine::Text& status = MakeText(scene, &actions, "Status", {24, 1102, 672, 32},
                                     "Type a level number and tap Load.", 28, Gold, true);
     status.shrinkToFit = true;
     editor.Status = status;
-    MakeText(scene, &actions, "Help", {24, 1116, 672, 40},
+    MakeText(scene, &actions, "Help", {24, 1134, 672, 32},
              "Pick a block, tap cells. Save keeps it, Try plays it.", 26, White)
         .shrinkToFit = true;
+}
 
-    // The replace question, over the whole screen. No comes first, so the focus starts on it.
+// The replace question, over the whole screen. No comes first, so the focus starts on it.
+void BuildConfirm(Scene& scene, game::Level_Editor& editor) {
     float cardTop = 0;
     GameObject& confirm = MakePanel(scene, "Confirm", 380, cardTop);
     editor.Confirm = confirm;
@@ -262,6 +271,23 @@ void BuildEditorScene(Scene& scene) {
     MakeButton(scene, &confirm, "ButtonYes", {100, cardTop + 220, 240, 110}, "Yes", art::ButtonFace, Danger)
         .Wire(editor, &game::Level_Editor::ConfirmYes, "ConfirmYes");
     confirm.SetActive(false);
+}
+
+} // namespace
+
+void BuildEditorScene(Scene& scene) {
+    MakeImage(scene, nullptr, "Background", {0, 0, CanvasWidth, CanvasHeight}, art::Background);
+
+    GameObject& controllerObject = scene.CreateObject("LevelEditor");
+    auto& editor = controllerObject.AddComponent<game::Level_Editor>();
+    controllerObject.AddComponent<game::PageReport>();
+
+    BuildTop(scene, editor);
+    StarButtons stars;
+    BuildPalette(scene, stars);
+    BuildGrid(scene, stars);
+    BuildActions(scene, editor);
+    BuildConfirm(scene, editor);
     AddSoundManager(scene);
 }
 

@@ -51,7 +51,8 @@ done < <(grep -oE '`(engine|game|scenes|testing_support|tools)::[A-Za-z0-9_:]*(\
 # - every object a row names (`GUI/ButtonPlay`, `Tutorial`) must be in its scene;
 # - every root object of the scene needs a row (its own, or `Root/Child` rows);
 # - every control (an object with a Button) right under a root needs its row, or its name in
-#   backticks in its root's row (`ButtonPlay` → `PlayGame`).
+#   backticks in its root's row (`ButtonPlay` → `PlayGame`); a name there with a wildcard stands for
+#   a family the scene makes from a table (`[A-H]_[1-7]`: the editor's 56 cells, `Button*`).
 # A missing or stale row is named with the scene and the object, so a new control is one row away.
 screens_page=docs/architecture/screens.md
 if [ -z "$game" ]; then
@@ -71,7 +72,7 @@ elif ! command -v jq >/dev/null 2>&1; then
 else
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  for scene in Main Game; do
+  for scene in Main Game LevelCreator; do
     printf 'wait 2\ndump %s\nquit\n' "$work/$scene.json" > "$work/$scene.txt"
     if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --headless --seed 1 --data-dir "$work/data" \
       --scene "$scene" --script "$work/$scene.txt" > "$work/$scene.log" 2>&1; then
@@ -117,7 +118,20 @@ else
       root=${control%%/*}
       child=${control#*/}
       if cut -f1 "$work/$scene.rows" | grep -qxF -- "$control"; then continue; fi
-      if awk -F'\t' -v r="$root" '$1 == r' "$work/$scene.rows" | grep -qE -- "\`($root/)?$child\`"; then continue; fi
+      row=$(awk -F'\t' -v r="$root" '$1 == r' "$work/$scene.rows")
+      if grep -qE -- "\`($root/)?$child\`" <<<"$row"; then continue; fi
+      named=0
+      while IFS= read -r pattern; do
+        pattern=${pattern#\`}
+        pattern=${pattern%\`}
+        pattern=${pattern#"$root/"}
+        # shellcheck disable=SC2053 # the pattern is a glob on purpose
+        if [[ $child == $pattern ]]; then
+          named=1
+          break
+        fi
+      done < <(grep -oE '`[^`]*[][*?][^`]*`' <<<"$row" || true)
+      if [ $named -eq 1 ]; then continue; fi
       echo "check-docs: $screens_page, \"$scene\" table: the control \`$control\` has no row (add one, or name \`$child\` in the row of \`$root\`)" >&2
       missing=1
     done < "$work/$scene.controls"

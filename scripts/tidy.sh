@@ -4,8 +4,10 @@
 # configure and build BUILD_DIR first, so that generated headers exist). Exit 0 when every file is
 # clean, 1 when any check fires (each finding is printed as an error), 2 on bad use.
 #   bash scripts/tidy.sh [BUILD_DIR] [JOBS]               every source in the build
-#   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --changed REF  only the .cpp files changed since REF
-#                                                          (git diff REF), the quick way before a commit
+#   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --changed REF  only the .cpp files changed since the branch
+#                                                          left REF (git diff against the merge base,
+#                                                          uncommitted edits too), the quick way before
+#                                                          a commit
 #   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --sources      the game's own sources (engine, game, scenes,
 #                                                          app, tools), not the tests and benchmarks
 #   bash scripts/tidy.sh [BUILD_DIR] [JOBS] --tests        the tests and benchmarks alone
@@ -43,7 +45,9 @@ if [ "${1:-}" = "--tests" ]; then
 fi
 if [ "${1:-}" = "--changed" ]; then
   [ $# -ge 2 ] || { echo "tidy: --changed needs a git revision" >&2; exit 2; }
-  mapfile -t changed < <(git diff --name-only --diff-filter=d "$2" -- '*.cpp')
+  # Since the branch left REF: what moved on REF meanwhile (others' work on main) is not ours to check.
+  base=$(git merge-base "$2" HEAD) || { echo "tidy: $2 is not a revision of this repository" >&2; exit 2; }
+  mapfile -t changed < <(git diff --name-only --diff-filter=d "$base" -- '*.cpp')
   if [ ${#changed[@]} -eq 0 ]; then
     echo "tidy: no .cpp file changed since $2"
     exit 0

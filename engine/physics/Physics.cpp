@@ -51,9 +51,7 @@ Vec3 Rigidbody::Velocity() const {
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
     velocity_ = velocity;
-    if (body_ && body_->GetType() == b2_dynamicBody)
-        body_->SetLinearVelocity(
-            b2Vec2(velocity.x * PhysicsWorld::PhysicsScale, velocity.y * PhysicsWorld::PhysicsScale));
+    if (world_ && body_) world_->VelocitySet(*this);
 }
 
 void Rigidbody::AddForce(Vec3 force) {

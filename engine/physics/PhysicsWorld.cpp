@@ -57,6 +57,34 @@ struct PhysicsWorld::Record {
     std::vector<b2Fixture*> fixtures;
     bool hasSensor = false;
     bool dead = false; // its body is gone; the record leaves the lists at the next step
+    // Twins: bodies made in one step alike in every setting and state, that never touch each other
+    // (copies spawned at one point with one push), share one Box2D body. Box2D would move them in
+    // step and pair every one with every other in its broadphase; one body moves them alike for
+    // the price of one. The follower keeps its own record, object and events; the leader owns the body.
+    Record* leader = nullptr;       // set: this record rides on the leader's body
+    std::vector<Record*> followers; // on the leader: the records riding on its body
+    bool Grouped() const { return leader || !followers.empty(); }
+};
+
+// What a new dynamic body would be made of, compared exactly to find twins made in the same step.
+struct PhysicsWorld::Making {
+    Vec3 position, velocity, force, scale;
+    int layer = 0;
+    bool continuous = false;
+    float damping = 0, gravityScale = 0, mass = 0;
+    struct Shape {
+        bool box = false;
+        float a = 0, b = 0, ox = 0, oy = 0; // half extents or radius; offset
+        float friction = 0, bounciness = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    std::vector<Shape> shapes;
+    bool Same(const Making& o) const {
+        auto xy = [](Vec3 p, Vec3 q) { return p.x == q.x && p.y == q.y; };
+        return xy(position, o.position) && xy(velocity, o.velocity) && xy(force, o.force) &&
+               scale == o.scale && layer == o.layer && continuous == o.continuous && damping == o.damping &&
+               gravityScale == o.gravityScale && mass == o.mass && shapes == o.shapes;
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, Gravity * S)) {
@@ -101,7 +129,8 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::CastRay(Vec2 from, Vec2 to, in
         float fraction = 1;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float t) override {
             const Record* owner = reinterpret_cast<const Record*>(f->GetBody()->GetUserData().pointer);
-            if (f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody || owner->object == ignore ||
+            if (f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody ||
+                (owner->object == ignore && owner->followers.empty()) ||
                 !FiltersCollide(filter, f->GetFilterData()))
                 return -1; // not an obstacle: go on as if it were not there
             fixture = f;
@@ -120,6 +149,8 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::CastRay(Vec2 from, Vec2 to, in
     world_.RayCast(&closest, a, b);
     if (!closest.fixture) return std::nullopt;
     const Record* owner = reinterpret_cast<const Record*>(closest.fixture->GetBody()->GetUserData().pointer);
+    // A shared body hit while its leader is ignored: one of its followers is what was hit.
+    if (owner->object == ignore) owner = owner->followers.front();
     return RayHit{{closest.point.x / S, closest.point.y / S},
                   {closest.normal.x, closest.normal.y},
                   closest.fraction,
@@ -140,7 +171,15 @@ void PhysicsWorld::DestroyRecord(Record& record) {
     }
     if (record.rigidbody) record.rigidbody->body_ = nullptr;
     record.rigidbody = nullptr;
-    world_.DestroyBody(record.body);
+    if (record.leader) {
+        auto& list = record.leader->followers;
+        list.erase(std::find(list.begin(), list.end(), &record));
+        record.leader = nullptr;
+    } else if (!record.followers.empty()) {
+        HandOver(record);
+    } else {
+        world_.DestroyBody(record.body);
+    }
     record.body = nullptr;
     record.fixtures.clear();
     byObject_.erase(record.object);
@@ -164,11 +203,13 @@ void PhysicsWorld::BuildPending() {
     auto pending = std::move(pending_);
     pending_.clear();
     std::unordered_set<const GameObject*> done;
+    batch_.clear();
     for (auto& weak : pending) {
         auto object = weak.lock();
         if (!object || !done.insert(object.get()).second) continue;
         Build(*object);
     }
+    batch_.clear();
 }
 
 void PhysicsWorld::Build(GameObject& object) {
@@ -192,6 +233,8 @@ void PhysicsWorld::Build(GameObject& object) {
         DestroyRecord(*record);
         record = nullptr;
     }
+    // A rebuilt body is made for this record alone.
+    if (record && record->Grouped()) Separate(*record);
     const Vec3 position = object.Position();
     if (!record) {
         auto made = std::make_unique<Record>();
@@ -200,20 +243,122 @@ void PhysicsWorld::Build(GameObject& object) {
         record->object = &object;
         record->weak = object.weak_from_this();
         record->rigidbody = rigidbody;
-        b2BodyDef def;
-        def.type = !rigidbody ? b2_staticBody : rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
-        def.position = ToB2(position);
-        def.fixedRotation = true; // the game has no rotation
-        def.userData.pointer = reinterpret_cast<uintptr_t>(record);
-        if (rigidbody && !rigidbody->isKinematic) def.linearVelocity = ToB2(rigidbody->velocity_);
-        record->body = world_.CreateBody(&def);
-        if (rigidbody) rigidbody->body_ = record->body;
         byObject_[&object] = record;
         records_.push_back(std::move(made));
+        if (auto making = Describe(object, rigidbody)) {
+            for (auto& [candidate, its] : batch_) {
+                if (!candidate->dead && its.Same(*making)) {
+                    Follow(*record, *candidate);
+                    return;
+                }
+            }
+            batch_.emplace_back(record, std::move(*making));
+        }
+        MakeBody(*record);
+        return;
     }
     record->lastPosition = position;
     MakeFixtures(*record);
     ApplyBodySettings(*record);
+}
+
+void PhysicsWorld::MakeBody(Record& record) {
+    GameObject& object = *record.object;
+    Rigidbody* rigidbody = record.rigidbody;
+    const Vec3 position = object.Position();
+    b2BodyDef def;
+    def.type = !rigidbody ? b2_staticBody : rigidbody->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position = ToB2(position);
+    def.fixedRotation = true; // the game has no rotation
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&record);
+    if (rigidbody && !rigidbody->isKinematic) def.linearVelocity = ToB2(rigidbody->velocity_);
+    record.body = world_.CreateBody(&def);
+    if (rigidbody) rigidbody->body_ = record.body;
+    record.lastPosition = position;
+    MakeFixtures(record);
+    ApplyBodySettings(record);
+}
+
+std::optional<PhysicsWorld::Making> PhysicsWorld::Describe(const GameObject& object,
+                                                           const Rigidbody* rb) const {
+    // Only dynamic bodies that pass through their own layer: twins must never touch each other.
+    if (!rb || rb->isKinematic) return std::nullopt;
+    const int layer = std::clamp(rb->layer, 0, 15);
+    if (layer != 1 && rb->collidesWithBodiesOfSameLayer) return std::nullopt;
+    Making making;
+    making.position = object.Position();
+    making.velocity = rb->velocity_;
+    making.force = rb->pendingForce_;
+    making.scale = object.WorldScale();
+    making.layer = layer;
+    making.continuous = rb->continuous;
+    making.damping = rb->linearDamping;
+    making.gravityScale = rb->gravityScale;
+    making.mass = rb->mass;
+    for (const Collider* collider : object.GetComponents<Collider>()) {
+        if (!collider->IsAwake()) continue;
+        if (collider->isTrigger) return std::nullopt; // triggers are searched per record
+        Making::Shape shape;
+        if (auto* b = dynamic_cast<const BoxCollider*>(collider)) {
+            shape = {true, b->size.x, b->size.y, b->offset.x, b->offset.y, 0, 0};
+        } else if (auto* c = dynamic_cast<const CircleCollider*>(collider)) {
+            shape = {false, c->radius, 0, c->offset.x, c->offset.y, 0, 0};
+        } else {
+            continue;
+        }
+        shape.friction = collider->friction;
+        shape.bounciness = collider->bounciness;
+        making.shapes.push_back(shape);
+    }
+    if (making.shapes.empty()) return std::nullopt;
+    return making;
+}
+
+void PhysicsWorld::Follow(Record& record, Record& leader) {
+    record.leader = &leader;
+    leader.followers.push_back(&record);
+    record.body = leader.body;
+    record.fixtures = leader.fixtures;
+    record.hasSensor = false;
+    record.lastPosition = record.object->Position();
+    record.lastScale = record.object->WorldScale();
+    record.rigidbody->body_ = leader.body;
+}
+
+// The first follower takes the body over, with the other followers.
+void PhysicsWorld::HandOver(Record& leader) {
+    if (leader.followers.empty()) return;
+    Record& heir = *leader.followers.front();
+    heir.leader = nullptr;
+    heir.followers.assign(leader.followers.begin() + 1, leader.followers.end());
+    leader.followers.clear();
+    for (Record* f : heir.followers)
+        f->leader = &heir;
+    heir.body->GetUserData().pointer = reinterpret_cast<uintptr_t>(&heir);
+    size_t i = 0;
+    for (Collider* collider : heir.object->GetComponents<Collider>())
+        if (collider->IsAwake() && i < heir.fixtures.size())
+            heir.fixtures[i++]->GetUserData().pointer = reinterpret_cast<uintptr_t>(collider);
+}
+
+// The record leaves its group and gets a body of its own, made where its object is and with the
+// velocity it has; the group goes on without it.
+void PhysicsWorld::Separate(Record& record) {
+    if (!record.Grouped()) return;
+    if (world_.IsLocked()) {
+        Log::Error("physics: a shared body was split during a physics step; it is split at the next");
+        return;
+    }
+    if (record.leader) {
+        auto& list = record.leader->followers;
+        list.erase(std::find(list.begin(), list.end(), &record));
+        record.leader = nullptr;
+    } else {
+        HandOver(record);
+    }
+    record.body = nullptr;
+    record.fixtures.clear();
+    MakeBody(record);
 }
 
 void PhysicsWorld::MakeFixtures(Record& record) {
@@ -306,6 +451,24 @@ void PhysicsWorld::SetKinematic(Rigidbody& rb, bool kinematic) {
         Refresh(*record.object);
         return;
     }
+    // A shared body switches at the next step, once for all its records, if they all switched
+    // by then; one that did not gets a body of its own.
+    if (record.Grouped()) return;
+    SwitchType(record, kinematic);
+}
+
+void PhysicsWorld::VelocitySet(Rigidbody& rb) {
+    auto found = rb.HasObject() ? byObject_.find(&rb.gameObject()) : byObject_.end();
+    if (found == byObject_.end() || found->second->rigidbody != &rb) return;
+    Record& record = *found->second;
+    // Turning kinematic: the switch clears the velocity of the body anyway.
+    if (record.Grouped() && rb.isKinematic) return;
+    if (record.Grouped()) Separate(record);
+    if (record.body && record.body->GetType() == b2_dynamicBody)
+        record.body->SetLinearVelocity(ToB2(rb.velocity_));
+}
+
+void PhysicsWorld::SwitchType(Record& record, bool kinematic) {
     b2Body& body = *record.body;
     if (kinematic) {
         body.SetType(b2_kinematicBody);
@@ -315,7 +478,7 @@ void PhysicsWorld::SetKinematic(Rigidbody& rb, bool kinematic) {
         body.SetType(b2_dynamicBody);
         const Vec3 position = record.object->Position();
         body.SetTransform(ToB2(position), 0.0f);
-        body.SetLinearVelocity(ToB2(rb.velocity_));
+        body.SetLinearVelocity(ToB2(record.rigidbody->velocity_));
         record.lastPosition = position;
     }
     ApplyBodySettings(record);
@@ -353,19 +516,60 @@ void PhysicsWorld::FixedStep_(int stepsLeftInFrame) {
     Deliver();
 }
 
+void PhysicsWorld::SplitDiverged() {
+    // Followers that game code treated otherwise than their leader since the last step leave the
+    // group. When all of them differ from the leader, the leader is the one that leaves.
+    std::vector<Record*> diverged;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& leader = *records_[i];
+        if (leader.followers.empty() || leader.dead) continue;
+        const Rigidbody& lr = *leader.rigidbody;
+        const Vec3 lp = leader.object->Position();
+        const Vec3 ls = leader.object->WorldScale();
+        diverged.clear();
+        for (Record* f : leader.followers) {
+            const Rigidbody& fr = *f->rigidbody;
+            const Vec3 fp = f->object->Position();
+            const bool alike = fp.x == lp.x && fp.y == lp.y && fr.isKinematic == lr.isKinematic &&
+                               fr.pendingForce_.x == lr.pendingForce_.x &&
+                               fr.pendingForce_.y == lr.pendingForce_.y && fr.velocity_.x == lr.velocity_.x &&
+                               fr.velocity_.y == lr.velocity_.y && f->object->WorldScale() == ls;
+            if (!alike) diverged.push_back(f);
+        }
+        if (diverged.empty()) continue;
+        if (diverged.size() == leader.followers.size()) {
+            Separate(leader); // the first follower leads the rest; it is checked when the walk gets to it
+            continue;
+        }
+        for (Record* f : diverged)
+            Separate(*f);
+    }
+}
+
 void PhysicsWorld::Prepare(int stepsLeftInFrame) {
+    SplitDiverged();
     const float followTime = static_cast<float>(std::max(1, stepsLeftInFrame)) * FixedStep;
     for (size_t i = 0; i < records_.size(); ++i) {
         Record& record = *records_[i];
         GameObject& object = *record.object;
+        if (record.leader) {
+            // Alike with its leader (checked above): the leader's body does its work.
+            record.lastPosition = object.Position();
+            record.rigidbody->pendingForce_ = {};
+            continue;
+        }
         const Vec3 scale = object.WorldScale();
         if (!(scale == record.lastScale)) {
             MakeFixtures(record);
             ApplyBodySettings(record);
+            for (Record* f : record.followers) {
+                f->fixtures = record.fixtures;
+                f->lastScale = scale;
+            }
         }
-        // The flag set directly instead of through SetKinematic: switch now.
+        // The flag set directly instead of through SetKinematic, or a shared body's switch: now.
         if (record.rigidbody && (record.body->GetType() == b2_kinematicBody) != record.rigidbody->isKinematic)
-            SetKinematic(*record.rigidbody, record.rigidbody->isKinematic);
+            SwitchType(record, record.rigidbody->isKinematic);
         b2Body& body = *record.body;
         const Vec3 position = object.Position();
         const b2Vec2 target = ToB2(position);
@@ -438,11 +642,22 @@ bool PhysicsWorld::ShapesOverlap(const Record& a, const Record& b) const {
 void PhysicsWorld::FindPairs() {
     std::map<PairKey, PairState> now;
     std::map<PairKey, PairState> began;
-    auto note = [](std::map<PairKey, PairState>& into, Record* a, Record* b, bool trigger) {
+    auto noteOne = [](std::map<PairKey, PairState>& into, Record* a, Record* b, bool trigger) {
         if (a == b) return;
         if (a->id > b->id) std::swap(a, b);
         auto [it, inserted] = into.try_emplace(PairKey{a->id, b->id}, PairState{a, b, trigger});
         if (!inserted && trigger) it->second.trigger = true;
+    };
+    // Box2D names the leader of a shared body: its followers touch the same, each for itself.
+    auto note = [&](std::map<PairKey, PairState>& into, Record* a, Record* b, bool trigger) {
+        noteOne(into, a, b, trigger);
+        for (Record* fa : a->followers) {
+            noteOne(into, fa, b, trigger);
+            for (Record* fb : b->followers)
+                noteOne(into, fa, fb, trigger);
+        }
+        for (Record* fb : b->followers)
+            noteOne(into, a, fb, trigger);
     };
 
     // Touches that began during the step, also those that ended again inside it.

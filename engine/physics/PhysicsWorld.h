@@ -13,6 +13,13 @@
 //   5. overlaps that Box2D cannot see (trigger against trigger or against a kinematic or static
 //      body, where neither side is dynamic) are found by the engine's own shape test
 //   6. new contacts and trigger entries of the step are delivered, in a fixed order
+// Twins: dynamic bodies made in one step alike in every setting, place, velocity and force, that pass
+// through their own layer (copies of a ball spawned at one point with one push), share one Box2D body:
+// Box2D would move them in step anyway, and would pair every one with every other in its broadphase.
+// Each keeps its own record and hears its own contacts, as the leader's body touches; one that game
+// code treats otherwise (a force, a velocity, a move, a type switch, a scale, a rebuild) gets a body of
+// its own at the next step, where its object is and with its velocity. A shared body's type switch
+// waits for that step, so that all its records can switch together.
 // A pair of objects reports one entry per overlap: it counts as overlapping while Box2D reports it
 // touching or its shapes still overlap, so a type switch (which drops Box2D's contacts) or a rebuilt
 // fixture does not report it again.
@@ -126,7 +133,18 @@ private:
     void DestroyRecord(Record& record);
     void DropDeadRecords();
     void SetKinematic(Rigidbody& rb, bool kinematic);
+    void SwitchType(Record& record, bool kinematic);
+    void VelocitySet(Rigidbody& rb); // after Rigidbody::SetVelocity
     friend class Rigidbody;
+
+    // Twins sharing one body (see Record).
+    struct Making;
+    std::optional<Making> Describe(const GameObject& object, const Rigidbody* rb) const;
+    void MakeBody(Record& record);
+    void Follow(Record& record, Record& leader);
+    void HandOver(Record& leader);
+    void Separate(Record& record);
+    void SplitDiverged();
 
     // Box2D callback: only notes which fixtures began touching; nothing is changed inside the step.
     void BeginContact(b2Contact* contact) override;
@@ -139,8 +157,9 @@ private:
     size_t deadRecords_ = 0;                       // records in it whose body is gone
     std::unordered_map<const GameObject*, Record*> byObject_;
     std::vector<std::weak_ptr<GameObject>> pending_;
-    std::vector<Began> began_;                 // touches that began during the current step
-    std::map<PairKey, PairState> overlapping_; // pairs overlapping after the last step
+    std::vector<std::pair<Record*, Making>> batch_; // new dynamic bodies of this step, to find twins
+    std::vector<Began> began_;                      // touches that began during the current step
+    std::map<PairKey, PairState> overlapping_;      // pairs overlapping after the last step
     std::vector<Event> events_;
     std::vector<Event> delivering_; // the events of the step being delivered
 };

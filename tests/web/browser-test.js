@@ -236,7 +236,14 @@ async function phoneCases(client, base, consoleLines) {
   const screens = ['until GUI/ButtonPlay 600', 'click GUI/ButtonOptions\nuntil Options/ButtonClose 600',
     'click Options/ButtonClose\nclick GUI/ButtonPlay\nuntil Level1/ButtonPlay 600',
     'click Level1/ButtonPlay\nuntil GuiPlay/ButtonPlay 600', 'click GuiPlay/ButtonPlay\nuntil Controls/PressRight 600',
-    'click HUD/ButtonPause\nuntil GuiPause/ButtonContinue 600'];
+    'click HUD/ButtonPause\nuntil GuiPause/ButtonContinue 600',
+    // The editor: as it opens, then with every control shown (a new level number opens with Clear,
+    // Save, Try, Copy and Share; a save brings Play).
+    'click GuiPause/ButtonMap\nwait 5\nuntil HomeButton 600\nclick HomeButton\nuntil GUI/ButtonLevelEditor 600\n' +
+      'click GUI/ButtonLevelEditor\nuntil Top/ButtonLoad 600',
+    'type Top/InputLevel 76\nclick Top/ButtonLoad\nuntil Actions/ButtonSave 60\nclick Actions/ButtonSave\n' +
+      'until Actions/ButtonPlay 60'];
+  const editorSteps = 2; // the last ones
   const play = /(^|\/)(HUD\/ButtonPause|Controls\/Press\w+)$/;
   for (const [width, height] of [[390, 844], [844, 390]]) {
     await Emulation.setDeviceMetricsOverride({ width, height, deviceScaleFactor: 3, mobile: true });
@@ -244,8 +251,9 @@ async function phoneCases(client, base, consoleLines) {
     const scale = Math.min(width / Canvas.w, height / Canvas.h);
     let smallest = null;
     let smallestPlay = null;
+    let smallestEditor = null;
     let reached = null;
-    for (const step of screens) {
+    for (const [index, step] of screens.entries()) {
       if (!(await runScript(client, step)).ok) reached = step;
       const walk = (object, chain) => {
         const here = chain.concat(object.name).join('/');
@@ -255,6 +263,8 @@ async function phoneCases(client, base, consoleLines) {
           const size = { path: here, css: Math.min(object.rect[2], object.rect[3]) * scale };
           if (!smallest || size.css < smallest.css) smallest = size;
           if (play.test(here) && (!smallestPlay || size.css < smallestPlay.css)) smallestPlay = size;
+          if (index >= screens.length - editorSteps && (!smallestEditor || size.css < smallestEditor.css))
+            smallestEditor = size;
         }
         (object.children || []).forEach((c) => walk(c, chain.concat(object.name)));
       };
@@ -262,7 +272,8 @@ async function phoneCases(client, base, consoleLines) {
     }
     const at = width + ' x ' + height;
     check(!reached && smallest.css >= 24, 'at ' + at + ' every control is at least 24 CSS px (smallest ' +
-      smallest.path + ', ' + smallest.css.toFixed(1) + (reached ? '; this step failed: ' + reached : '') + ')');
+      smallest.path + ', ' + smallest.css.toFixed(1) + '; in the editor ' +
+      (smallestEditor ? smallestEditor.path + ', ' + smallestEditor.css.toFixed(1) : 'none') + (reached ? '; this step failed: ' + reached : '') + ')');
     check(smallestPlay && smallestPlay.css >= 44, 'at ' + at + ' the play controls are at least 44 CSS px (smallest ' +
       (smallestPlay && smallestPlay.path + ', ' + smallestPlay.css.toFixed(1)) + ')');
   }
