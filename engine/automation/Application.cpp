@@ -262,7 +262,12 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
 
     // Whatever way the run ends from here, the scene, the services, the fonts and SDL go down in order.
     struct Shutdown {
+        // Set while the frames are handed to a host that runs them after this call is left (the
+        // browser, platform::RunFrames): the call's stack is unwound then, and what the frames use
+        // must stay up.
+        bool framesLiveOn = false;
         ~Shutdown() {
+            if (framesLiveOn) return;
             Runtime::Reset();
             Log::FlushRepeats();
             Fonts::CloseAll();
@@ -298,7 +303,10 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         return true;
     };
 
+    // In the browser the window's frames are handed to the page, and this call's stack is left.
+    shutdown.framesLiveOn = !options.headless && platform::HostPacesFrames();
     const std::optional<int> code = RunFrames(options, hooks, beforeFrame);
+    shutdown.framesLiveOn = false;
     if (!code) return ExitCannotStart;
     return EndRun(loop->framesRun, loop->script.Failed(), *code);
 }

@@ -25,6 +25,13 @@ void RunFrames(std::function<bool()> frame);
 // True when the host paces frames itself (the browser's display refresh), so the game must not sleep.
 bool HostPacesFrames();
 
+// True where the start must give way to the host in short steps (the browser's page answers the
+// player between them): the window opens a step per frame, and the first screen's pictures are painted
+// a little per frame while the splash shows. The desktop starts in one go.
+bool StartGivesWay();
+// Called once the first frame of the game is on screen (the page's start-up ends there).
+void FirstFrameShown();
+
 // True where sound may start only after the player's first touch, click or key (a browser's rule):
 // the sound device is then opened at that gesture instead of with the first frame, which keeps the
 // start-up short on a phone and never makes a device the browser would hold silent.

@@ -31,6 +31,12 @@ bool SoundWaitsForGesture() {
     return false;
 }
 
+bool StartGivesWay() {
+    return false;
+}
+
+void FirstFrameShown() {}
+
 bool DisplayAvailable(std::string& why) {
     // Without a display server SDL's own probing prints noise of its own before failing; say it in
     // one line instead. An explicitly chosen video driver (framebuffer, tests) is left to SDL.

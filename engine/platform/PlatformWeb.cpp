@@ -26,7 +26,6 @@ void SyncNumberInputs();
 namespace {
 
 std::function<bool()> currentFrame;
-bool announcedReady = false;
 
 // A script the page asked to run, and the screenshots its steps wrote (handed back as data URLs).
 ScriptHost automationHost;
@@ -100,10 +99,6 @@ void Tick() {
         NotifyEnded();
         return;
     }
-    if (!announcedReady) {
-        announcedReady = true;
-        NotifyReady();
-    }
 }
 
 } // namespace
@@ -129,6 +124,14 @@ bool HostPacesFrames() {
 
 bool SoundWaitsForGesture() {
     return true;
+}
+
+bool StartGivesWay() {
+    return true;
+}
+
+void FirstFrameShown() {
+    NotifyReady();
 }
 
 bool DisplayAvailable(std::string&) {

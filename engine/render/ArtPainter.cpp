@@ -90,21 +90,27 @@ int BandRows(int width) {
 } // namespace
 
 ArtImage ArtPainter::Paint(std::string_view name, int width, int height, Color tint, bool round) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    const std::function<void(Raster&)> paintInto = PainterFor(name, tint, round);
-    const int bandRows = BandRows(width);
-    ArtImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    Raster band(width, height, 0, std::min(bandRows, height));
-    for (int top = 0; top < height; top += bandRows) {
-        band.MoveTo(top, std::min(bandRows, height - top));
-        paintInto(band);
-        band.WriteInto(image);
+    ArtPainting painting(name, width, height, tint, round);
+    while (!painting.PaintBand()) {
     }
-    return image;
+    return std::move(painting.Image());
+}
+
+ArtPainting::ArtPainting(std::string_view name, int width, int height, Color tint, bool round)
+    : paint_(PainterFor(name, tint, round)), bandRows_(BandRows(std::max(width, 1))),
+      band_(std::max(width, 1), std::max(height, 1), 0, std::min(bandRows_, std::max(height, 1))) {
+    image_.width = std::max(width, 1);
+    image_.height = std::max(height, 1);
+    image_.pixels.resize(static_cast<size_t>(image_.width) * static_cast<size_t>(image_.height));
+}
+
+bool ArtPainting::PaintBand() {
+    if (Done()) return true;
+    band_.MoveTo(next_, std::min(bandRows_, image_.height - next_));
+    paint_(band_);
+    band_.WriteInto(image_);
+    next_ += bandRows_;
+    return Done();
 }
 
 void ArtPainter::PaintInBands(std::string_view name, int width, int height, Color tint, bool round,

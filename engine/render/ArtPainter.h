@@ -37,4 +37,24 @@ public:
     static bool Knows(std::string_view name);
 };
 
+// A picture painted a band of rows at a time, so that the painting can stop between bands and go on
+// later (the browser's page answers between them while the first screen is painted). The pixels are
+// those of ArtPainter::Paint.
+class ArtPainting {
+public:
+    ArtPainting(std::string_view name, int width, int height, Color tint, bool round);
+    // Paints the next band of rows; true once the picture is whole.
+    bool PaintBand();
+    bool Done() const { return next_ >= image_.height; }
+    // The picture (whole once Done).
+    ArtImage& Image() { return image_; }
+
+private:
+    std::function<void(paint::Raster&)> paint_;
+    int bandRows_;
+    int next_ = 0;
+    ArtImage image_;
+    paint::Raster band_;
+};
+
 } // namespace engine

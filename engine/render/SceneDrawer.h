@@ -30,10 +30,12 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/ArtPainter.h"
 #include "engine/render/View.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +78,13 @@ public:
     ~SceneDrawer();
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    // Makes ahead what the next frame of `scene` will draw and is not made yet (its pictures, a band
+    // of rows at a time, and its lines of text), until SDL's performance counter reaches `deadline`;
+    // the frame is then drawn as it would have been, without the painting. True when nothing is left
+    // to make. (In the browser the first screen is made so, in steps short enough for the page to
+    // answer between them, while the splash shows.)
+    bool PrepareFrame(const Scene& scene, int outputWidth, int outputHeight, uint64_t deadline);
 
     // True when the scene would look different from the last frame drawn (or the size changed, or
     // Invalidate was called). Cheap: a walk over the drawn objects.
@@ -221,6 +230,11 @@ private:
     bool Covers(float x, float y, float w, float h) const;
     std::pair<int, int> PictureSize(float w, float h) const;
     ArtTexture Art(std::string_view name, int width, int height, Color tint, bool round);
+    ArtTexture KeepArt(std::string key, std::string_view name, SDL_Texture* texture, bool opaque);
+    SDL_Texture* TextureOf(const ArtImage& image);
+    // The first picture or line of text drawing the scene would make (false when there is none); it
+    // is left in unmadeArt_ or unmadeLine_.
+    bool FindUnmade(const Scene& scene, int outputWidth, int outputHeight);
     bool SoftwareRenderer();
     bool PaintsIntoTextures();
     bool KeepsStretched(int drawnW, int drawnH);
@@ -240,6 +254,28 @@ private:
 
     SDL_Renderer* renderer_;
     ViewLayout layout_;
+    // Making ahead (PrepareFrame): while listing, a picture or line not made yet is noted instead of
+    // made, and the picture under way is painted a band at a time.
+    struct UnmadeArt {
+        std::string name;
+        int width = 0, height = 0;
+        Color tint;
+        bool round = false;
+    };
+    struct UnmadeLine {
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        int wrapWidth = 0, align = 0;
+    };
+    struct Painting {
+        std::string key, name;
+        ArtPainting painting;
+    };
+    bool listing_ = false;
+    std::optional<UnmadeArt> unmadeArt_;
+    std::optional<UnmadeLine> unmadeLine_;
+    std::unique_ptr<Painting> painting_;
     DrawStats stats_;
     bool invalidated_ = true;
     bool keepLayers_ = true;

@@ -39,21 +39,32 @@ SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int h
         it->second.lastUsed = frameNumber_;
         return it->second;
     }
-    SDL_Texture* tex = nullptr;
-    bool opaque = false;
-    if (PaintsIntoTextures()) {
-        tex = PaintIntoTexture(name, width, height, tint, round, opaque);
-    } else {
-        bool made = false;
-        auto picture = PaintedCache::Shared().Get(name, width, height, tint, round, made);
-        const ArtImage& image = picture->image;
-        opaque = picture->opaque;
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
-                                               image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-        if (surface) SDL_FreeSurface(surface);
+    if (listing_) {
+        if (!unmadeArt_ && !unmadeLine_)
+            unmadeArt_ = UnmadeArt{std::string(name), width, height, tint, round};
+        return {};
     }
+    if (PaintsIntoTextures()) {
+        bool opaque = false;
+        SDL_Texture* tex = PaintIntoTexture(name, width, height, tint, round, opaque);
+        return KeepArt(std::move(key), name, tex, opaque);
+    }
+    bool made = false;
+    auto picture = PaintedCache::Shared().Get(name, width, height, tint, round, made);
+    return KeepArt(std::move(key), name, TextureOf(picture->image), picture->opaque);
+}
+
+SDL_Texture* SceneDrawer::TextureOf(const ArtImage& image) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    return tex;
+}
+
+SceneDrawer::ArtTexture SceneDrawer::KeepArt(std::string key, std::string_view name, SDL_Texture* tex,
+                                             bool opaque) {
     if (!tex) {
         Log::Warning("could not make a texture for \"" + std::string(name) + "\": " + SDL_GetError());
         return {};
@@ -61,8 +72,82 @@ SceneDrawer::ArtTexture SceneDrawer::Art(std::string_view name, int width, int h
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.texturesMade;
     ArtTexture art{tex, opaque, frameNumber_};
-    art_[key] = art;
+    art_[std::move(key)] = art;
     return art;
+}
+
+// --- Making ahead ---
+
+bool SceneDrawer::PrepareFrame(const Scene& scene, int outputWidth, int outputHeight, uint64_t deadline) {
+    const auto due = [deadline] { return SDL_GetPerformanceCounter() >= deadline; };
+    for (;;) {
+        if (painting_) {
+            // A picture under way goes on a band at a time; once whole it becomes its texture (at
+            // the next call if the time is up: a full-screen upload is a step of its own).
+            while (!painting_->painting.Done()) {
+                painting_->painting.PaintBand();
+                if (due()) return false;
+            }
+            const ArtImage& image = painting_->painting.Image();
+            const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(),
+                                            [](uint32_t p) { return (p >> 24) == 0xFF; });
+            KeepArt(std::move(painting_->key), painting_->name, TextureOf(image), opaque);
+            painting_.reset();
+            if (due()) return false;
+        }
+        if (!FindUnmade(scene, outputWidth, outputHeight)) return true;
+        if (unmadeLine_) {
+            const UnmadeLine line = *unmadeLine_;
+            Line(line.text, line.pixelSize, line.bold, line.wrapWidth, line.align);
+        } else if (PaintsIntoTextures()) {
+            // SDL's software renderer: painted straight into its texture, whole.
+            const UnmadeArt art = *unmadeArt_;
+            Art(art.name, art.width, art.height, art.tint, art.round);
+        } else {
+            const UnmadeArt& art = *unmadeArt_;
+            painting_.reset(
+                new Painting{PaintedCache::Key(art.name, art.width, art.height, art.tint, art.round),
+                             art.name, ArtPainting(art.name, art.width, art.height, art.tint, art.round)});
+        }
+        unmadeArt_.reset();
+        unmadeLine_.reset();
+        if (due()) return false;
+    }
+}
+
+bool SceneDrawer::FindUnmade(const Scene& scene, int outputWidth, int outputHeight) {
+    unmadeArt_.reset();
+    unmadeLine_.reset();
+    layout_ = ViewLayout::Fit(outputWidth, outputHeight);
+    view_ = SDL_Rect{layout_.x, layout_.y, layout_.w, layout_.h};
+    baseClip_ = view_;
+    // The frame's drawing walked without drawing, in the order a frame draws: whether a widget's
+    // opaque picture hides the background, the background, the world, the widgets.
+    const bool wasMeasuring = measuring_;
+    std::vector<Blit>* wasRecording = recording_;
+    std::vector<WidgetTrack>* wasTracks = tracks_;
+    measuring_ = listing_ = true;
+    recording_ = nullptr;
+    tracks_ = nullptr;
+    const auto found = [this] { return unmadeArt_ || unmadeLine_; };
+    const bool covered = ViewCoveredByWidget(scene);
+    if (!found() && !covered)
+        DrawArt(BackgroundLook, static_cast<float>(layout_.x), static_cast<float>(layout_.y),
+                static_cast<float>(layout_.w), static_cast<float>(layout_.h), Color{255, 255, 255, 255},
+                false);
+    if (!found()) {
+        std::vector<Item> items;
+        uint64_t widgetKey = 0;
+        CollectScene(scene, items, widgetKey);
+        for (size_t i = 0; i < items.size() && !found(); ++i)
+            DrawItem(items[i]);
+    }
+    if (!found()) DrawWidgets(scene);
+    measuring_ = wasMeasuring;
+    listing_ = false;
+    recording_ = wasRecording;
+    tracks_ = wasTracks;
+    return found();
 }
 
 bool SceneDrawer::PaintsIntoTextures() {
@@ -105,6 +190,10 @@ SceneDrawer::TextLine SceneDrawer::Line(const std::string& text, int pixelSize, 
     if (it != text_.end()) {
         it->second.lastUsed = frameNumber_;
         return it->second;
+    }
+    if (listing_) {
+        if (!unmadeArt_ && !unmadeLine_) unmadeLine_ = UnmadeLine{text, pixelSize, bold, wrapWidth, align};
+        return {};
     }
     TextLine line;
     line.lastUsed = frameNumber_;
@@ -224,6 +313,8 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
     const int drawnW = static_cast<int>(w), drawnH = static_cast<int>(h);
     const bool prescaled = stretched && KeepsStretched(drawnW, drawnH);
     if (measuring_) {
+        // Listing what a frame will make: a picture drawn stretched is made as it is drawn.
+        if (listing_ && !prescaled) Art(name, pictureW, pictureH, color, round);
         Record(x, y, w, h, stretched && !prescaled);
         if (marking_) {
             std::string key = PaintedCache::Key(name, pictureW, pictureH, color, round);
@@ -442,7 +533,7 @@ void SceneDrawer::DrawItem(const Item& item) {
         Vec3 s = o.WorldScale();
         float w = layout_.WorldToPixels(std::fabs(r.size.x * s.x));
         float h = layout_.WorldToPixels(std::fabs(r.size.y * s.y));
-        if (!measuring_ && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;
+        if ((!measuring_ || listing_) && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;
         // The world's pictures are stretched as they are: the large ones at the bottom go into the
         // backdrop once settled, and the rest are small.
         inWorld_ = true;

@@ -29,6 +29,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -216,6 +219,12 @@ bool StartVideo(std::string& driverName, std::string& error) {
 
 // The game's window, nine by sixteen and as tall as fits comfortably, with the game's icon; null with
 // a one-line reason.
+#if defined(__EMSCRIPTEN__)
+// clang-format off
+EM_JS(int, PageHasWebGL, (), { return Module.tavruneSoftwareCanvas ? 0 : 1; });
+// clang-format on
+#endif
+
 SDL_Window* CreateGameWindow(std::string& error) {
     // Nine by sixteen, as tall as fits comfortably on the screen.
     int height = 960;
@@ -224,8 +233,14 @@ SDL_Window* CreateGameWindow(std::string& error) {
         height = std::clamp(static_cast<int>(usable.h * 0.9), 320, 1280);
     const int width = height * 9 / 16;
 
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#if defined(__EMSCRIPTEN__)
+    // The page draws with WebGL where it can: a window made for it at once is not made again by the
+    // renderer (each time the canvas is sized anew, the browser takes in a new picture).
+    if (PageHasWebGL()) flags |= SDL_WINDOW_OPENGL;
+#endif
     SDL_Window* window = SDL_CreateWindow(TitleText().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          width, height, flags);
     if (!window) {
         error = std::string("no window could be opened: ") + SDL_GetError();
         return nullptr;
@@ -246,6 +261,11 @@ SDL_Window* CreateGameWindow(std::string& error) {
 // The renderer that draws the window best on this machine; null with a one-line reason.
 SDL_Renderer* CreateGameRenderer(SDL_Window* window, std::string& error) {
     SDL_Renderer* renderer = nullptr;
+#if defined(__EMSCRIPTEN__)
+    // The renderer draws flat pictures in order and never tests depth: a WebGL context without a
+    // depth buffer is cheaper to make and to clear.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     // SDL's software renderer draws into the window's surface, which SDL by default shows through a
     // texture of an accelerated renderer: GL again, on the CPU where there is no GPU. Chosen through
     // the environment or by the game, the software renderer presents the surface itself.
@@ -289,40 +309,57 @@ SDL_Renderer* CreateGameRenderer(SDL_Window* window, std::string& error) {
 } // namespace
 
 std::unique_ptr<Window> Window::Open(std::string& error) {
-    std::string driverName;
-    if (!StartVideo(driverName, error)) return nullptr;
-    std::unique_ptr<Window> w(new Window());
-    w->window_ = CreateGameWindow(error);
-    if (!w->window_) return nullptr;
-    w->renderer_ = CreateGameRenderer(w->window_, error);
-    if (!w->renderer_) return nullptr;
+    Opener opener;
+    while (!opener.Done())
+        if (!opener.Step(error)) return nullptr;
+    return opener.Take();
+}
+
+bool Window::Opener::Step(std::string& error) {
+    switch (step_++) {
+    case 0:
+        if (!StartVideo(driverName_, error)) return false;
+        window_.reset(new Window());
+        window_->window_ = CreateGameWindow(error);
+        return window_->window_ != nullptr;
+    case 1:
+        window_->renderer_ = CreateGameRenderer(window_->window_, error);
+        return window_->renderer_ != nullptr;
+    default:
+        window_->FinishOpening(driverName_);
+        return true;
+    }
+}
+
+void Window::FinishOpening(const std::string& driverName) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
-        w->rendererName_ = info.name ? info.name : "";
-        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     // The line says what really draws: a software renderer whose frames still go through an
     // accelerated texture (SDL_FRAMEBUFFER_ACCELERATION set in the environment) says so.
-    const bool throughTexture = w->rendererName_ == "software" && FramebufferAccelerated();
-    Log::Info("drawing with the " + w->rendererName_ + " renderer" +
+    const bool throughTexture = rendererName_ == "software" && FramebufferAccelerated();
+    Log::Info("drawing with the " + rendererName_ + " renderer" +
               (throughTexture ? ", shown through an accelerated texture" : "") + ", vsync " +
-              (w->vsync_ ? "on" : "off") + " (video driver " + driverName + ")");
+              (vsync_ ? "on" : "off") + " (video driver " + driverName + ")");
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
     // The window's drawer keeps every picture as its texture: no second copy in the painted cache.
     PaintedCache::Shared().SetKeptBytes(0);
-    w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_);
-    w->SetUpDrawer();
-    w->UpdateView();
-    w->ShowSplash();
+    drawer_ = std::make_unique<SceneDrawer>(renderer_);
+    SetUpDrawer();
+    UpdateView();
+    // Where the start gives way, the page shows its own line until the first frame: a splash drawn
+    // on the canvas would be one more full picture for the browser to take in while it starts.
+    if (!platform::StartGivesWay()) ShowSplash();
     // The scene's first frame goes up before its sounds are made (the menu's song takes tens of
     // milliseconds); they start right after it.
     if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->HoldUnmadeClips(true);
     // Typing is on only while an input field has the keyboard (phones then show their keyboard).
     SDL_StopTextInput();
-    w->frameStart_ = SDL_GetPerformanceCounter();
-    w->openedAt_ = w->frameStart_;
-    return w;
+    frameStart_ = SDL_GetPerformanceCounter();
+    openedAt_ = frameStart_;
 }
 
 Window::~Window() {
@@ -434,6 +471,15 @@ void Window::Present() {
     bool drew = false;
     Scene& scene = Runtime::Get().CurrentScene();
     const uint64_t start = SDL_GetPerformanceCounter();
+    if (framesDrawn_ == 0 && platform::StartGivesWay() &&
+        !drawer_->PrepareFrame(
+            scene, outputWidth_, outputHeight_,
+            start + static_cast<uint64_t>(FirstScreenStepSeconds *
+                                          static_cast<double>(SDL_GetPerformanceFrequency())))) {
+        // The first screen is painted a step per frame behind the splash, and shown once whole.
+        Pace(false);
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     if (drawer_->DrawIfNeeded(scene, outputWidth_, outputHeight_)) {
         if (rendererName_ == "software" && !drawer_->LastStats().wholeFrame) {
@@ -454,6 +500,7 @@ void Window::Present() {
                 " ms after the window opened");
         drew = true;
         if (framesDrawn_ == 1) {
+            platform::FirstFrameShown();
             if (platform::SoundWaitsForGesture())
                 soundAwaitsGesture_ = true;
             else if (Audio* audio = Runtime::Get().FindService<Audio>())
@@ -526,23 +573,45 @@ void Window::Pace(bool drew) {
     frameStart_ = now;
 }
 
+namespace {
+
+bool RunFrame(Window* window, const std::function<bool()>& beforeFrame) {
+    if (!window->PumpEvents()) return false;
+    if (beforeFrame && !beforeFrame()) return false;
+    // After a wait on events the game's clock catches up first, a frame's worth at a time.
+    Runtime& runtime = Runtime::Get();
+    for (double behind = window->WaitedSeconds(); behind > 1e-4 && !runtime.SceneLoadPending();) {
+        const double step = std::min(behind, static_cast<double>(Time::MaxFrameSeconds));
+        runtime.Step(static_cast<float>(step));
+        behind -= step;
+    }
+    runtime.Step(window->FrameSeconds());
+    window->Present();
+    return true;
+}
+
+} // namespace
+
 int RunWindowLoop(const std::function<bool()>& beforeFrame, std::string& error) {
+    if (platform::StartGivesWay()) {
+        // A part of the window per frame of the host, then the game's frames.
+        auto opener = std::make_shared<Window::Opener>();
+        auto window = std::make_shared<std::unique_ptr<Window>>();
+        platform::RunFrames([opener, window, beforeFrame]() {
+            if (*window) return RunFrame(window->get(), beforeFrame);
+            std::string why;
+            if (!opener->Step(why)) {
+                Log::Error("No window can be opened here (" + why + ")");
+                return false;
+            }
+            if (opener->Done()) *window = opener->Take();
+            return true;
+        });
+        return 0;
+    }
     std::shared_ptr<Window> window = Window::Open(error);
     if (!window) return -1;
-    platform::RunFrames([window, beforeFrame]() {
-        if (!window->PumpEvents()) return false;
-        if (beforeFrame && !beforeFrame()) return false;
-        // After a wait on events the game's clock catches up first, a frame's worth at a time.
-        Runtime& runtime = Runtime::Get();
-        for (double behind = window->WaitedSeconds(); behind > 1e-4 && !runtime.SceneLoadPending();) {
-            const double step = std::min(behind, static_cast<double>(Time::MaxFrameSeconds));
-            runtime.Step(static_cast<float>(step));
-            behind -= step;
-        }
-        runtime.Step(window->FrameSeconds());
-        window->Present();
-        return true;
-    });
+    platform::RunFrames([window, beforeFrame]() { return RunFrame(window.get(), beforeFrame); });
     return 0;
 }
 

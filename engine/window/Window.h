@@ -32,6 +32,10 @@ public:
     // that), less when a delayed call is due sooner.
     static constexpr int QuietFramesBeforeWait = 30;
     static constexpr double IdleWaitSeconds = 0.25;
+    // Where the start gives way to its host (platform::StartGivesWay), the most a frame spends
+    // painting the first screen ahead: with the frame's other work, under the 50 ms a browser counts
+    // as a long task on a phone four times slower.
+    static constexpr double FirstScreenStepSeconds = 0.004;
 
     // The title of windows opened from now on, and the look painted as their icon ("" none). The
     // game gives both at start-up.
@@ -53,6 +57,21 @@ public:
 
     // Opens the window, or returns null with a one-line reason (no display, no renderer).
     static std::unique_ptr<Window> Open(std::string& error);
+    // The same opening a part at a time, for a start that gives way to its host between the parts
+    // (the browser's page): the window, its renderer, then the rest with the splash.
+    class Opener {
+    public:
+        // Makes the next part; false when the window cannot open (the reason in `error`).
+        bool Step(std::string& error);
+        bool Done() const { return step_ == Steps; }
+        std::unique_ptr<Window> Take() { return std::move(window_); }
+
+    private:
+        static constexpr int Steps = 3;
+        int step_ = 0;
+        std::unique_ptr<Window> window_;
+        std::string driverName_;
+    };
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -92,6 +111,7 @@ private:
     void UpdateTextInput();
     void Pace(bool drew);
     void ShowSplash();
+    void FinishOpening(const std::string& driverName);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

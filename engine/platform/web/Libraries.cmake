@@ -27,6 +27,8 @@ foreach(dir IN LISTS sdl2_includes)
   endif()
 endforeach()
 
-# The game throws and catches its own errors (bad levels, scripts); the browser build keeps that.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game throws and catches its own errors (bad levels, scripts); the browser build keeps that,
+# with WebAssembly's own exceptions: Emscripten's older way sends every call that may throw through a
+# JavaScript wrapper, which cost the start and each frame much of their time (and the program weight).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -19,6 +19,9 @@ function(engine_web_program target)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
+    # SDL's renderer uses no WebGL extension: enabling every extension the browser offers, which
+    # Emscripten does when it makes the context, took a third of the start's longest task.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tavrune_run_script,_tavrune_dump,_tavrune_frame_cost,_tavrune_clipboard_arrived,_tavrune_number_field,_tavrune_page_hidden
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,lengthBytesUTF8,stringToUTF8,FS
     # SDL2's audio and event code calls these page helpers (what Emscripten's own SDL2 port adds);

@@ -75,6 +75,17 @@ TEST_F(ArtPainterTest, APicturePaintedInBandsIsThePicturePaintedWhole) {
     EXPECT_GT(bands, 1);
     EXPECT_EQ(nextRow, h);
     EXPECT_TRUE(joined == expected.pixels);
+
+    // Painted a band per call, to stop between bands: whole only after the last, and the same.
+    ArtPainting painting("TestBands", w, h, White, false);
+    int calls = 1;
+    while (!painting.PaintBand()) {
+        EXPECT_FALSE(painting.Done());
+        ++calls;
+    }
+    EXPECT_EQ(calls, bands);
+    EXPECT_TRUE(painting.Done());
+    EXPECT_TRUE(painting.Image().pixels == expected.pixels);
 }
 
 TEST_F(ArtPainterTest, EmptyNameIsFlat) {

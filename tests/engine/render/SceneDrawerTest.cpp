@@ -580,6 +580,58 @@ INSTANTIATE_TEST_SUITE_P(
                     CoverCase{"ShortOfTheBottom", "MenuBackground", {0, 0, 720, 1278}, 255, false}),
     [](const testing::TestParamInfo<CoverCase>& param) { return std::string(param.param.name); });
 
+class MadeAheadTest : public testing_support::RuntimeTest, public testing::WithParamInterface<bool> {};
+
+// A screen made ahead in the shortest steps (as the browser's start paints its first screen, a little
+// per frame behind the splash) is then drawn without painting anything, pixel for pixel as the frame
+// painted in one go: under the screen's own opaque picture, and with the background showing through a
+// translucent one.
+TEST_P(MadeAheadTest, AScreenMadeAheadInStepsIsTheScreenDrawnInOneGo) {
+    const bool covered = GetParam();
+    // A screen's own picture: every pixel opaque.
+    ArtPainter::Register("TestScreen", {30, 110, 150, 255}, [](paint::Raster& r, paint::C4 base, bool) {
+        r.Each([&](paint::P p) { return paint::Mix(base, paint::Rgb(10, 20, 40), p.y / r.h); });
+    });
+    LoadScene("Ahead", [&](Scene& s) {
+        AddImage(s, "Cover", {0, 0, 720, 1280},
+                 {255, 255, 255, static_cast<unsigned char>(covered ? 255 : 200)})
+            .sprite = covered ? "TestScreen" : "Panel";
+        AddBox(s, "Block", {-3, 4, 0}, {1.8f, 0.9f}, Material("Solid"));
+        AddBox(s, "Ball", {2, -3, 0}, {0.8f, 0.8f}, Material("Ball"), 5).GetComponent<Renderer>()->shape =
+            Shape::Circle;
+        GameObject& title = s.CreateObject("Title");
+        Text& text = title.AddComponent<Text>();
+        text.rect = {60, 120, 600, 140};
+        text.text = "Blocks";
+        text.fontSize = 90;
+        Button& play = s.CreateObject("Play").AddComponent<Button>();
+        play.rect = {160, 900, 400, 130};
+        play.label = "A label too long for its button";
+    });
+    Scene& scene = runtime().CurrentScene();
+    SurfaceTarget oneGoTarget(720, 1280), aheadTarget(720, 1280);
+    SceneDrawer oneGo(oneGoTarget.renderer), ahead(aheadTarget.renderer);
+    int steps = 0;
+    // Always past its time: each step makes one band of a picture or one line of text.
+    while (!ahead.PrepareFrame(scene, 720, 1280, 0))
+        ASSERT_LT(++steps, 5000);
+    EXPECT_GT(steps, 10) << "a full-view picture is painted over several steps";
+    EXPECT_TRUE(ahead.PrepareFrame(scene, 720, 1280, 0)) << "nothing is left to make";
+    oneGo.Draw(scene, 720, 1280);
+    ahead.Draw(scene, 720, 1280);
+    SDL_RenderFlush(oneGoTarget.renderer);
+    SDL_RenderFlush(aheadTarget.renderer);
+    EXPECT_GT(oneGo.LastStats().texturesMade, 3);
+    EXPECT_EQ(ahead.LastStats().texturesMade, 0) << "the frame made ahead paints nothing";
+    EXPECT_EQ(ahead.LastStats().backgroundHidden, covered);
+    EXPECT_EQ(DifferentPixels(aheadTarget.surface, oneGoTarget.surface), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MadeAheadTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "UnderItsOwnPicture" : "OverTheBackground");
+                         });
+
 int CountColour(const ScreenshotPixels& shot, UiRect r, Color c) {
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
