@@ -74,7 +74,7 @@ struct PhysicsWorld::Making {
     float damping = 0, gravityScale = 0, mass = 0;
     struct Shape {
         bool box = false;
-        float a = 0, b = 0, ox = 0, oy = 0; // half extents or radius; offset
+        float a = 0, b = 0, ox = 0, oy = 0; // box size or circle radius; offset
         float friction = 0, bounciness = 0;
         bool operator==(const Shape&) const = default;
     };

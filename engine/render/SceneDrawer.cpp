@@ -88,6 +88,26 @@ void SceneDrawer::DrawFrom(const Scene& scene, int outputWidth, int outputHeight
     KeepItemsBuffer(frame);
 }
 
+void SceneDrawer::MakeLayersAhead(const Scene& scene, int outputWidth, int outputHeight) {
+    if (changesOnly_ || !keepLayers_) return;
+    // The frame's first steps, as Draw takes them, but what the frame would learn of its objects'
+    // stability is not kept: the frame drawn next sees them as it would have.
+    const std::unordered_map<const Component*, Tracked> tracked = tracked_;
+    std::vector<Item> items = std::move(itemsBuffer_);
+    uint64_t widgetKey = 0;
+    CollectScene(scene, items, widgetKey);
+    BeginFrame(scene, outputWidth, outputHeight);
+    Frame frame = SeeWhatIsStable(scene, outputWidth, outputHeight, std::move(items), widgetKey);
+    if (PrepareLayers(frame)) {
+        if (!staticValid_ || frame.staticKey != staticKey_) RebuildStatic(frame);
+        if (!compositeValid_ || frame.widgetKey != compositeKey_ || frame.keptKey != compositeKeptKey_)
+            RebuildComposite(frame);
+    }
+    SDL_SetRenderTarget(renderer_, frame.target);
+    KeepItemsBuffer(frame);
+    tracked_ = tracked;
+}
+
 void SceneDrawer::BeginFrame(const Scene& scene, int outputWidth, int outputHeight) {
     stats_ = DrawStats{};
     ++frameNumber_;

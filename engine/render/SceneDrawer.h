@@ -85,6 +85,11 @@ public:
     // to make. (In the browser the first screen is made so, in steps short enough for the page to
     // answer between them, while the splash shows.)
     bool PrepareFrame(const Scene& scene, int outputWidth, int outputHeight, uint64_t deadline);
+    // Makes the kept layer and the kept picture the next frame of `scene` draws from, without
+    // drawing the frame: the next Draw only copies them out (the same pixels), so making a screen
+    // and showing it are two shorter steps. Nothing where the target keeps its pixels
+    // (DrawChangesOnly) or the layers are off.
+    void MakeLayersAhead(const Scene& scene, int outputWidth, int outputHeight);
 
     // True when the scene would look different from the last frame drawn (or the size changed, or
     // Invalidate was called). Cheap: a walk over the drawn objects.

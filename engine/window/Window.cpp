@@ -471,14 +471,23 @@ void Window::Present() {
     bool drew = false;
     Scene& scene = Runtime::Get().CurrentScene();
     const uint64_t start = SDL_GetPerformanceCounter();
-    if (framesDrawn_ == 0 && platform::StartGivesWay() &&
-        !drawer_->PrepareFrame(
-            scene, outputWidth_, outputHeight_,
-            start + static_cast<uint64_t>(FirstScreenStepSeconds *
-                                          static_cast<double>(SDL_GetPerformanceFrequency())))) {
-        // The first screen is painted a step per frame behind the splash, and shown once whole.
-        Pace(false);
-        return;
+    if (framesDrawn_ == 0 && platform::StartGivesWay()) {
+        // The first screen is painted a step per frame while the page shows its loading line, then its
+        // layers are made, and it is shown at the frame after.
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        if (!drawer_->PrepareFrame(scene, outputWidth_, outputHeight_,
+                                   start + static_cast<uint64_t>(FirstScreenStepSeconds * frequency))) {
+            layersAhead_ = false;
+            Pace(false);
+            return;
+        }
+        if (!layersAhead_) {
+            // A step of its own: the frame that shows the screen then only copies it out.
+            drawer_->MakeLayersAhead(scene, outputWidth_, outputHeight_);
+            layersAhead_ = true;
+            Pace(false);
+            return;
+        }
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     if (drawer_->DrawIfNeeded(scene, outputWidth_, outputHeight_)) {

@@ -135,6 +135,7 @@ private:
     uint64_t idleWaits_ = 0;
     uint64_t frameStart_ = 0;
     uint64_t openedAt_ = 0;
+    bool layersAhead_ = false; // the first screen's layers were made ahead
 };
 
 // The whole windowed loop, in the shape of the application's windowed hook: opens the window (or

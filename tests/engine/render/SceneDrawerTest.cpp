@@ -583,9 +583,9 @@ INSTANTIATE_TEST_SUITE_P(
 class MadeAheadTest : public testing_support::RuntimeTest, public testing::WithParamInterface<bool> {};
 
 // A screen made ahead in the shortest steps (as the browser's start paints its first screen, a little
-// per frame behind the splash) is then drawn without painting anything, pixel for pixel as the frame
-// painted in one go: under the screen's own opaque picture, and with the background showing through a
-// translucent one.
+// per frame behind the page's loading line), and then its layers, is drawn without painting or
+// layering anything, pixel for pixel as the frame made in one go: under the screen's own opaque
+// picture, and with the background showing through a translucent one.
 TEST_P(MadeAheadTest, AScreenMadeAheadInStepsIsTheScreenDrawnInOneGo) {
     const bool covered = GetParam();
     // A screen's own picture: every pixel opaque.
@@ -617,8 +617,13 @@ TEST_P(MadeAheadTest, AScreenMadeAheadInStepsIsTheScreenDrawnInOneGo) {
         ASSERT_LT(++steps, 5000);
     EXPECT_GT(steps, 10) << "a full-view picture is painted over several steps";
     EXPECT_TRUE(ahead.PrepareFrame(scene, 720, 1280, 0)) << "nothing is left to make";
+    // Its layers made ahead too, the frame only copies them out.
+    ahead.MakeLayersAhead(scene, 720, 1280);
     oneGo.Draw(scene, 720, 1280);
     ahead.Draw(scene, 720, 1280);
+    EXPECT_TRUE(oneGo.LastStats().widgetsRebuilt);
+    EXPECT_FALSE(ahead.LastStats().widgetsRebuilt);
+    EXPECT_FALSE(ahead.LastStats().staticRebuilt);
     SDL_RenderFlush(oneGoTarget.renderer);
     SDL_RenderFlush(aheadTarget.renderer);
     EXPECT_GT(oneGo.LastStats().texturesMade, 3);
