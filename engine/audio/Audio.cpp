@@ -17,8 +17,9 @@ namespace engine {
 namespace {
 
 constexpr SDL_AudioFormat DeviceFormat = AUDIO_S16SYS;
-// Audio::QuickBufferFrames: 23 ms at 22.05 kHz, so a tap still sounds with the hit that made it (well
-// inside what the ear takes as together), and the sound thread wakes 43 times a second instead of 86.
+// 23 ms at 22.05 kHz: a tap still sounds with the hit that made it (well inside what the ear takes as
+// together), and the sound thread wakes 43 times a second instead of 86.
+constexpr int DeviceBufferFrames = 512;
 
 constexpr std::string_view MixerTaken =
     "Audio: the sound device belongs to another runtime; this one runs silent";
@@ -159,12 +160,12 @@ bool Audio::EnsureOpen() {
 
 // Exactly this form, whatever the hardware takes (SDL converts behind the mixer), so the clips are
 // played from their own samples.
-bool Audio::OpenDevice(std::string& why, int frames) {
+bool Audio::OpenDevice(std::string& why) {
     SDL_AudioSpec want{};
     want.freq = FrequencyHz;
     want.format = DeviceFormat;
     want.channels = DeviceChannels;
-    want.samples = static_cast<Uint16>(frames);
+    want.samples = DeviceBufferFrames;
     want.callback = &Audio::Fill;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -173,51 +174,12 @@ bool Audio::OpenDevice(std::string& why, int frames) {
         why = SDL_GetError();
         return false;
     }
-    bufferFrames_ = have.samples;
-    lastFill_ = 0;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 void SDLCALL Audio::Fill(void* self, Uint8* stream, int bytes) {
-    Audio& audio = *static_cast<Audio*>(self);
-    audio.lastFill_ = SDL_GetPerformanceCounter();
-    audio.mixer_.Mix(stream, bytes);
-}
-
-bool Audio::Reopen(int frames) {
-    // SDL's close waits for the device's thread to end: the mixer is ours alone until the next opens.
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    if (lastFill_ != 0) {
-        // The last buffer plays from its mixing on; what of it was still to come is mixed again.
-        const double since = static_cast<double>(SDL_GetPerformanceCounter() - lastFill_) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        const double unheard = static_cast<double>(bufferFrames_) - since * FrequencyHz;
-        if (unheard > 0) mixer_.Rewind(static_cast<size_t>(unheard));
-    }
-    if (std::string why; !OpenDevice(why, frames)) {
-        Log::Warning(std::string(NoDeviceLine) + why);
-        sleeping_ = true; // the sounds keep their places; the next sound tries again
-        return false;
-    }
-    return true;
-}
-
-void Audio::SetStill(bool still) {
-    if (!still) {
-        stillSince_ = 0;
-        return;
-    }
-    const uint64_t now = SDL_GetTicks64() + 1;
-    if (stillSince_ == 0) stillSince_ = now;
-    if (!open_ || sleeping_ || !device_ || bufferFrames_ >= StillBufferFrames) return;
-    if (static_cast<double>(now - stillSince_) < stillBeforeLong_ * 1000.0) return;
-    {
-        DeviceLock lock(device_);
-        if (mixer_.OneShotSounding()) return;
-    }
-    Reopen(StillBufferFrames);
+    static_cast<Audio*>(self)->mixer_.Mix(stream, bytes);
 }
 
 void Audio::Wake() {
@@ -234,21 +196,10 @@ void Audio::Wake() {
 
 void Audio::CloseWhenSilent() {
     if (!open_ || sleeping_) return;
-    bool audible = false, effect = false;
-    uint64_t filled = 0;
+    bool audible = false;
     {
         DeviceLock lock(device_);
         audible = mixer_.Audible();
-        effect = mixer_.OneShotSounding();
-        filled = lastFill_;
-    }
-    // An effect behind long buffers: the short ones come back just before the device would mix the
-    // next long one, when closing it waits least and the least of it is still to be heard. The
-    // effect is not heard later than the long buffer would have let it be.
-    if (effect && bufferFrames_ > QuickBufferFrames && filled != 0) {
-        const double since = static_cast<double>(SDL_GetPerformanceCounter() - filled) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        if (since * FrequencyHz >= 0.75 * bufferFrames_) Reopen(QuickBufferFrames);
     }
     const uint64_t now = SDL_GetTicks64();
     if (audible) {

@@ -9,11 +9,6 @@
 // While nothing is audible for a moment the device is closed: SDL's sound thread would otherwise wake
 // for every buffer of silence. The next sound opens it again.
 //
-// While the screen stands still and only songs play (an idle menu), the device takes long buffers:
-// the sound thread wakes 11 times a second instead of 43. The first effect after that is heard with
-// the next long buffer (within 93 ms), and the short buffers come back for the ones after it; the song
-// goes on where it was heard.
-//
 // Sounds are played on mixer channels. A source's own clip and each of its one-shots take a channel of
 // their own, so rapid one-shots overlap instead of cutting each other off; channels are added as needed
 // up to MaxChannels, after which the oldest one-shot gives way.
@@ -94,20 +89,6 @@ public:
     // The device was closed for silence (and opens again on demand).
     bool Sleeping() const { return sleeping_; }
 
-    // --- Buffers ---
-    // Frames per device buffer: short while effects may start (a tap sounds with its hit), long
-    // while the screen stands still with only songs playing.
-    static constexpr int QuickBufferFrames = 512;  // 23 ms
-    static constexpr int StillBufferFrames = 2048; // 93 ms
-    static constexpr double StillSecondsBeforeLongBuffers = 1.0;
-    // Whether the window waits on events this frame (called once a frame by it): after
-    // StillSecondsBeforeLongBuffers of that with no effect playing, the device takes long buffers.
-    // CloseWhenSilent brings the short ones back while an effect plays.
-    void SetStill(bool still);
-    void SetStillBeforeLongBuffers(double seconds) { stillBeforeLong_ = seconds; }
-    // The open device's frames per buffer; 0 while it is closed.
-    int BufferFrames() const { return device_ ? bufferFrames_ : 0; }
-
     // --- Loudness of everything ---
     void SetMasterVolume(float volume); // 0 to 1
     float MasterVolume() const { return masterVolume_; }
@@ -152,10 +133,7 @@ private:
     };
 
     void Close();
-    bool OpenDevice(std::string& why, int frames = QuickBufferFrames);
-    // Closes the device and opens it again with `frames` per buffer; what the closed one had not
-    // played yet is mixed again. False (asleep until the next sound) when it cannot be opened.
-    bool Reopen(int frames);
+    bool OpenDevice(std::string& why);
     void Wake();
     const std::vector<int16_t>* SamplesFor(const AudioClip& clip);
     void StartChannel(int channel, const std::vector<int16_t>& samples, bool loop, float volume, Group group);
@@ -179,10 +157,6 @@ private:
     std::vector<Channel> channels_;
     Mixer mixer_; // shared with the device's thread: touched under its lock
     SDL_AudioDeviceID device_ = 0;
-    int bufferFrames_ = 0;
-    uint64_t lastFill_ = 0;   // performance counter at the last buffer mixed (the device's thread)
-    uint64_t stillSince_ = 0; // SDL ticks + 1 (ms) since the screen stands still; 0: it moves
-    double stillBeforeLong_ = StillSecondsBeforeLongBuffers;
     bool sleeping_ = false;
     double silentSeconds_ = SilentSeconds;
     uint64_t audibleAt_ = 0; // SDL ticks (ms) when something was last heard

@@ -34,20 +34,15 @@ void Mixer::Start(int channel, const int16_t* samples, size_t count, bool loop) 
     c.loop = loop && c.length > 0;
     c.playing = c.length > 0;
     c.paused = false;
-    c.mixed = 0;
 }
 
 void Mixer::Halt(int channel) {
     if (channel < 0) {
         for (Channel& c : channels_)
-            c.playing = false, c.mixed = 0;
+            c.playing = false;
         return;
     }
-    if (Valid(channel)) {
-        Channel& c = channels_[static_cast<size_t>(channel)];
-        c.playing = false;
-        c.mixed = 0;
-    }
+    if (Valid(channel)) channels_[static_cast<size_t>(channel)].playing = false;
 }
 
 void Mixer::Pause(int channel, bool paused) {
@@ -92,18 +87,11 @@ bool Mixer::Audible() const {
                        [](const Channel& c) { return c.playing && !c.paused && c.volume > 0; });
 }
 
-bool Mixer::OneShotSounding() const {
-    return std::any_of(channels_.begin(), channels_.end(),
-                       [](const Channel& c) { return c.playing && !c.paused && !c.loop; });
-}
-
 void Mixer::Mix(uint8_t* stream, int bytes) {
     std::memset(stream, 0, static_cast<size_t>(std::max(bytes, 0)));
     const size_t total = static_cast<size_t>(std::max(bytes, 0)) / sizeof(int16_t);
-    lastTotal_ = total;
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     for (Channel& c : channels_) {
-        c.mixed = 0;
         if (!c.playing || c.paused) continue;
         const int volume = master_ * c.volume / MaxVolume;
         auto add = [&](size_t to, const int16_t* from, size_t count) {
@@ -119,32 +107,11 @@ void Mixer::Mix(uint8_t* stream, int bytes) {
             c.at = part;
             done += part;
         }
-        c.mixed = done;
         if (c.at >= c.length) {
             if (c.loop)
                 c.at = 0;
             else
                 c.playing = false;
-        }
-    }
-}
-
-void Mixer::Rewind(size_t frames) {
-    const size_t total = lastTotal_;
-    frames = std::min(frames, total);
-    lastTotal_ = 0;
-    for (Channel& c : channels_) {
-        // A sound gave the first `mixed` samples of the buffer (a one-shot that ended, fewer than
-        // all): the end taken back reaches into them only past the silence after it.
-        const size_t silent = total - std::min(c.mixed, total);
-        const size_t back = frames > silent ? frames - silent : 0;
-        c.mixed = 0;
-        if (back == 0 || c.length == 0) continue;
-        if (c.loop) {
-            c.at = (c.at + c.length - back % c.length) % c.length;
-        } else {
-            c.at -= back;     // it took `mixed` samples from its place: at least `back`
-            c.playing = true; // sounds again if it ended within them
         }
     }
 }

@@ -41,16 +41,9 @@ public:
     int MasterVolume() const { return master_; }
     // A channel plays, unpaused, at a loudness above 0 under a master above 0.
     bool Audible() const;
-    // A sound that does not loop plays, unpaused (its start or its end would be heard late behind
-    // long buffers).
-    bool OneShotSounding() const;
 
     // Fills a buffer of `bytes` bytes of AUDIO_S16SYS mono.
     void Mix(uint8_t* stream, int bytes);
-    // Takes back the last `frames` samples of the last buffer mixed (at most that buffer), as if
-    // they had not been mixed: for a device closed before it played them, so the next one plays
-    // them. A sound that ended within them sounds again from where they begin.
-    void Rewind(size_t frames);
 
 private:
     struct Channel {
@@ -61,13 +54,11 @@ private:
         bool playing = false;
         bool paused = false;
         int volume = MaxVolume;
-        size_t mixed = 0; // samples the last buffer took from it (none once started or halted since)
     };
     bool Valid(int channel) const { return channel >= 0 && channel < ChannelCount(); }
 
     std::vector<Channel> channels_;
     int master_ = MaxVolume;
-    size_t lastTotal_ = 0; // samples of the last buffer mixed (none once taken back)
 };
 
 } // namespace engine

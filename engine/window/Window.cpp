@@ -551,14 +551,11 @@ void Window::Pace(bool drew) {
     // Still for half a second, and no script counting frames: nothing needs a frame before the next
     // event or the next delayed call, so the loop sleeps until one of them (bounded).
     Runtime& runtime = Runtime::Get();
-    Audio* audio = runtime.FindService<Audio>();
     if (quietFrames_ >= QuietFramesBeforeWait && !runtime.Driven() && !runtime.SceneLoadPending()) {
         double wait = IdleWaitSeconds;
         if (const std::optional<double> due = runtime.SecondsToNextInvoke()) wait = std::min(wait, *due);
         const int ms = static_cast<int>((wait - elapsed) * 1000.0);
         if (wait > target && ms > 0) {
-            // Nothing moves: the sound may take long buffers (its thread then wakes seldom too).
-            if (audio) audio->SetStill(true);
             SDL_WaitEventTimeout(nullptr, ms);
             ++idleWaits_;
             const uint64_t now = SDL_GetPerformanceCounter();
@@ -569,7 +566,6 @@ void Window::Pace(bool drew) {
             return;
         }
     }
-    if (audio) audio->SetStill(false);
     // A presented frame with working vsync has already waited; otherwise sleep out the frame.
     const bool vsyncWaited = drew && vsync_ && elapsed >= target * 0.8;
     if (!vsyncWaited && elapsed < target) {

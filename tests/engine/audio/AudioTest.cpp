@@ -6,8 +6,6 @@
 
 #include "engine/audio/Audio.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -161,42 +159,6 @@ TEST_F(AudioTest, SilenceClosesTheDeviceAndTheNextSoundOpensIt) {
     EXPECT_FALSE(audio().Sleeping()) << "a new sound opens the device";
     EXPECT_TRUE(audio().IsPlaying(shotVoice));
     EXPECT_TRUE(audio().IsPlaying(songVoice));
-}
-
-// A still screen with only a song playing takes long buffers (after a moment, and not while an effect
-// sounds). The next effect plays at once on them, and the short buffers come back while it sounds,
-// the song playing on.
-TEST_F(AudioTest, AStillScreenTakesLongBuffersUntilTheNextEffect) {
-    const auto song = audio_testing::Level("song");
-    const auto shot = audio_testing::Level("shot");
-    const Voice songVoice = audio().Play(*song, 1.0f, true);
-    EXPECT_EQ(audio().BufferFrames(), Audio::QuickBufferFrames);
-    audio().SetStillBeforeLongBuffers(60);
-    audio().SetStill(true);
-    EXPECT_EQ(audio().BufferFrames(), Audio::QuickBufferFrames) << "not still for long enough";
-
-    audio().SetStillBeforeLongBuffers(0);
-    const Voice shotVoice = audio().Play(*shot, 1.0f, false);
-    audio().SetStill(true);
-    EXPECT_EQ(audio().BufferFrames(), Audio::QuickBufferFrames) << "an effect sounds";
-    audio().Stop(shotVoice);
-    audio().SetStill(false);
-    EXPECT_EQ(audio().BufferFrames(), Audio::QuickBufferFrames) << "the screen moves";
-    audio().SetStill(true);
-    EXPECT_EQ(audio().BufferFrames(), Audio::StillBufferFrames);
-    EXPECT_TRUE(audio().IsPlaying(songVoice));
-
-    const Voice next = audio().Play(*shot, 1.0f, false);
-    EXPECT_TRUE(audio().IsPlaying(next));
-    // Frames go on (the window calls this once a frame); within a long buffer the short ones are back.
-    for (int frame = 0; frame < 40 && audio().BufferFrames() != Audio::QuickBufferFrames; ++frame) {
-        SDL_Delay(5);
-        audio().CloseWhenSilent();
-    }
-    EXPECT_EQ(audio().BufferFrames(), Audio::QuickBufferFrames);
-    EXPECT_TRUE(audio().IsPlaying(next));
-    EXPECT_TRUE(audio().IsPlaying(songVoice));
-    EXPECT_FALSE(audio().Sleeping());
 }
 
 // Held (a window before its first frame), a sound takes its voice at once and counts as playing, but

@@ -1,6 +1,5 @@
-// The mixer's channel states: what counts as playing, paused and audible, a loop that wraps inside
-// one buffer, and a buffer taken back when a device closes before playing it. (Its sums are held to
-// SDL2_mixer's in MixerMatchTest.)
+// The mixer's channel states: what counts as playing, paused and audible, and a loop that wraps
+// inside one buffer. (Its sums are held to SDL2_mixer's in MixerMatchTest.)
 #include "engine/audio/Mixer.h"
 
 #include <SDL.h>
@@ -115,54 +114,5 @@ TEST(MixerTest, PausingKeepsThePlaceAndHaltingIsNotPaused) {
     mixer.Pause(0, true);
     EXPECT_FALSE(mixer.Paused(0)) << "a channel that does not play cannot be paused";
 }
-
-// A device closed with part of its last buffer unplayed (the sound changing its buffers): that part
-// taken back and mixed again, the stream heard is the one an open device would have played, a
-// loop wrapping and a one-shot ending within the part taken back included. A paused sound keeps its
-// place, and more than the last buffer cannot be taken back.
-struct RewindCase {
-    const char* what;
-    size_t heard; // of the second buffer's 10 samples, before the device closed
-};
-
-class MixerRewindTest : public testing::TestWithParam<RewindCase> {};
-
-TEST_P(MixerRewindTest, TheStreamHeardGoesOnWithoutAGap) {
-    const RewindCase& c = GetParam();
-    const std::vector<int16_t> loop{100, 200, 300, 400, 500, 600, 700};
-    const std::vector<int16_t> once{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const std::vector<int16_t> waiting{7000, 7000};
-    auto setUp = [&](Mixer& mixer) {
-        mixer.SetChannelCount(3);
-        mixer.Start(0, loop.data(), loop.size(), true);
-        mixer.Start(1, once.data(), once.size(), false);
-        mixer.Start(2, waiting.data(), waiting.size(), false);
-        mixer.Pause(2, true);
-    };
-    Mixer open;
-    setUp(open);
-    const std::vector<int16_t> expected = MixOnce(open, 40);
-
-    Mixer reopened;
-    setUp(reopened);
-    std::vector<int16_t> heard = MixOnce(reopened, 10);
-    const std::vector<int16_t> second = MixOnce(reopened, 10);
-    heard.insert(heard.end(), second.begin(), second.begin() + static_cast<std::ptrdiff_t>(c.heard));
-    reopened.Rewind(10 - c.heard);
-    EXPECT_EQ(reopened.Playing(1), c.heard < 6) << c.what << ": whether the one-shot's end was heard";
-    const std::vector<int16_t> rest = MixOnce(reopened, static_cast<int>(40 - heard.size()));
-    heard.insert(heard.end(), rest.begin(), rest.end());
-    EXPECT_EQ(heard, expected) << c.what;
-    EXPECT_TRUE(reopened.Paused(2)) << c.what;
-    reopened.Rewind(1000);
-    EXPECT_EQ(MixOnce(reopened, 1).front(), expected[heard.size() - rest.size()])
-        << c.what << ": no more than the last buffer is taken back";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MixerRewindTest,
-                         testing::Values(RewindCase{"most of the buffer", 3},
-                                         RewindCase{"the whole buffer", 0},
-                                         RewindCase{"from the one-shot's end on", 6},
-                                         RewindCase{"just its end", 9}));
 
 } // namespace
