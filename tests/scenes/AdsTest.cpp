@@ -25,8 +25,7 @@ protected:
     // Level 1 played until the loss panel is up, the steering let go.
     void LoseLevelOne() {
         StartLevel(1);
-        LaunchAndLetGo();
-        ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+        ASSERT_TRUE(LoseTheLevel(60 * 120));
         StopSteering();
         Frames(1);
     }
@@ -96,8 +95,7 @@ TEST_F(AdsRoadTest, AfterOneRewardTheNextLossOffersNoVideo) {
     Frames(1);
     ASSERT_TRUE(Shown("RewardPanel"));
     Tap("RewardPanel/ButtonReward");
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 240), 0);
+    ASSERT_TRUE(LoseTheLevel(60 * 240));
     StopSteering();
     Frames(1);
     EXPECT_FALSE(control.interactable) << "no second video is loaded in a play";

@@ -296,8 +296,7 @@ TEST_F(MakersRoad, NewNumberPaintSaveTryLoseAndBackWithTheSameGrid) {
     PressAt("GuiPlay/ButtonPlay");
     ASSERT_TRUE(Shown("GAME"));
     EXPECT_EQ(ui_test::FindPath("GAME/BlockContend")->ChildCount(), 4);
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    ASSERT_TRUE(LoseTheLevel(60 * 120));
     StopSteering();
     // The panel opened by itself: a key press is taken only after a moment.
     Frames(40);
@@ -331,21 +330,27 @@ TEST_F(EditorScenario, ATryStoresNothing) {
         const char* what;
         const char* way; // the control that leads back
         bool win;
+        // The loss must not hang on where the ball happens to fly (a new item's odds move the
+        // random stream): its try has one life and two blocks of four hits.
+        const char* life;
+        const char* first;
+        const char* second;
+        int firstCode, secondCode;
     };
     const Case cases[] = {
-        {"won", "GuiWin/ButtonMap", true},
-        {"lost", "GuiLose/ButtonMap", false},
-        {"paused", "GuiPause/ButtonMap", false},
+        {"won", "GuiWin/ButtonMap", true, "3", "Palette/ButtonWire", "Palette/ButtonStar1", 1, 5},
+        {"lost", "GuiLose/ButtonMap", false, "1", "Palette/ButtonUndes", "Palette/ButtonUndes", 4, 4},
+        {"paused", "GuiPause/ButtonMap", false, "3", "Palette/ButtonWire", "Palette/ButtonStar1", 1, 5},
     };
     for (const Case& c : cases) {
         OpenEditor();
         Type("Top/InputLevel", "3"); // a shipped level, changed and not saved
         Tap("Top/ButtonLoad");
         Tap("Actions/ButtonClear");
-        Type("Top/InputLife", "3");
-        Tap("Palette/ButtonWire");
+        Type("Top/InputLife", c.life);
+        Tap(c.first);
         Tap("Grid/D_7");
-        Tap("Palette/ButtonStar1");
+        Tap(c.second);
         Tap("Grid/E_7");
         const auto before = store().All();
         Tap("Actions/ButtonTry");
@@ -356,8 +361,7 @@ TEST_F(EditorScenario, ATryStoresNothing) {
         if (c.win) {
             ASSERT_TRUE(PlayUntil([&] { return Shown("GuiWin"); }, 60 * 300)) << c.what;
         } else if (std::string_view(c.way).starts_with("GuiLose")) {
-            LaunchAndLetGo();
-            ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 240), 0) << c.what;
+            ASSERT_TRUE(LoseTheLevel(60 * 240)) << c.what;
             StopSteering();
         } else {
             Tap("HUD/ButtonPause");
@@ -372,9 +376,9 @@ TEST_F(EditorScenario, ATryStoresNothing) {
         Frames(1);
         ASSERT_EQ(scene().Name(), "LevelCreator") << c.what;
         Frames(1);
-        EXPECT_EQ(Editor().D_7, 1) << c.what;
-        EXPECT_EQ(Editor().E_7, 5) << c.what;
-        EXPECT_EQ(Editor().NumroLifeValue(), 3) << c.what;
+        EXPECT_EQ(Editor().D_7, c.firstCode) << c.what;
+        EXPECT_EQ(Editor().E_7, c.secondCode) << c.what;
+        EXPECT_EQ(Editor().NumroLifeValue(), std::stoi(c.life)) << c.what;
         EXPECT_EQ(store().All(), before) << c.what;
     }
     // The ordinary road is as it was: the map's panels say Map.

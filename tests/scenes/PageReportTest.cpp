@@ -47,8 +47,7 @@ TEST_F(PageReportTest, EachScreenOnTheRoadHasItsName) {
     EXPECT_EQ(Said(), "Paused");
     Tap("GuiPause/ButtonContinue");
     EXPECT_EQ(Said(), "Level 1");
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    ASSERT_TRUE(LoseTheLevel(60 * 120));
     StopSteering();
     EXPECT_EQ(Said(), "Out of lives");
 }

@@ -72,8 +72,7 @@ protected:
         WriteLevel(1, OneLifeLevel(1));
         StartLevel(1);
         if (inPlay) inPlay();
-        LaunchAndLetGo();
-        ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+        ASSERT_TRUE(LoseTheLevel(60 * 120));
         StopSteering();
     }
     void PlayUntilWon(int level) {

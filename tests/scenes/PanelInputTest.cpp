@@ -197,8 +197,7 @@ TEST_F(PanelInputTest, ALostLevelTakesNoPlayInput) {
         return text;
     }());
     StartLevel(1);
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    ASSERT_TRUE(LoseTheLevel(60 * 120));
     HoldLaunch(true);
     Frames(1);
     const Snapshot before = Take();

@@ -89,8 +89,7 @@ TEST_F(RoadTest, ALossShowsTheLossPanelAndChangesNoProgress) {
     WriteLevel(1, ShortLevel(1, 1, 4)); // one life, unbreakable-looking blocks
     StartLevel(1);
     const auto before = store().All();
-    LaunchAndLetGo();
-    ASSERT_TRUE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120) >= 0);
+    ASSERT_TRUE(LoseTheLevel(60 * 120));
     StopSteering();
     Frames(1);
     EXPECT_FALSE(Shown("GuiWin"));
@@ -107,8 +106,7 @@ TEST_F(RoadTest, ALossShowsTheLossPanelAndChangesNoProgress) {
 TEST_F(RoadTest, ARewardAfterALossRestoresTwoLivesAndALaterLossShowsThePanelAgain) {
     WriteLevel(1, ShortLevel(1, 1, 4));
     StartLevel(1);
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 120), 0);
+    ASSERT_TRUE(LoseTheLevel(60 * 120));
     StopSteering();
     game::GuiGlobal& screen = game::GuiGlobal::GameState.Get();
     screen.RewardPanel->SetActive(true);
@@ -119,8 +117,7 @@ TEST_F(RoadTest, ARewardAfterALossRestoresTwoLivesAndALaterLossShowsThePanelAgai
     EXPECT_TRUE(Shown("GAME"));
     EXPECT_EQ(game::GameManager::gamemanager->Lives(), 2);
     EXPECT_EQ(TextAt("HUD/TextLife"), "2");
-    LaunchAndLetGo();
-    ASSERT_GE(runner.Until([&] { return Shown("GuiLose"); }, 60 * 240), 0);
+    ASSERT_TRUE(LoseTheLevel(60 * 240));
     EXPECT_LE(game::GameManager::gamemanager->Lives(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/common/TestRuntime.h"
 #include "tests/game/ui/UiTestSupport.h"
 
+#include <optional>
 #include <string>
 
 namespace screens_test {
@@ -74,7 +75,29 @@ protected:
     }
     // Holds the launch button: the ball leaves the paddle and nobody steers.
     void LaunchAndLetGo() { runtime().GetInput().SetButtonSource("screens-test", true); }
-    void StopSteering() { runtime().GetInput().SetButtonSource("screens-test", false); }
+    void StopSteering() {
+        runtime().GetInput().SetButtonSource("screens-test", false);
+        runtime().GetInput().SetAxisSource("screens-test", std::nullopt);
+    }
+    // Launches and keeps the paddle away from the ball until the loss panel shows (false after
+    // `maxFrames`): a loss that does not hang on where the random stream sends the ball.
+    bool LoseTheLevel(int maxFrames) {
+        LaunchAndLetGo();
+        const bool lost =
+            runner.Until(
+                [&] {
+                    engine::Scene& scene = runtime().CurrentScene();
+                    const engine::GameObject* paddle = scene.FindAny("Paddle");
+                    const engine::GameObject* ball = scene.FindAny("Ball");
+                    if (paddle && ball)
+                        runtime().GetInput().SetAxisSource(
+                            "screens-test", ball->Position().x > paddle->Position().x ? -1.0f : 1.0f);
+                    return Shown("GuiLose");
+                },
+                maxFrames) >= 0;
+        runtime().GetInput().SetAxisSource("screens-test", std::nullopt);
+        return lost;
+    }
     void WriteLevel(int level, const std::string& text) {
         engine::Resources::WriteTextFile(
             dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt", text);
