@@ -7,10 +7,9 @@
 
 const path = require('path');
 const web = require(path.join(__dirname, '../../tests/web/node_modules/chrome-remote-interface'));
-const { spawn, execSync } = require('child_process');
+const chromium = require('../../scripts/web/chromium.js');
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const seconds = Number(process.argv[3] || 8);
@@ -32,28 +31,11 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function chromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrune-bench-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--user-data-dir=' + profile, '--remote-debugging-port=0', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-    'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const child = spawn(execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim(), args,
-    { stdio: ['ignore', 'ignore', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    child.stderr.on('data', (c) => {
-      text += c;
-      const m = /DevTools listening on ws:\/\/[^:]+:(\d+)\//.exec(text);
-      if (m) resolve({ child, port: Number(m[1]), profile });
-    });
-    child.on('exit', () => reject(new Error(text)));
-  });
-}
+const launchChromium = () => chromium.launch({ prefix: 'tavrune-bench-', flags: ['--disable-gpu'] });
 
 async function main() {
   const server = await serve();
-  const browser = await chromium();
+  const browser = await launchChromium();
   const client = await web({ port: browser.port });
   const evaluate = async (expression) => {
     const { result, exceptionDetails } = await client.Runtime.evaluate({ expression, awaitPromise: true, returnByValue: true });
@@ -101,7 +83,7 @@ async function main() {
     }
   } finally {
     await client.close();
-    browser.child.kill();
+    await chromium.stop(browser);
     server.close();
   }
 }

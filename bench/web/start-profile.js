@@ -11,8 +11,7 @@
 
 const path = require('path');
 const fs = require('fs');
-const os = require('os');
-const { spawn, execSync } = require('child_process');
+const chromium = require('../../scripts/web/chromium.js');
 const web = require(path.join(__dirname, '../../tests/web/node_modules/chrome-remote-interface'));
 const { serve } = require(path.join(__dirname, '../../scripts/web/serve.js'));
 
@@ -24,25 +23,7 @@ const LongMs = 50;
 // A task of this machine's time at the rate asked, scaled to a CPU four times slower.
 const AtFour = 4 / rate;
 
-function chromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrune-profile-'));
-  const args = ['--headless', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions',
-    '--user-data-dir=' + profile, '--remote-debugging-port=0', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-    'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const bin = process.env.CHROME_PATH || execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
-  const child = spawn(bin, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    child.stderr.on('data', (c) => {
-      text += c;
-      const m = /DevTools listening on ws:\/\/[^:]+:(\d+)\//.exec(text);
-      if (m) resolve({ child, port: Number(m[1]), profile });
-    });
-    child.on('exit', () => reject(new Error(text)));
-  });
-}
+const launchChromium = () => chromium.launch({ prefix: 'tavrune-profile-' });
 
 // The main thread's top-level tasks from the trace: [{start, dur}] in microseconds.
 function mainThreadTasks(events) {
@@ -104,7 +85,7 @@ function topFunctions(samples, from, to, count) {
 
 async function main() {
   const { server, url } = await serve(siteDir);
-  const browser = await chromium();
+  const browser = await launchChromium();
   const client = await web({ port: browser.port });
   const events = [];
   try {
@@ -157,9 +138,8 @@ async function main() {
       blocking.toFixed(0) + ' ms; the longest task ' + ms(longest) + ' ms (at ' + rate + 'x)');
   } finally {
     await client.close();
-    browser.child.kill();
+    await chromium.stop(browser);
     server.close();
-    setTimeout(() => fs.rmSync(browser.profile, { recursive: true, force: true }), 500);
   }
 }
 

@@ -20,10 +20,9 @@
 'use strict';
 
 const CDP = require('chrome-remote-interface');
-const { spawn, execSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
+const chromium = require('../../scripts/web/chromium.js');
 const { serve } = require('../../scripts/web/serve.js');
 
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
@@ -63,28 +62,7 @@ function serveSite() {
 }
 
 // ---- Chromium ----
-function launchChromium() {
-  const exe = execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrune-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile, '--remote-debugging-port=0',
-    '--use-gl=swiftshader', '--enable-unsafe-swiftshader', 'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const child = spawn(exe, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + text)), 30000);
-    child.stderr.on('data', (chunk) => {
-      text += chunk;
-      const m = /DevTools listening on ws:\/\/[^:]+:(\d+)\//.exec(text);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ child, port: Number(m[1]), profile });
-      }
-    });
-    child.on('exit', (code) => reject(new Error('Chromium exited (' + code + '):\n' + text)));
-  });
-}
+const launchChromium = () => chromium.launch({ flags: ['--disable-gpu'] });
 
 function withTimeout(promise, ms, what) {
   let timer;
@@ -600,16 +578,7 @@ async function main() {
   } finally {
     if ((failed || !finished) && consoleLines.length) console.log('page console:\n  ' + consoleLines.slice(-40).join('\n  '));
     if (client) await client.close().catch(() => {});
-    await new Promise((resolve) => {
-      browser.child.once('exit', resolve);
-      browser.child.kill();
-      setTimeout(resolve, 5000);
-    });
-    try {
-      fs.rmSync(browser.profile, { recursive: true, force: true });
-    } catch (e) {
-      // Chromium may still be writing its profile; a temporary folder left behind is harmless.
-    }
+    await chromium.stop(browser);
     server.close();
     if (second) second.close();
   }

@@ -5,14 +5,13 @@
 // With several runs each figure is the median. Accessibility and best practices are checks (exit 1
 // below the bar); performance and blocking time are timings of this machine, printed against their
 // bar but never failing the run.
-import { spawn, execSync } from 'child_process';
 import fs from 'fs';
-import os from 'os';
 import path from 'path';
 import { createRequire } from 'module';
 import lighthouse from 'lighthouse';
 
 const require = createRequire(import.meta.url);
+const chromium = require('../../scripts/web/chromium.js');
 const { serve } = require('../../scripts/web/serve.js');
 
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
@@ -24,43 +23,8 @@ const Bar = { performance: 90, accessibility: 95, 'best-practices': 95 };
 const Timed = new Set(['performance']);
 const MaxBlockingMs = 200;
 
-function chromiumPath() {
-  if (process.env.CHROME_PATH) return process.env.CHROME_PATH;
-  return execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
-}
-
-// The same flags as the browser test: no traffic of Chromium's own (the machine may have no network).
-function launchChromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrune-lighthouse-'));
-  const args = ['--headless', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions',
-    '--user-data-dir=' + profile, '--remote-debugging-port=0', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-    'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const child = spawn(chromiumPath(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + text)), 30000);
-    child.stderr.on('data', (chunk) => {
-      text += chunk;
-      const m = /DevTools listening on ws:\/\/[^:]+:(\d+)\//.exec(text);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ child, port: Number(m[1]), profile });
-      }
-    });
-    child.on('exit', (code) => reject(new Error('Chromium exited (' + code + '):\n' + text)));
-  });
-}
-
-async function stopChromium(browser) {
-  await new Promise((resolve) => {
-    browser.child.once('exit', resolve);
-    browser.child.kill();
-    setTimeout(resolve, 5000);
-  });
-  fs.rmSync(browser.profile, { recursive: true, force: true, maxRetries: 3 });
-}
+const launchChromium = () => chromium.launch({ prefix: 'tavrune-lighthouse-' });
+const stopChromium = (browser) => chromium.stop(browser);
 
 const median = (values) => {
   const sorted = values.slice().sort((a, b) => a - b);
