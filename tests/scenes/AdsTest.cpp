@@ -12,15 +12,6 @@ using screens_test::ScreensTest;
 class AdsRoadTest : public ScreensTest {
 protected:
     engine::AdsClient& client() { return runtime().Service<engine::AdsClient>(); }
-    // One life and blocks that do not break quickly: the dropped ball loses the level.
-    static std::string OneLifeLevel() {
-        std::string text = "Level 1\r\nLife 1\r\n";
-        for (int row = 1; row <= 7; ++row)
-            for (char column = 'A'; column <= 'H'; ++column)
-                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") +
-                        "\r\n";
-        return text;
-    }
     bool BannerOnScreen() { return Shown(std::string(engine::AdOverlay::BannerName)); }
     // Level 1 played until the loss panel is up, the steering let go.
     void LoseLevelOne() {
@@ -32,7 +23,7 @@ protected:
 };
 
 TEST_F(AdsRoadTest, TheLossPanelsVideoEarnsTwoLivesAndTheLevelGoesOn) {
-    WriteLevel(1, OneLifeLevel());
+    WriteLevel(1, OneLifeLevel(1));
     ASSERT_NO_FATAL_FAILURE(LoseLevelOne());
     ASSERT_TRUE(log.Contains(game::ADManager::LoadedLine));
 
@@ -67,7 +58,7 @@ TEST_F(AdsRoadTest, TheLossPanelsVideoEarnsTwoLivesAndTheLevelGoesOn) {
 
 // With no video loaded the control says so and is not live (it used to look live and do nothing).
 TEST_F(AdsRoadTest, TheVideoControlWithNoVideoLoadedSaysSo) {
-    WriteLevel(1, OneLifeLevel());
+    WriteLevel(1, OneLifeLevel(1));
     client().FailLoadsWith("No fill");
     ASSERT_NO_FATAL_FAILURE(LoseLevelOne());
     EXPECT_TRUE(log.Contains("Failed to load rewareded Ad: No fill"));
@@ -82,7 +73,7 @@ TEST_F(AdsRoadTest, TheVideoControlWithNoVideoLoadedSaysSo) {
 }
 
 TEST_F(AdsRoadTest, AfterOneRewardTheNextLossOffersNoVideo) {
-    WriteLevel(1, OneLifeLevel());
+    WriteLevel(1, OneLifeLevel(1));
     ASSERT_NO_FATAL_FAILURE(LoseLevelOne());
     const engine::Button& control =
         ui_test::FindPath("GuiLose/ButtonVideo")->RequireComponent<engine::Button>();

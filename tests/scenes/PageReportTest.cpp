@@ -20,19 +20,10 @@ protected:
         });
         return report ? report->ScreenText() : "<no reporter>";
     }
-    // One life and blocks that do not break quickly: the dropped ball ends the level.
-    static std::string OneLifeLevel() {
-        std::string text = "Level 1\r\nLife 1\r\n";
-        for (int row = 1; row <= 7; ++row)
-            for (char column = 'A'; column <= 'H'; ++column)
-                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") +
-                        "\r\n";
-        return text;
-    }
 };
 
 TEST_F(PageReportTest, EachScreenOnTheRoadHasItsName) {
-    WriteLevel(1, OneLifeLevel());
+    WriteLevel(1, OneLifeLevel(1));
     runtime().LoadSceneNow("Main");
     Frames(1);
     EXPECT_EQ(Said(), "Main menu");

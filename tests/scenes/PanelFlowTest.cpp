@@ -17,16 +17,6 @@ namespace {
 
 using screens_test::ScreensTest;
 
-// One life and blocks that do not break quickly: the dropped ball loses the level.
-std::string OneLifeLevel(int level) {
-    std::string text = "Level " + std::to_string(level) + "\r\nLife 1\r\n";
-    for (int row = 1; row <= 7; ++row)
-        for (char column = 'A'; column <= 'H'; ++column)
-            text +=
-                std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") + "\r\n";
-    return text;
-}
-
 // One wire block: the first hit wins the level.
 std::string OneBlockLevel(int level) {
     std::string text = "Level " + std::to_string(level) + "\r\nLife 3\r\n";

@@ -188,14 +188,7 @@ TEST_F(PanelInputTest, AWonLevelTakesNoLaunchAndIsNeverLost) {
 }
 
 TEST_F(PanelInputTest, ALostLevelTakesNoPlayInput) {
-    WriteLevel(1, [] {
-        std::string text = "Level 1\r\nLife 1\r\n";
-        for (int row = 1; row <= 7; ++row)
-            for (char column = 'A'; column <= 'H'; ++column)
-                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") +
-                        "\r\n";
-        return text;
-    }());
+    WriteLevel(1, OneLifeLevel(1));
     StartLevel(1);
     ASSERT_TRUE(LoseTheLevel(60 * 120));
     HoldLaunch(true);

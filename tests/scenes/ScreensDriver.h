@@ -98,6 +98,15 @@ protected:
         runtime().GetInput().SetAxisSource("screens-test", std::nullopt);
         return lost;
     }
+    // One life and a bottom row of blocks that do not break quickly: the dropped ball loses the level.
+    static std::string OneLifeLevel(int level) {
+        std::string text = "Level " + std::to_string(level) + "\r\nLife 1\r\n";
+        for (int row = 1; row <= 7; ++row)
+            for (char column = 'A'; column <= 'H'; ++column)
+                text += std::string(1, column) + "_" + std::to_string(row) + " " + (row == 7 ? "4" : "0") +
+                        "\r\n";
+        return text;
+    }
     void WriteLevel(int level, const std::string& text) {
         engine::Resources::WriteTextFile(
             dataDir + "/Tavrune/Resources/Levels/" + std::to_string(level) + ".txt", text);
