@@ -7,6 +7,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 Color ArtImage::At(int x, int y) const {
@@ -99,14 +103,57 @@ void Raster::WriteInto(ArtImage& image) const {
     WriteRows(image.pixels.data() + static_cast<size_t>(top_) * static_cast<size_t>(w));
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// StraightArgb for four pixels at once, lane by lane the same sums and selects in the same order,
+// so every pixel comes out as the straight loop makes it. GCC leaves that loop scalar (its selects
+// stay branches), and a full-screen picture's conversion was then a third of its painting.
+inline __m128 ClampSelect01(__m128 v) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    v = _mm_andnot_ps(_mm_cmplt_ps(v, _mm_setzero_ps()), v); // v < 0 ? 0 : v, NaN kept
+    const __m128 above = _mm_cmplt_ps(one, v);                // 1 < v ? 1 : v
+    return _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, v));
+}
+inline __m128i RoundChannels(__m128 v) {
+    v = _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), v); // v >= 0 ? v : 0, NaN to 0
+    const __m128i cut = _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    // The float just under a half: the sum rounds it up, so one is taken back (the mask is -1).
+    return _mm_add_epi32(cut, _mm_castps_si128(_mm_cmpeq_ps(v, _mm_set1_ps(0.49999997f))));
+}
+inline __m128i StraightArgb4(__m128 r, __m128 g, __m128 b, __m128 alpha) {
+    const __m128 one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f);
+    const __m128 a = ClampSelect01(alpha);
+    const __m128 seen = _mm_cmpgt_ps(a, _mm_set1_ps(0.0001f));
+    const __m128 divisor = _mm_or_ps(_mm_and_ps(seen, a), _mm_andnot_ps(seen, one));
+    const __m128 inv = _mm_and_ps(seen, _mm_div_ps(one, divisor));
+    const __m128i ca = RoundChannels(_mm_mul_ps(a, full));
+    const __m128i cr = RoundChannels(_mm_mul_ps(ClampSelect01(_mm_mul_ps(r, inv)), full));
+    const __m128i cg = RoundChannels(_mm_mul_ps(ClampSelect01(_mm_mul_ps(g, inv)), full));
+    const __m128i cb = RoundChannels(_mm_mul_ps(ClampSelect01(_mm_mul_ps(b, inv)), full));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(ca, 24), _mm_slli_epi32(cr, 16)),
+                        _mm_or_si128(_mm_slli_epi32(cg, 8), cb));
+}
+
+} // namespace
+#endif
+
 void Raster::WriteRows(uint32_t* out) const {
-    // Blocks of a fixed count, the channels gathered into one array each, are what the compiler
-    // turns into vector code (with Raster.cpp built without trapping maths; see CMakeLists.txt):
-    // converting a full-screen picture took 20 ms one pixel at a time, about 4.5 ms so.
-    constexpr size_t Lanes = 8;
     const Pm* src = px.data();
     const size_t n = px.size();
     size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(Pm) == 4 * sizeof(float), "a pixel is one vector of four floats");
+    for (; i + 4 <= n; i += 4) {
+        const float* f = &src[i].r;
+        __m128 r = _mm_loadu_ps(f), g = _mm_loadu_ps(f + 4), b = _mm_loadu_ps(f + 8), a = _mm_loadu_ps(f + 12);
+        _MM_TRANSPOSE4_PS(r, g, b, a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), StraightArgb4(r, g, b, a));
+    }
+#else
+    // Blocks of a fixed count, the channels gathered into one array each, are what a compiler can
+    // turn into vector code (with Raster.cpp built without trapping maths; see CMakeLists.txt).
+    constexpr size_t Lanes = 8;
     for (; i + Lanes <= n; i += Lanes) {
         float r[Lanes], g[Lanes], b[Lanes], a[Lanes];
         for (size_t k = 0; k < Lanes; ++k) {
@@ -118,8 +165,46 @@ void Raster::WriteRows(uint32_t* out) const {
         for (size_t k = 0; k < Lanes; ++k)
             out[i + k] = StraightArgb(r[k], g[k], b[k], a[k]);
     }
+#endif
     for (; i < n; ++i)
         out[i] = StraightArgb(src[i].r, src[i].g, src[i].b, src[i].a);
+}
+
+void Raster::DarkenRow(int y, C4 colour, float rowTerm, const float* columnTerm, float scale) {
+    // Each's test and Over's sums, with the colour Shade(colour, -share) gives: toward black
+    // {0, 0, 0, colour.a} by the share, the alpha unchanged.
+    if (colour.a <= 0.001f) return;
+    const float a = Clamp01(colour.a), keep = 1 - a;
+    Pm* row = px.data() + static_cast<size_t>(y - top_) * static_cast<size_t>(w);
+    const float toR = 0 - colour.r, toG = 0 - colour.g, toB = 0 - colour.b;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128 sum = _mm_set1_ps(rowTerm), by = _mm_set1_ps(scale);
+    const __m128 r0 = _mm_set1_ps(colour.r), g0 = _mm_set1_ps(colour.g), b0 = _mm_set1_ps(colour.b);
+    const __m128 dr = _mm_set1_ps(toR), dg = _mm_set1_ps(toG), db = _mm_set1_ps(toB);
+    const __m128 av = _mm_set1_ps(a), keepv = _mm_set1_ps(keep);
+    for (; x + 4 <= w; x += 4) {
+        const __m128 t = ClampSelect01(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(columnTerm + x), sum), by));
+        __m128 pr = _mm_add_ps(r0, _mm_mul_ps(dr, t)), pg = _mm_add_ps(g0, _mm_mul_ps(dg, t));
+        __m128 pb = _mm_add_ps(b0, _mm_mul_ps(db, t)), pa = _mm_set1_ps(1.0f);
+        // One pixel a vector, its alpha lane 1 so that times a it is Over's a.
+        _MM_TRANSPOSE4_PS(pr, pg, pb, pa);
+        float* d = &row[x].r;
+        const __m128 pixels[4] = {pr, pg, pb, pa};
+        for (int k = 0; k < 4; ++k) {
+            const __m128 old = _mm_loadu_ps(d + 4 * k);
+            _mm_storeu_ps(d + 4 * k, _mm_add_ps(_mm_mul_ps(pixels[k], av), _mm_mul_ps(old, keepv)));
+        }
+    }
+#endif
+    for (; x < w; ++x) {
+        const float t = Clamp01((columnTerm[x] + rowTerm) * scale);
+        Pm& d = row[x];
+        d.r = (colour.r + toR * t) * a + d.r * keep;
+        d.g = (colour.g + toG * t) * a + d.g * keep;
+        d.b = (colour.b + toB * t) * a + d.b * keep;
+        d.a = a + d.a * keep;
+    }
 }
 
 Sdf BoxShape(const Raster& r, float inset, float radiusShare) {
