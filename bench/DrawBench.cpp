@@ -162,11 +162,13 @@ BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond);
 void PaintLook(benchmark::State& state, const char* look, int width, int height, Color tint) {
     Prepare();
     for (auto _ : state)
-        ArtPainter::PaintInBands(look, width, height, tint, false,
-                                 [](const ArtImage& band, int) { benchmark::DoNotOptimize(band.pixels.data()); });
+        ArtPainter::PaintInBands(look, width, height, tint, false, [](const ArtImage& band, int) {
+            benchmark::DoNotOptimize(band.pixels.data());
+        });
 }
 constexpr Color White{255, 255, 255, 255};
-BENCHMARK_CAPTURE(PaintLook, MenuBackground, "MenuBackground", 720, 1280, White)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintLook, MenuBackground, "MenuBackground", 720, 1280, White)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintLook, Logo, "Logo", 350, 260, White)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintLook, PlayButton, "ButtonFace", 400, 130, (Color{56, 158, 86, 255}))
     ->Unit(benchmark::kMillisecond);

@@ -112,7 +112,7 @@ namespace {
 inline __m128 ClampSelect01(__m128 v) {
     const __m128 one = _mm_set1_ps(1.0f);
     v = _mm_andnot_ps(_mm_cmplt_ps(v, _mm_setzero_ps()), v); // v < 0 ? 0 : v, NaN kept
-    const __m128 above = _mm_cmplt_ps(one, v);                // 1 < v ? 1 : v
+    const __m128 above = _mm_cmplt_ps(one, v);               // 1 < v ? 1 : v
     return _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, v));
 }
 inline __m128i RoundChannels(__m128 v) {
@@ -146,7 +146,8 @@ void Raster::WriteRows(uint32_t* out) const {
     static_assert(sizeof(Pm) == 4 * sizeof(float), "a pixel is one vector of four floats");
     for (; i + 4 <= n; i += 4) {
         const float* f = &src[i].r;
-        __m128 r = _mm_loadu_ps(f), g = _mm_loadu_ps(f + 4), b = _mm_loadu_ps(f + 8), a = _mm_loadu_ps(f + 12);
+        __m128 r = _mm_loadu_ps(f), g = _mm_loadu_ps(f + 4), b = _mm_loadu_ps(f + 8),
+               a = _mm_loadu_ps(f + 12);
         _MM_TRANSPOSE4_PS(r, g, b, a);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), StraightArgb4(r, g, b, a));
     }

@@ -44,7 +44,7 @@ void SayWhy() {
 
 // Each call is looked up once; one that cannot be made answers as the library does on failure.
 #define TAVRUNE_TTF_CALL(name, failed, ...)                                                                  \
-    static const auto call = Find<decltype(&name)>(#name);                                                  \
+    static const auto call = Find<decltype(&name)>(#name);                                                   \
     if (!call) {                                                                                             \
         SayWhy();                                                                                            \
         return failed;                                                                                       \
@@ -102,6 +102,7 @@ SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color 
     TAVRUNE_TTF_CALL(TTF_RenderUTF8_Blended, nullptr, font, text, fg);
 }
 
-SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SDL_Color fg, Uint32 wrapLength) {
+SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SDL_Color fg,
+                                            Uint32 wrapLength) {
     TAVRUNE_TTF_CALL(TTF_RenderUTF8_Blended_Wrapped, nullptr, font, text, fg, wrapLength);
 }

@@ -191,7 +191,8 @@ void Window::ShowSplash() {
     const ViewLayout view = ViewLayout::Fit(outputWidth_, outputHeight_);
     SDL_SetRenderDrawColor(renderer_, LetterboxColor.r, LetterboxColor.g, LetterboxColor.b, 255);
     // Bars only where the view leaves some: the bands cover the view.
-    if (view.x > 0 || view.y > 0 || view.w < outputWidth_ || view.h < outputHeight_) SDL_RenderClear(renderer_);
+    if (view.x > 0 || view.y > 0 || view.w < outputWidth_ || view.h < outputHeight_)
+        SDL_RenderClear(renderer_);
     // Bands fine enough to read as a gradient at a glance; the painted backdrop replaces it at once.
     constexpr int Bands = 32;
     for (int i = 0; i < Bands; ++i) {
@@ -277,8 +278,8 @@ SDL_Window* CreateGameWindow(std::string& error) {
 void SetGameIcon(SDL_Window* window) {
     if (IconLook().empty()) return;
     ArtImage icon = ArtPainter::Paint(IconLook(), 64, 64, Color{255, 255, 255, 255}, true);
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
-                                                                  32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }
