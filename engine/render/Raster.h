@@ -208,6 +208,8 @@ private:
         d.a = a + d.a * (1 - a);
     }
     void DarkenRow(int y, C4 colour, float rowTerm, const float* columnTerm, float scale);
+    // The tile's passes, four pixels at a time where there is vector code.
+    friend void PaintTile(Raster& r, C4 base, float radiusShare, float gloss);
     int top_, bottom_; // the rows held
     std::vector<Pm> px;
 };
