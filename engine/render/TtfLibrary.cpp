@@ -67,8 +67,15 @@ void TTF_Quit(void) {
     if (call) call();
 }
 
-TTF_Font* TTF_OpenFont(const char* file, int ptsize) {
-    TAVRUNE_TTF_CALL(TTF_OpenFont, nullptr, file, ptsize);
+TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize) {
+    static const auto call = Find<decltype(&TTF_OpenFontRW)>("TTF_OpenFontRW");
+    if (!call) {
+        // Closed as the library would close it.
+        if (freesrc && src) SDL_RWclose(src);
+        SayWhy();
+        return nullptr;
+    }
+    return call(src, freesrc, ptsize);
 }
 
 void TTF_CloseFont(TTF_Font* font) {
