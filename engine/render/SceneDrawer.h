@@ -139,6 +139,12 @@ private:
         SDL_Rect bounds{0, 0, 0, 0}; // where it is drawn, once measured
         bool measured = false;
         bool stretched = false; // a picture drawn at another size than it was painted
+        // The record is kept from frame to frame and updated in place: what it said in the frame
+        // before (where it was drawn, when it was measured then) and the frame it was last seen in.
+        bool hadBefore = false;
+        bool measuredBefore = false;
+        SDL_Rect boundsBefore{0, 0, 0, 0};
+        uint64_t seen = 0;
     };
     // A kept object drawn in the kept picture, as it was when the picture was last made.
     struct LayerItem {
@@ -243,6 +249,11 @@ private:
     bool SoftwareRenderer();
     bool PaintsIntoTextures();
     bool KeepsStretched(int drawnW, int drawnH);
+    bool StretchesLinearly();
+    // Paints, stretches and draws a stretched picture a band of rows at a time, as SDL would draw the
+    // whole picture stretched; false (nothing drawn) where that cannot be promised.
+    bool BakeInBands(std::string_view name, int pictureW, int pictureH, const SDL_FRect& r, Color tint,
+                     bool round, Color modulate);
     static std::string StretchedKey(int drawnW, int drawnH);
     SDL_Texture* StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW, int drawnH,
                               Color tint, bool round);
@@ -289,6 +300,8 @@ private:
     std::unordered_map<std::string, ArtTexture> art_;
     std::unordered_map<std::string, TextLine> text_;
     std::unordered_map<const Component*, Tracked> tracked_;
+    uint64_t trackedStamp_ = 0;
+    std::vector<SDL_Rect> goneBounds_; // measured places of the world objects gone since the last frame
 
     // The kept layer (background and settled world objects) and the kept picture of it with the
     // widgets drawn over; both opaque, in the renderer's own pixel format.
@@ -325,6 +338,7 @@ private:
     std::vector<Baked> baked_; // the world objects drawn into the backdrop, in order
     bool inWorld_ = false;     // drawing a world object: its picture is not kept stretched
     bool forgetting_ = false;  // while measuring: the pictures measured are let go
+    bool baking_ = false;      // drawing into the backdrop: stretched pictures are made in bands
     std::unordered_map<const GameObject*, SDL_Rect> widgetBounds_; // each object's widgets, measured
 
     // Drawing only what changed: what the target held after the last frame.

@@ -44,6 +44,8 @@ public:
     // there for all the drawing its GPU side has not done yet; these frames leave it the time to
     // finish in the background (under Lighthouse: 1 frame, a 90 ms task; 6, 50 ms).
     static constexpr int FramesBeforeShown = 6;
+    // The heap is trimmed after a scene's first frame and again this many frames later.
+    static constexpr uint64_t FramesBeforeSecondTrim = 120;
 
     // The title of windows opened from now on, and the look painted as their icon ("" none). The
     // game gives both at start-up.
@@ -137,6 +139,7 @@ private:
     uint64_t framesDrawn_ = 0;
     bool soundAwaitsGesture_ = false;       // the held sounds start with the player's first gesture
     uint64_t trimmedAtLoad_ = ~uint64_t{0}; // the scene load after whose first frame the heap was trimmed
+    uint64_t trimmedAtFrame_ = 0;           // the frames drawn when it was
     double lastDrawMs_ = 0;
     float frameSeconds_ = 1.0f / 60.0f;
     double waitedSeconds_ = 0;
