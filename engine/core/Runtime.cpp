@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -62,9 +63,16 @@ void Runtime::Teardown() {
     toStart_.clear();
     removals_.clear();
     hooks_.clear();
+    // A service's destructor that asks for another finds it in the map, as it always did.
+    knownServices_.clear();
     services_.clear();
     for (const Kept& kept : kept_)
         if (kept.atTeardown) kept.atTeardown();
+}
+
+size_t Runtime::NewServiceIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Runtime::Keep(std::shared_ptr<void> service, std::function<void()> atTeardown) {
