@@ -246,6 +246,7 @@ std::shared_ptr<GameObject> Runtime::CopyTree(const GameObject& original, Scene&
         auto clone = component->Clone();
         clone->owner_ = copy.get();
         copy->components_.push_back(std::move(clone));
+        copy->Took(*copy->components_.back());
     }
     for (const auto& child : original.children_)
         copy->children_.push_back(CopyTree(*child, scene, copy.get()));
