@@ -164,38 +164,49 @@ SceneDrawer::Frame SceneDrawer::SeeWhatIsStable(const Scene& scene, int outputWi
 }
 
 void SceneDrawer::TrackStability(Frame& frame) {
-    // How long has each world object looked the same? (The last frame's record stays with the frame:
-    // what changed is found from it.)
-    std::unordered_map<const Component*, Tracked> tracked;
-    tracked.reserve(frame.items.size());
+    // How long has each world object looked the same? Each record is updated in place and keeps what
+    // it said the frame before (what changed is found from it); the records of objects gone since are
+    // dropped, their places kept for the frame.
+    const uint64_t stamp = ++trackedStamp_;
     size_t lastIndex = 0;
     bool first = true;
     // Places measured at another output size are elsewhere now: measured again.
     const bool sameSize = frame.outputWidth == lastWidth_ && frame.outputHeight == lastHeight_;
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        const Item& item = frame.items[i];
-        Tracked t;
-        t.signature = item.signature;
-        t.index = i;
-        auto old = tracked_.find(item.Key());
-        if (old != tracked_.end()) {
-            if (old->second.signature == item.signature) {
-                t.stableFrames = old->second.stableFrames + 1;
-                if (sameSize) {
-                    t.bounds = old->second.bounds;
-                    t.measured = old->second.measured;
-                    t.stretched = old->second.stretched;
-                }
-            }
+        Item& item = frame.items[i];
+        auto [entry, isNew] = tracked_.try_emplace(item.Key());
+        Tracked& t = entry->second;
+        item.tracked = &t;
+        t.hadBefore = !isNew;
+        t.measuredBefore = !isNew && t.measured;
+        t.boundsBefore = t.bounds;
+        if (!isNew) {
             // Two objects that swapped places in the drawing order change what is on top.
-            if (!first && old->second.index < lastIndex) frame.orderChanged = true;
-            lastIndex = old->second.index;
+            if (!first && t.index < lastIndex) frame.orderChanged = true;
+            lastIndex = t.index;
             first = false;
         }
-        tracked[item.Key()] = t;
+        const bool same = !isNew && t.signature == item.signature;
+        t.stableFrames = same ? t.stableFrames + 1 : 0;
+        if (!same || !sameSize) {
+            t.bounds = SDL_Rect{0, 0, 0, 0};
+            t.measured = false;
+            t.stretched = false;
+        }
+        t.signature = item.signature;
+        t.index = i;
+        t.seen = stamp;
     }
-    tracked_.swap(tracked);
-    frame.previous.swap(tracked);
+    goneBounds_.clear();
+    if (tracked_.size() > frame.items.size())
+        for (auto it = tracked_.begin(); it != tracked_.end();) {
+            if (it->second.seen == stamp) {
+                ++it;
+                continue;
+            }
+            if (it->second.measured) goneBounds_.push_back(it->second.bounds);
+            it = tracked_.erase(it);
+        }
 }
 
 void SceneDrawer::ChooseKept(Frame& frame) {
@@ -208,7 +219,7 @@ void SceneDrawer::ChooseKept(Frame& frame) {
     movingSoFar.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
-        Tracked& t = tracked_[item.Key()];
+        Tracked& t = *item.tracked;
         bool keep = t.stableFrames >= SettleFrames && movingSoFar.size() <= MaxMovingUnderKept;
         if (keep && !t.measured) {
             t.bounds = Measure(item, t.stretched);
@@ -231,7 +242,7 @@ void SceneDrawer::ChooseKept(Frame& frame) {
     // into the kept picture.
     const double bigArea = static_cast<double>(layout_.w) * layout_.h / 8;
     while (frame.base < frame.items.size() && frame.kept[frame.base]) {
-        const Tracked& t = tracked_[frame.items[frame.base].Key()];
+        const Tracked& t = *frame.items[frame.base].tracked;
         if (!t.stretched || static_cast<double>(t.bounds.w) * t.bounds.h < bigArea) break;
         ++frame.base;
     }

@@ -139,6 +139,12 @@ private:
         SDL_Rect bounds{0, 0, 0, 0}; // where it is drawn, once measured
         bool measured = false;
         bool stretched = false; // a picture drawn at another size than it was painted
+        // The record is kept from frame to frame and updated in place: what it said in the frame
+        // before (where it was drawn, when it was measured then) and the frame it was last seen in.
+        bool hadBefore = false;
+        bool measuredBefore = false;
+        SDL_Rect boundsBefore{0, 0, 0, 0};
+        uint64_t seen = 0;
     };
     // A kept object drawn in the kept picture, as it was when the picture was last made.
     struct LayerItem {
@@ -289,6 +295,8 @@ private:
     std::unordered_map<std::string, ArtTexture> art_;
     std::unordered_map<std::string, TextLine> text_;
     std::unordered_map<const Component*, Tracked> tracked_;
+    uint64_t trackedStamp_ = 0;
+    std::vector<SDL_Rect> goneBounds_; // measured places of the world objects gone since the last frame
 
     // The kept layer (background and settled world objects) and the kept picture of it with the
     // widgets drawn over; both opaque, in the renderer's own pixel format.

@@ -45,7 +45,7 @@ bool SceneDrawer::FindKeptChanges(const Frame& frame, std::vector<SDL_Rect>& pla
     for (size_t i = frame.base; i < frame.items.size(); ++i) {
         if (!frame.kept[i]) continue;
         const Item& item = frame.items[i];
-        const Tracked& t = tracked_[item.Key()];
+        const Tracked& t = *item.tracked;
         if (t.stretched) stretched.push_back(Blit{t.bounds, true});
         auto it = before.find(item.Key());
         if (it != before.end()) {
@@ -162,7 +162,7 @@ void SceneDrawer::RebuildComposite(Frame& frame) {
     for (size_t i = frame.base; i < frame.items.size(); ++i)
         if (frame.kept[i]) {
             const Item& item = frame.items[i];
-            layerItems_.push_back(LayerItem{item.Key(), item.signature, tracked_[item.Key()].bounds});
+            layerItems_.push_back(LayerItem{item.Key(), item.signature, item.tracked->bounds});
         }
     compositeKeptKey_ = frame.keptKey;
     stats_.widgetsRebuilt = true;
@@ -242,7 +242,7 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
     std::vector<SDL_Rect> changed = frame.widgetChanges;
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
-        Tracked& t = tracked_[item.Key()];
+        Tracked& t = *item.tracked;
         if (!t.measured) {
             t.bounds = Measure(item, t.stretched);
             t.measured = true;
@@ -250,12 +250,10 @@ void SceneDrawer::FindWhatChanged(Frame& frame) {
         if (!frame.kept[i]) frame.moving.push_back(Blit{t.bounds, t.stretched});
         if (t.stableFrames == 0) {
             changed.push_back(t.bounds);
-            auto old = frame.previous.find(item.Key());
-            if (old != frame.previous.end() && old->second.measured) changed.push_back(old->second.bounds);
+            if (t.hadBefore && t.measuredBefore) changed.push_back(t.boundsBefore);
         }
     }
-    for (const auto& [key, old] : frame.previous)
-        if (old.measured && tracked_.find(key) == tracked_.end()) changed.push_back(old.bounds);
+    changed.insert(changed.end(), goneBounds_.begin(), goneBounds_.end());
 
     const SDL_Rect whole{0, 0, frame.outputWidth, frame.outputHeight};
     frame.whole = frame.whole || !changesOnly_ || invalidated_ || frame.orderChanged ||
@@ -336,7 +334,7 @@ void SceneDrawer::RepairUnderWidgets(const Frame& frame, const std::vector<Blit>
     stretchable.insert(stretchable.end(), widgetBlits_.begin(), widgetBlits_.end());
     for (size_t i = frame.base; i < frame.items.size(); ++i)
         if (frame.kept[i]) {
-            const Tracked& t = tracked_[frame.items[i].Key()];
+            const Tracked& t = *frame.items[i].tracked;
             if (t.stretched) stretchable.push_back(Blit{t.bounds, true});
         }
     std::vector<SDL_Rect> places;
@@ -410,7 +408,7 @@ std::vector<SceneDrawer::Baked> SceneDrawer::LargeSettledRun(const Frame& frame)
     for (size_t i = 0; i < frame.settled; ++i) {
         const Item& item = frame.items[i];
         if (!item.renderer) break;
-        Tracked& t = tracked_[item.Key()];
+        Tracked& t = *item.tracked;
         if (!t.measured) {
             t.bounds = Measure(item, t.stretched);
             t.measured = true;
@@ -524,9 +522,8 @@ std::vector<SceneDrawer::Blit> SceneDrawer::StretchedBlits(const Frame& frame) c
     std::vector<Blit> out;
     for (size_t i = frame.baked; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
-        auto it = tracked_.find(item.Key());
-        if (it != tracked_.end() && it->second.measured && it->second.stretched)
-            out.push_back(Blit{it->second.bounds, true});
+        const Tracked& t = *item.tracked;
+        if (t.measured && t.stretched) out.push_back(Blit{t.bounds, true});
     }
     for (const Blit& b : widgetBlits_)
         if (b.stretched) out.push_back(b);
@@ -552,10 +549,8 @@ void SceneDrawer::DrawPlaces(const Frame& frame) {
         ClipToView();
         for (size_t i = frame.baked; i < frame.items.size(); ++i) {
             const Item& item = frame.items[i];
-            auto it = tracked_.find(item.Key());
-            if (!frame.whole && it != tracked_.end() && it->second.measured &&
-                !Overlap(it->second.bounds, place))
-                continue;
+            const Tracked& t = *item.tracked;
+            if (!frame.whole && t.measured && !Overlap(t.bounds, place)) continue;
             DrawItem(item);
             drawn[i] = true;
         }

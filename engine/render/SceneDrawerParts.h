@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -47,15 +48,31 @@ constexpr long MinKeptStretchedArea = 128 * 128;
 // The look drawn under everything.
 constexpr std::string_view BackgroundLook = "Background";
 
-// FNV-1a over the bytes of what is hashed.
+// A hash of what is hashed, taken eight bytes at a time (then four, then one): every object's look is
+// hashed on every frame. Each step is a bijection of the hash so far, so two inputs that differ in
+// one step never hash alike.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
+    void Mix(uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
     void Bytes(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
         }
+        if (n >= 4) {
+            uint32_t word;
+            std::memcpy(&word, p, 4);
+            Mix(word);
+            p += 4;
+            n -= 4;
+        }
+        for (; n > 0; ++p, --n)
+            Mix(*p);
     }
     // A pointer hashes as its own bytes: which object, not what it holds.
     template <class T> void Add(const T& v) { Bytes(&v, sizeof(T)); } // NOLINT(bugprone-sizeof-expression)
@@ -195,6 +212,9 @@ struct SceneDrawer::Item {
     int order = 0;
     size_t sequence = 0;
     uint64_t signature = 0;
+    // Its record in the drawer's tracking, set when the frame tracks stability (the map's entries
+    // stay where they are while others come and go).
+    SceneDrawer::Tracked* tracked = nullptr;
     const Component* Key() const { return renderer ? static_cast<const Component*>(renderer) : worldText; }
 };
 
@@ -212,9 +232,8 @@ struct SceneDrawer::Frame {
     uint64_t keptKey = 0; // the kept items over the kept layer
     uint64_t widgetKey = 0;
     // What changed since the last frame.
-    std::unordered_map<const Component*, Tracked> previous; // the last frame's world objects
-    std::vector<SDL_Rect> widgetChanges;                    // where widgets changed, were and went
-    std::vector<Blit> moving;                               // where the moving things are drawn
+    std::vector<SDL_Rect> widgetChanges; // where widgets changed, were and went
+    std::vector<Blit> moving;            // where the moving things are drawn
     bool orderChanged = false;
     bool backgroundHidden = false; // under an opaque picture that covers the whole view
     bool whole = false;            // drawn whole: nothing is taken from the last frame

@@ -30,10 +30,9 @@ using namespace drawing;
 
 namespace {
 
-uint64_t RendererSignature(const GameObject& o, const Renderer& r) {
+// `p` and `s` are the object's world position and world scale.
+uint64_t RendererSignature(Vec3 p, Vec3 s, const Renderer& r) {
     Hasher h;
-    Vec3 p = o.Position();
-    Vec3 s = o.WorldScale();
     h.Add(p.x);
     h.Add(p.y);
     h.Add(s.x);
@@ -47,9 +46,8 @@ uint64_t RendererSignature(const GameObject& o, const Renderer& r) {
     return h.h;
 }
 
-uint64_t WorldTextSignature(const GameObject& o, const WorldText& t) {
+uint64_t WorldTextSignature(Vec3 p, const WorldText& t) {
     Hasher h;
-    Vec3 p = o.Position();
     h.Add(p.x);
     h.Add(p.y);
     h.Add(t.text);
@@ -102,8 +100,15 @@ void SceneDrawer::CollectScene(const Scene& scene, std::vector<Item>& items, uin
     items.clear();
     Hasher widgets;
     size_t sequence = 0;
-    const auto walk = [&](const auto& self, const GameObject& o) -> void {
+    // The world position and scale go down the walk with it, each made from its parent's with the
+    // same arithmetic as GameObject::Position and WorldScale (equal to the bit), instead of a climb to
+    // the root for every object.
+    const auto walk = [&](const auto& self, const GameObject& o, const GameObject* parent,
+                          Vec3 parentPosition, Vec3 parentScale) -> void {
         if (!o.ActiveSelf()) return;
+        const Vec3 position =
+            parent ? parentPosition + o.LocalPosition().Mul(parentScale) : o.LocalPosition();
+        const Vec3 scale = parent ? parentScale.Mul(o.LocalScale()) : o.LocalScale();
         for (const auto& c : o.Components()) {
             const Component* component = c.get();
             const Component::Drawn drawn = component->DrawnAs();
@@ -118,23 +123,26 @@ void SceneDrawer::CollectScene(const Scene& scene, std::vector<Item>& items, uin
                 const auto& r = static_cast<const Renderer&>(*component);
                 item.renderer = &r;
                 item.order = r.order;
-                item.signature = RendererSignature(o, r);
+                item.signature = RendererSignature(position, scale, r);
             } else {
                 const auto& t = static_cast<const WorldText&>(*component);
                 item.worldText = &t;
                 item.order = t.order;
-                item.signature = WorldTextSignature(o, t);
+                item.signature = WorldTextSignature(position, t);
             }
             item.sequence = sequence++;
             items.push_back(item);
         }
         for (const auto& child : o.Children())
-            self(self, *child);
+            self(self, *child, &o, position, scale);
     };
     for (const auto& root : scene.Roots())
-        walk(walk, *root);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.order < b.order; });
+        walk(walk, *root, nullptr, Vec3{}, Vec3{});
+    // By order, the walk's order among equals: the order a stable sort gives, without the buffer it
+    // takes every frame.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
     widgetKey = widgets.h;
 }
 

@@ -51,7 +51,11 @@ void UnfocusAll(Scene& scene, const InputField* except) {
 } // namespace
 
 const Widget* PrimaryWidget(const GameObject& object) {
-    return object.GetComponent<Widget>();
+    // Asked for every object up a chain on every frame: the component's own answer is cheaper than a
+    // cast, and only widgets give it.
+    for (const auto& c : object.Components())
+        if (c->DrawnAs() == Component::Drawn::Widget) return static_cast<const Widget*>(c.get());
+    return nullptr;
 }
 
 bool TakesPointer(const GameObject& object) {

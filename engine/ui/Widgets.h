@@ -32,7 +32,8 @@ enum class TextAlign { Left, Center, Right };
 // Base of the widgets: a rect on the canvas and a draw order among siblings (later draws on top).
 class Widget : public Component {
 public:
-    Drawn DrawnAs() const override { return Drawn::Widget; }
+    // Final: the drawer and the pointer tell widgets by this, without a cast per component.
+    Drawn DrawnAs() const final { return Drawn::Widget; }
     UiRect rect;
     bool raycastTarget = true; // takes pointer events
     Color color{255, 255, 255, 255};

@@ -308,8 +308,8 @@ class KeptLayersTest : public testing_support::RuntimeTest, public testing::With
 // kept layers drawing only where something changed into a target that keeps the last frame. All three
 // must give the same picture, pixel for pixel, while the ball passes under a translucent panel and a
 // control, a block changes its look, a spark comes and goes, a label changes, the panel moves and the
-// field under everything changes its colour. With linear filtering, drawing only what changed keeps the large
-// stretched pictures stretched.
+// field under everything changes its colour, and sparks ride on the scaled ball and on the paddle. With
+// linear filtering, drawing only what changed keeps the large stretched pictures stretched.
 TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
     const auto [width, height, linear] = GetParam();
     ScaleQuality quality(linear);
@@ -321,10 +321,14 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
             AddBox(s, "Block", {-7.0f + i * 2.0f, 3, 0}, {1.8f, 0.9f}, Material("Solid"));
         ball = &AddBox(s, "Ball", {-8, 6, 0}, {0.8f, 0.8f}, Material("Ball"), 10);
         ball->GetComponent<Renderer>()->shape = Shape::Circle;
+        // A spark carried by the ball: placed and sized through its parent's position and scale.
+        AddBox(s, "Rider", {-8, 6.7f, 0}, {0.4f, 0.4f}, Material("Spark"), 10).SetParent(ball);
         // A second ball a little behind the first: two moving things under one panel at once.
         AddBox(s, "Trailer", {-9, 6, 0}, {0.6f, 0.6f}, Material("Ball"), 11).GetComponent<Renderer>()->shape =
             Shape::Circle;
-        AddBox(s, "Paddle", {0, -10, 0}, {3.2f, 0.6f}, Material("Paddle"), 8);
+        GameObject& paddle = AddBox(s, "Paddle", {0, -10, 0}, {3.2f, 0.6f}, Material("Paddle"), 8);
+        // And one carried by the paddle, which moves it without a change of its own.
+        AddBox(s, "Flag", {0.5f, -9.2f, 0}, {0.5f, 0.5f}, Material("Spark"), 8).SetParent(&paddle);
         // A still thing drawn over the balls where they pass, and one beside their path.
         AddBox(s, "Canopy", {-2, 6.4f, 0}, {2.0f, 1.2f}, Material("Wire"), 12);
         AddBox(s, "Beside", {6, -2, 0}, {1.5f, 1.5f}, Material("Spark"), 12);
