@@ -249,6 +249,11 @@ private:
     bool SoftwareRenderer();
     bool PaintsIntoTextures();
     bool KeepsStretched(int drawnW, int drawnH);
+    bool StretchesLinearly();
+    // Paints, stretches and draws a stretched picture a band of rows at a time, as SDL would draw the
+    // whole picture stretched; false (nothing drawn) where that cannot be promised.
+    bool BakeInBands(std::string_view name, int pictureW, int pictureH, const SDL_FRect& r, Color tint,
+                     bool round, Color modulate);
     static std::string StretchedKey(int drawnW, int drawnH);
     SDL_Texture* StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW, int drawnH,
                               Color tint, bool round);
@@ -333,6 +338,7 @@ private:
     std::vector<Baked> baked_; // the world objects drawn into the backdrop, in order
     bool inWorld_ = false;     // drawing a world object: its picture is not kept stretched
     bool forgetting_ = false;  // while measuring: the pictures measured are let go
+    bool baking_ = false;      // drawing into the backdrop: stretched pictures are made in bands
     std::unordered_map<const GameObject*, SDL_Rect> widgetBounds_; // each object's widgets, measured
 
     // Drawing only what changed: what the target held after the last frame.

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/LinearRows.h"
 #include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawerParts.h"
@@ -405,10 +406,15 @@ void SceneDrawer::DrawOverBackdrop(Frame& frame) {
 std::vector<SceneDrawer::Baked> SceneDrawer::LargeSettledRun(const Frame& frame) {
     std::vector<Baked> run;
     const long viewArea = static_cast<long>(view_.w) * view_.h;
-    for (size_t i = 0; i < frame.settled; ++i) {
+    // Scenery that has just appeared (a level's field) goes into the backdrop at once, and stays while
+    // it looks the same: drawn for its first frames before it settles, it would be held whole as a
+    // picture of its own beside the backdrop.
+    for (size_t i = 0; i < frame.items.size(); ++i) {
         const Item& item = frame.items[i];
         if (!item.renderer) break;
         Tracked& t = *item.tracked;
+        const Baked baked{item.Key(), item.signature};
+        if (i >= frame.settled && t.hadBefore && !(i < baked_.size() && baked_[i] == baked)) break;
         if (!t.measured) {
             t.bounds = Measure(item, t.stretched);
             t.measured = true;
@@ -418,7 +424,7 @@ std::vector<SceneDrawer::Baked> SceneDrawer::LargeSettledRun(const Frame& frame)
         const bool large = static_cast<long>(inView.w) * inView.h * LargeShareOfView >= viewArea;
         const bool spans = inView.w * 2 >= view_.w || inView.h * 2 >= view_.h;
         if (!large && !spans) break;
-        run.push_back(Baked{item.Key(), item.signature});
+        run.push_back(baked);
     }
     return run;
 }
@@ -429,7 +435,9 @@ void SceneDrawer::Bake(Frame& frame, const std::vector<Baked>& run) {
     baseClip_ = view_;
     ClipToView();
     for (size_t i = baked_.size(); i < run.size(); ++i) {
+        baking_ = true;
         DrawItem(frame.items[i]);
+        baking_ = false;
         measuring_ = forgetting_ = true;
         DrawItem(frame.items[i]);
         measuring_ = forgetting_ = false;
@@ -494,7 +502,9 @@ void SceneDrawer::PaintBackgroundInBands() {
     const auto [pictureW, pictureH] = PictureSize(w, h);
     const std::string key = PaintedCache::Key(BackgroundLook, pictureW, pictureH, white, false);
     if (pictureW != static_cast<int>(w) || pictureH != static_cast<int>(h) || art_.count(key)) {
+        baking_ = true;
         DrawArt(BackgroundLook, x, y, w, h, white, false);
+        baking_ = false;
         if (auto it = art_.find(key); it != art_.end()) {
             SDL_DestroyTexture(it->second.texture);
             art_.erase(it);
@@ -515,6 +525,104 @@ void SceneDrawer::PaintBackgroundInBands() {
             SDL_DestroyTexture(tex);
         });
     ++stats_.texturesMade;
+}
+
+bool SceneDrawer::BakeInBands(std::string_view name, int pictureW, int pictureH, const SDL_FRect& r,
+                              Color tint, bool round, Color modulate) {
+    // Drawn whole, a large stretched picture (the play field) would be held three times at once while
+    // it goes into the backdrop: painted, stretched by SDL into a picture of its own, and the backdrop.
+    // Here it is stretched and drawn a few rows at a time, painted a band at a time too unless it is
+    // painted already, with the rows SDL's software renderer would make, blended as it blends them.
+    if (!SoftwareRenderer() || !StretchesLinearly()) return false;
+    // SDL's software renderer places the picture at whole pixels, the rect's parts cut toward zero.
+    const SDL_Rect to{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                      static_cast<int>(r.h)};
+    const LinearRows rows(pictureW, pictureH, to.w, to.h);
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect target{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer_, &target.w, &target.h);
+    // Past the target's edge, SDL stretches the whole picture and then cuts it, as the bands are cut;
+    // inside it but cut by the clip, SDL samples the picture from where it is cut: drawn whole then.
+    if (to.w <= 0 || to.h <= 0 || (to.w == pictureW && to.h == pictureH) || scaleX != 1.0f ||
+        scaleY != 1.0f || viewport.x != 0 || viewport.y != 0 ||
+        (Inside(to, target) && !Inside(to, baseClip_)) || !rows.MatchesSdl())
+        return false;
+    // A picture painted already is read from its texture, if SDL hands out its pixels.
+    SDL_Texture* painted = nullptr;
+    if (auto it = art_.find(PaintedCache::Key(name, pictureW, pictureH, tint, round)); it != art_.end()) {
+        Uint32 format = 0;
+        int access = 0, w = 0, h = 0;
+        if (SDL_QueryTexture(it->second.texture, &format, &access, &w, &h) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING || w != pictureW ||
+            h != pictureH)
+            return false;
+        painted = it->second.texture;
+    }
+    const int bandRows = std::min(to.h, BakedBandRows);
+    SDL_Texture* band =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, to.w, bandRows);
+    void* pixels = nullptr;
+    int pitch = 0;
+    void* paintedPixels = nullptr;
+    int paintedPitch = 0;
+    if (!band || SDL_LockTexture(band, nullptr, &pixels, &pitch) != 0 ||
+        (painted && SDL_LockTexture(painted, nullptr, &paintedPixels, &paintedPitch) != 0)) {
+        if (band) SDL_DestroyTexture(band);
+        return false;
+    }
+    SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(band, modulate.r, modulate.g, modulate.b);
+    SDL_SetTextureAlphaMod(band, static_cast<Uint8>(tint.a * modulate.a / 255));
+    int filled = 0, bandTop = 0, next = 0;
+    const auto drawBand = [&] {
+        if (pixels) SDL_UnlockTexture(band);
+        pixels = nullptr;
+        if (filled == 0) return;
+        const SDL_Rect part{0, 0, to.w, filled};
+        const SDL_Rect at{to.x, to.y + bandTop, to.w, filled};
+        SDL_RenderCopy(renderer_, band, &part, &at);
+        bandTop += filled;
+        filled = 0;
+    };
+    // The last row of the picture before the rows at hand: the first output rows over them may need it.
+    std::vector<uint32_t> rowBefore(static_cast<size_t>(pictureW));
+    bool locked = true;
+    const auto take = [&](const uint32_t* from, size_t rowPixels, int firstRow, int count) {
+        const auto row = [&](int at) {
+            return at >= firstRow ? from + static_cast<size_t>(at - firstRow) * rowPixels : rowBefore.data();
+        };
+        const int end = firstRow + count;
+        while (locked && next < to.h && rows.LowerRow(next) < end) {
+            if (!pixels && SDL_LockTexture(band, nullptr, &pixels, &pitch) != 0) {
+                locked = false;
+                break;
+            }
+            rows.Make(next, row(rows.UpperRow(next)), row(rows.LowerRow(next)),
+                      reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                                  static_cast<size_t>(filled) * pitch));
+            ++filled;
+            ++next;
+            if (filled == bandRows) drawBand();
+        }
+        std::memcpy(rowBefore.data(), row(end - 1), static_cast<size_t>(pictureW) * 4);
+    };
+    if (painted) {
+        take(static_cast<const uint32_t*>(paintedPixels), static_cast<size_t>(paintedPitch) / 4, 0, pictureH);
+        SDL_UnlockTexture(painted);
+    } else {
+        ArtPainter::PaintInBands(
+            name, pictureW, pictureH, tint, round, [&](const ArtImage& rowsPainted, int firstRow) {
+                take(rowsPainted.pixels.data(), static_cast<size_t>(pictureW), firstRow, rowsPainted.height);
+            });
+        ++stats_.texturesMade;
+    }
+    drawBand();
+    SDL_DestroyTexture(band);
+    if (!locked) Log::Warning("could not draw \"" + std::string(name) + "\" whole: " + SDL_GetError());
+    return true;
 }
 
 std::vector<SceneDrawer::Blit> SceneDrawer::StretchedBlits(const Frame& frame) const {
@@ -547,7 +655,10 @@ void SceneDrawer::DrawPlaces(const Frame& frame) {
         }
         baseClip_ = frame.whole ? view_ : place;
         ClipToView();
-        for (size_t i = frame.baked; i < frame.items.size(); ++i) {
+        // Under a screen's own opaque picture nothing of the world shows: none of it is drawn, and its
+        // pictures are not painted until it shows.
+        for (size_t i = frame.backgroundHidden ? frame.items.size() : frame.baked; i < frame.items.size();
+             ++i) {
             const Item& item = frame.items[i];
             const Tracked& t = *item.tracked;
             if (!frame.whole && t.measured && !Overlap(t.bounds, place)) continue;

@@ -332,8 +332,13 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
         }
         return;
     }
-    SDL_Texture* tex = nullptr;
     SDL_FRect r = FRect(x, y, w, h);
+    if (baking_ && stretched && !prescaled &&
+        BakeInBands(name, pictureW, pictureH, r, color, round, modulate)) {
+        Record(x, y, w, h, true);
+        return;
+    }
+    SDL_Texture* tex = nullptr;
     if (prescaled) {
         tex = StretchedArt(name, pictureW, pictureH, drawnW, drawnH, color, round);
         r.w = static_cast<float>(drawnW);
@@ -353,10 +358,13 @@ bool SceneDrawer::KeepsStretched(int drawnW, int drawnH) {
     // whole would redraw much of the screen) and only where SDL's software renderer stretches with linear
     // filtering: it then stretches the whole picture into a temporary one and blends that, which is
     // what a picture kept stretched gives, pixel for pixel.
-    if (!changesOnly_ || !keepLayers_ || inWorld_ ||
-        static_cast<long>(drawnW) * drawnH < MinKeptStretchedArea || drawnW > MaxTextureSide ||
-        drawnH > MaxTextureSide || !SoftwareRenderer())
-        return false;
+    return changesOnly_ && keepLayers_ && !inWorld_ &&
+           static_cast<long>(drawnW) * drawnH >= MinKeptStretchedArea && drawnW <= MaxTextureSide &&
+           drawnH <= MaxTextureSide && SoftwareRenderer() && StretchesLinearly();
+}
+
+bool SceneDrawer::StretchesLinearly() {
+    // The scale quality new textures are made with.
     const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
     return quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
                        SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);

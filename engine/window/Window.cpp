@@ -521,12 +521,18 @@ void Window::Present() {
         }
         // Start-up and a scene load free much at once (the old scene, painting rasters, sound making):
         // once the new scene's first frame is up, the heap's free pages go back to the system.
-        if (trimmedAtLoad_ != Runtime::Get().SceneLoads()) {
+        // Its first frames free more (the sounds it starts are made, the pictures of the screen before
+        // are let go): once more when it has drawn a while.
+        const bool loaded = trimmedAtLoad_ != Runtime::Get().SceneLoads();
+        if (loaded || framesDrawn_ == trimmedAtFrame_ + FramesBeforeSecondTrim) {
             trimmedAtLoad_ = Runtime::Get().SceneLoads();
+            if (loaded) trimmedAtFrame_ = framesDrawn_;
             const uint64_t trimStart = SDL_GetPerformanceCounter();
             const std::size_t given = ReturnFreedMemory();
             Log::Info(
-                "heap trimmed after the scene's first frame: " + std::to_string(given >> 10) + " KiB in " +
+                std::string("heap trimmed ") +
+                (loaded ? "after the scene's first frame: " : "once the scene had drawn a while: ") +
+                std::to_string(given >> 10) + " KiB in " +
                 std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - trimStart) * 1000.0)) +
                 " ms");
         }

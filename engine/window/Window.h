@@ -38,6 +38,8 @@ public:
     // painting the first screen ahead: with the frame's other work, under the 50 ms a browser counts
     // as a long task on a phone four times slower.
     static constexpr double FirstScreenStepSeconds = 0.004;
+    // The heap is trimmed after a scene's first frame and again this many frames later.
+    static constexpr uint64_t FramesBeforeSecondTrim = 120;
 
     // The title of windows opened from now on, and the look painted as their icon ("" none). The
     // game gives both at start-up.
@@ -128,6 +130,7 @@ private:
     uint64_t framesDrawn_ = 0;
     bool soundAwaitsGesture_ = false;       // the held sounds start with the player's first gesture
     uint64_t trimmedAtLoad_ = ~uint64_t{0}; // the scene load after whose first frame the heap was trimmed
+    uint64_t trimmedAtFrame_ = 0;           // the frames drawn when it was
     double lastDrawMs_ = 0;
     float frameSeconds_ = 1.0f / 60.0f;
     double waitedSeconds_ = 0;
