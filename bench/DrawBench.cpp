@@ -6,10 +6,13 @@
 //   BlockHitFrame       the same with one block changing its look every frame (the kept layer is rebuilt)
 //   IdleFrame           a frame in which nothing changed: the check that skips drawing
 //   Screenshot          a whole screenshot with a fresh drawer (pictures come from the shared cache)
+//   PaintLook           painting one of the main menu's pictures at the size the window paints it, in
+//                       bands as the window does (the menu's first frame paints each of them once)
 // With "--window SECONDS [idle|moving]" it opens a real window instead, runs the loop for that long and
 // prints the share of one core the process used (run it under xvfb-run -a on a machine without display).
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ArtPainter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
@@ -155,6 +158,20 @@ void Screenshot(benchmark::State& state) {
         benchmark::DoNotOptimize(RenderScreenshot(720, 1280));
 }
 BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond);
+
+void PaintLook(benchmark::State& state, const char* look, int width, int height, Color tint) {
+    Prepare();
+    for (auto _ : state)
+        ArtPainter::PaintInBands(look, width, height, tint, false, [](const ArtImage& band, int) {
+            benchmark::DoNotOptimize(band.pixels.data());
+        });
+}
+constexpr Color White{255, 255, 255, 255};
+BENCHMARK_CAPTURE(PaintLook, MenuBackground, "MenuBackground", 720, 1280, White)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintLook, Logo, "Logo", 350, 260, White)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintLook, PlayButton, "ButtonFace", 400, 130, (Color{56, 158, 86, 255}))
+    ->Unit(benchmark::kMillisecond);
 
 double CpuSeconds() {
     rusage usage{};

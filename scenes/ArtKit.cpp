@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace scenes::artkit {
@@ -27,27 +28,33 @@ void PaintBackdrop(Raster& r, C4 top, C4 bottom, int pattern) {
         float dx = (x + 0.5f) / r.w - 0.5f;
         dxSquared[static_cast<size_t>(x)] = dx * dx;
     }
-    float rowY = -1, dySquared = 0;
-    C4 rowColour;
-    r.Each([&](P p) {
-        if (p.y != rowY) {
-            rowY = p.y;
-            float t = p.y / r.h;
-            rowColour = Mix(top, bottom, t);
-            float dy = p.y / r.h - 0.5f;
-            dySquared = dy * dy;
-        }
-        // Vignette toward the corners.
-        C4 col = Shade(rowColour, -Clamp01((dxSquared[static_cast<size_t>(p.x)] + dySquared) * 0.8f));
-        if (pattern == 0) {
-            // Soft diagonal bands and a grid of faint dots.
+    if (pattern != 0) {
+        // The vignette alone: the raster paints it in vector code.
+        r.EachDarkened(
+            [&](float y) {
+                float dy = y / r.h - 0.5f;
+                return std::pair{Mix(top, bottom, y / r.h), dy * dy};
+            },
+            dxSquared.data(), 0.8f);
+    } else {
+        float rowY = -1, dySquared = 0;
+        C4 rowColour;
+        r.Each([&](P p) {
+            if (p.y != rowY) {
+                rowY = p.y;
+                float t = p.y / r.h;
+                rowColour = Mix(top, bottom, t);
+                float dy = p.y / r.h - 0.5f;
+                dySquared = dy * dy;
+            }
+            // Vignette toward the corners, soft diagonal bands and a grid of faint dots.
+            C4 col = Shade(rowColour, -Clamp01((dxSquared[static_cast<size_t>(p.x)] + dySquared) * 0.8f));
             float band = std::sin((p.x + p.y) / (90.0f * s)) * 0.5f + 0.5f;
             float gx = std::fmod(p.x, 40.0f * s) - 20.0f * s, gy = std::fmod(p.y, 40.0f * s) - 20.0f * s;
             float dot = Clamp01(2.5f * s - std::sqrt(gx * gx + gy * gy) + 0.5f);
-            col = Mix(col, White, 0.025f * band + 0.06f * dot);
-        }
-        return col;
-    });
+            return Mix(col, White, 0.025f * band + 0.06f * dot);
+        });
+    }
     if (pattern == 1) {
         // Faint outlines of blocks scattered over the menu.
         Lcg rng{0x4D454E55u};

@@ -8,9 +8,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <utility>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -37,6 +45,78 @@ Shared& SharedFace(bool bold) {
 bool& Reported() {
     static bool reported = false;
     return reported;
+}
+
+#if defined(__unix__)
+// A font file as SDL_ttf reads it: each read at its own offset in one call. Through the stdio stream
+// SDL opens, every glyph was a seek and a read, some two thousand calls of each for the menu's text.
+struct FontStream {
+    int fd = -1;
+    Sint64 at = 0, size = 0;
+};
+
+FontStream& StreamOf(SDL_RWops* rw) {
+    return *static_cast<FontStream*>(rw->hidden.unknown.data1);
+}
+
+SDL_RWops* OpenFontStream(const std::string& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SDL_SetError("%s cannot be opened: %s", file.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    const off_t length = lseek(fd, 0, SEEK_END);
+    SDL_RWops* rw = length >= 0 ? SDL_AllocRW() : nullptr;
+    if (!rw) {
+        if (length < 0) SDL_SetError("%s cannot be read: %s", file.c_str(), std::strerror(errno));
+        close(fd);
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = new FontStream{fd, 0, static_cast<Sint64>(length)};
+    rw->size = [](SDL_RWops* stream) -> Sint64 { return StreamOf(stream).size; };
+    rw->seek = [](SDL_RWops* stream, Sint64 offset, int whence) -> Sint64 {
+        FontStream& f = StreamOf(stream);
+        const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? f.at : f.size;
+        if (offset < -from) return SDL_SetError("a seek before the start of the font file");
+        f.at = from + offset;
+        return f.at;
+    };
+    rw->read = [](SDL_RWops* stream, void* out, size_t size, size_t count) -> size_t {
+        FontStream& f = StreamOf(stream);
+        if (size == 0 || count > SIZE_MAX / size) return 0;
+        const size_t wanted = size * count;
+        size_t got = 0;
+        while (got < wanted) {
+            const ssize_t n =
+                pread(f.fd, static_cast<char*>(out) + got, wanted - got, f.at + static_cast<Sint64>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        f.at += static_cast<Sint64>(got);
+        return got / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* stream) -> int {
+        FontStream* f = &StreamOf(stream);
+        close(f->fd);
+        delete f;
+        SDL_FreeRW(stream);
+        return 0;
+    };
+    return rw;
+}
+#else
+SDL_RWops* OpenFontStream(const std::string& file) {
+    return SDL_RWFromFile(file.c_str(), "rb");
+}
+#endif
+
+TTF_Font* OpenFont(const std::string& file, int pixelSize) {
+    SDL_RWops* stream = OpenFontStream(file);
+    // The font closes the stream when it goes, or at once when it cannot be opened.
+    return stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
 }
 
 bool EnsureTtf() {
@@ -88,7 +168,7 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     if (!EnsureTtf()) return nullptr;
     TTF_Font* font = nullptr;
     const std::string file = FontFile(bold);
-    if (!file.empty()) font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!file.empty()) font = OpenFont(file, pixelSize);
     if (!font && !Reported()) {
         Reported() = true;
         Log::Error("text cannot be drawn: the font " + std::string(bold ? BoldFile : RegularFile) +

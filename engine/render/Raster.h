@@ -155,6 +155,15 @@ public:
             }
         }
     }
+    // Every pixel, "over": its row's colour taken toward black by Clamp01((columnTerm[x] + rowTerm) *
+    // scale), alpha kept, as Each would paint Shade(colour, -that) (a backdrop's vignette), in vector
+    // code where there is some. row(y + 0.5f) gives the row's colour and term; columnTerm holds w values.
+    template <class RowShade> void EachDarkened(const RowShade& row, const float* columnTerm, float scale) {
+        for (int y = top_; y < bottom_; ++y) {
+            const auto [colour, rowTerm] = row(y + 0.5f);
+            DarkenRow(y, colour, rowTerm, columnTerm, scale);
+        }
+    }
     // A shape with an antialiased edge, coloured by shade: a colour (C4) or a function of the point.
     template <class Shape, class Shade> void Fill(const Shape& sdf, const Shade& shade, PxBox box = {}) {
         Each(
@@ -198,6 +207,9 @@ private:
         d.b = c.b * a + d.b * (1 - a);
         d.a = a + d.a * (1 - a);
     }
+    void DarkenRow(int y, C4 colour, float rowTerm, const float* columnTerm, float scale);
+    // The tile's passes, four pixels at a time where there is vector code.
+    friend void PaintTile(Raster& r, C4 base, float radiusShare, float gloss);
     int top_, bottom_; // the rows held
     std::vector<Pm> px;
 };
