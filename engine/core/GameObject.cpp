@@ -98,6 +98,10 @@ void GameObject::SetLocalScale(Vec3 scale) {
     ++g_changes;
 }
 
+void GameObject::WorldTransform(Vec3& position, Vec3& scale) const {
+    WorldOf(*this, position, scale);
+}
+
 Vec3 GameObject::WorldScale() const {
     if (!parent_) return localScale_;
     return parent_->WorldScale().Mul(localScale_);

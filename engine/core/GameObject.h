@@ -45,6 +45,8 @@ public:
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 scale);
     Vec3 WorldScale() const;
+    // Both at once, in one walk up the parents: equal to the bit to Position() and WorldScale().
+    void WorldTransform(Vec3& position, Vec3& scale) const;
 
     GameObject* Parent() const { return parent_; }
     // Re-parents, keeping the world position (and world scale) when keepWorld is true.

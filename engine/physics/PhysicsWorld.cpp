@@ -524,8 +524,8 @@ void PhysicsWorld::SplitDiverged() {
         Record& leader = *records_[i];
         if (leader.followers.empty() || leader.dead) continue;
         const Rigidbody& lr = *leader.rigidbody;
-        const Vec3 lp = leader.object->Position();
-        const Vec3 ls = leader.object->WorldScale();
+        Vec3 lp, ls;
+        leader.object->WorldTransform(lp, ls);
         diverged.clear();
         for (Record* f : leader.followers) {
             const Rigidbody& fr = *f->rigidbody;
@@ -558,7 +558,9 @@ void PhysicsWorld::Prepare(int stepsLeftInFrame) {
             record.rigidbody->pendingForce_ = {};
             continue;
         }
-        const Vec3 scale = object.WorldScale();
+        // Where it is and how large, in one walk up its parents.
+        Vec3 position, scale;
+        object.WorldTransform(position, scale);
         if (!(scale == record.lastScale)) {
             MakeFixtures(record);
             ApplyBodySettings(record);
@@ -571,7 +573,6 @@ void PhysicsWorld::Prepare(int stepsLeftInFrame) {
         if (record.rigidbody && (record.body->GetType() == b2_kinematicBody) != record.rigidbody->isKinematic)
             SwitchType(record, record.rigidbody->isKinematic);
         b2Body& body = *record.body;
-        const Vec3 position = object.Position();
         const b2Vec2 target = ToB2(position);
         switch (body.GetType()) {
         case b2_kinematicBody: {

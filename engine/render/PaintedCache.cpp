@@ -2,6 +2,7 @@
 #include "engine/render/PaintedCache.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace engine {
 
@@ -24,9 +25,22 @@ PaintedCache& PaintedCache::Shared() {
 }
 
 std::string PaintedCache::Key(std::string_view name, int width, int height, Color tint, bool round) {
-    std::string key(name);
-    key += '|' + std::to_string(width) + 'x' + std::to_string(height) + '|' + std::to_string(tint.r) + ',' +
-           std::to_string(tint.g) + ',' + std::to_string(tint.b) + (round ? "|o" : "|b");
+    // "name|WxH|r,g,b|o" (or "|b"), made in one buffer: the drawer asks for a key at every picture it
+    // draws.
+    std::string key;
+    key.reserve(name.size() + 48);
+    key.append(name);
+    const auto number = [&key](char before, int v) {
+        char digits[16];
+        key += before;
+        key.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    number('|', width);
+    number('x', height);
+    number('|', tint.r);
+    number(',', tint.g);
+    number(',', tint.b);
+    key += round ? "|o" : "|b";
     return key;
 }
 
