@@ -257,6 +257,15 @@ private:
     static std::string StretchedKey(int drawnW, int drawnH);
     SDL_Texture* StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW, int drawnH,
                               Color tint, bool round);
+    SDL_Texture* MakeStretchedArt(const std::string& key, std::string_view name, int pictureW, int pictureH,
+                                  int drawnW, int drawnH, Color tint, bool round);
+    // A world picture drawn stretched at r, kept stretched once it was drawn so for a few frames; null
+    // when it is not (yet) kept or SDL would not draw it whole there.
+    SDL_Texture* WorldStretchedArt(std::string_view name, int pictureW, int pictureH, const SDL_FRect& r,
+                                   Color tint, bool round);
+    // Whether SDL's software renderer draws a picture placed at `at` whole: inside the clip and the
+    // target, with no scale or viewport offset.
+    bool DrawnWhole(const SDL_Rect& at);
     SDL_Texture* PaintIntoTexture(std::string_view name, int width, int height, Color tint, bool round,
                                   bool& opaque);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
@@ -298,6 +307,12 @@ private:
     uint64_t lastSignature_ = 0;
 
     std::unordered_map<std::string, ArtTexture> art_;
+    // World pictures drawn stretched and not kept so yet: in how many frames, the last one.
+    struct StretchSeen {
+        uint64_t frame = 0;
+        int frames = 0;
+    };
+    std::unordered_map<std::string, StretchSeen> worldStretches_;
     std::unordered_map<std::string, TextLine> text_;
     std::unordered_map<const Component*, Tracked> tracked_;
     uint64_t trackedStamp_ = 0;

@@ -430,8 +430,30 @@ void Window::SetFullscreen(bool on) {
     drawer_->Invalidate();
 }
 
+void Window::LookForControllers() {
+#if !defined(__EMSCRIPTEN__)
+    // SDL looks for newly plugged controllers at every event pump when it updates joysticks itself (a
+    // poll of udev's and of HIDAPI's device monitors: two system calls a frame). With none connected
+    // there is nothing to update, so the game looks a few times a second instead; once one is open, SDL
+    // updates it at every pump again (and an idle wait wakes for its input).
+    if (!controllersStarted_) return;
+    const bool any = devices_.HasControllers();
+    if (any != sdlUpdatesControllers_) {
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, any ? "1" : "0");
+        sdlUpdatesControllers_ = any;
+    }
+    if (any) return;
+    const uint64_t now = SDL_GetTicks64();
+    if (now - controllersLookedAt_ < ControllerLookMs) return;
+    controllersLookedAt_ = now;
+    // Plugged-in controllers arrive as added devices among the events polled next.
+    SDL_JoystickUpdate();
+#endif
+}
+
 bool Window::PumpEvents() {
     bool open = true;
+    LookForControllers();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (soundAwaitsGesture_ && (e.type == SDL_FINGERUP || e.type == SDL_MOUSEBUTTONUP ||
@@ -548,6 +570,8 @@ void Window::Present() {
             // scanning); those already plugged in arrive as added devices on the next events.
             if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
                 Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
+            else
+                controllersStarted_ = true;
         }
         // Start-up and a scene load free much at once (the old scene, painting rasters, sound making):
         // once the new scene's first frame is up, the heap's free pages go back to the system.
