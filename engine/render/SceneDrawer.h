@@ -257,6 +257,10 @@ private:
     static std::string StretchedKey(int drawnW, int drawnH);
     SDL_Texture* StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW, int drawnH,
                               Color tint, bool round);
+    // The stretched picture made while the picture is painted, kept under `key`; null (nothing made)
+    // where that cannot be promised to give SDL's pixels.
+    SDL_Texture* StretchWhilePainting(std::string_view name, int pictureW, int pictureH, int drawnW,
+                                      int drawnH, Color tint, bool round, const std::string& key);
     SDL_Texture* MakeStretchedArt(const std::string& key, std::string_view name, int pictureW, int pictureH,
                                   int drawnW, int drawnH, Color tint, bool round);
     // A world picture drawn stretched at r, kept stretched once it was drawn so for a few frames; null
