@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ inline constexpr std::string_view ManagerObject = "SoundManager";
 
 // Every clip above, synthesized on the first call and kept, unchanged, for the process.
 const std::vector<std::shared_ptr<engine::AudioClip>>& Library();
+
+// A song of the library (by its name above) made `windowSamples` at a time, as the library makes it
+// with its own window: the samples are the same for every window. Throws on another name.
+std::vector<int16_t> MakeSongSamples(std::string_view name, long long windowSamples);
 
 // Puts the library into `audio` (a no-op when it is there already).
 void RegisterSounds(engine::Audio& audio);

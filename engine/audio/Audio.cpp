@@ -354,7 +354,8 @@ void Audio::StartChannel(int channel, const std::vector<int16_t>& samples, bool 
 
 Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
     // Held, a sound waits for StartHeld when the device is not open yet or its clip is not made yet.
-    if (holdUnmade_ && !failed_ && (!open_ || (!clip.Made() && chunks_.find(clip.Id()) == chunks_.end())))
+    const bool unmade = !clip.Made() && chunks_.find(clip.Id()) == chunks_.end();
+    if (!failed_ && ((holdUnmade_ && (!open_ || unmade)) || (holdToBeMade_ && unmade)))
         return Hold(clip, volume, loop, group);
     if (!EnsureOpen()) return {};
     const std::vector<int16_t>* samples = SamplesFor(clip);

@@ -116,6 +116,11 @@ public:
     // window shows its first frame before tens of milliseconds go into the menu's song. Not held by
     // default.
     void HoldUnmadeClips(bool hold) { holdUnmade_ = hold; }
+    // With true, a sound whose clip is not made yet is held (as above) also after StartHeld: the
+    // window shows the frame that asked for it, and lets go of the pictures that frame no longer
+    // shows, before the clip is made, and calls StartHeld right after (the level's song waits for the
+    // level's first frame, not for the panel before it to be drawn and let go). Not held by default.
+    void HoldClipsToBeMade(bool hold) { holdToBeMade_ = hold; }
     // Opens the device, makes and starts every held sound, and holds no more.
     void StartHeld();
     // Sounds waiting for StartHeld.
@@ -165,6 +170,7 @@ private:
     bool failed_ = false;
     bool ownsMixer_ = false;
     bool holdUnmade_ = false;
+    bool holdToBeMade_ = false;
     float masterVolume_ = 1.0f;
     bool muted_ = false;
     float musicVolume_ = 1.0f;

@@ -9,14 +9,21 @@ namespace engine {
 namespace {
 
 // Sample by sample as SDL's mixing call (SDL_MixAudioFormat, 16-bit) does it: scaled with the
-// product truncated toward zero, added, clipped; nothing at all at no loudness. A loop of our own so
-// the compiler can take many samples at a time (SDL's goes one by one, behind a call per channel).
+// product truncated toward zero, added, clipped (a channel at no loudness adds nothing: Mix skips
+// it). A loop of our own so the compiler can take many samples at a time (SDL's goes one by one,
+// behind a call per channel).
 void MixInto(int16_t* to, const int16_t* from, size_t count, int volume) {
-    if (volume == 0) return;
     for (size_t i = 0; i < count; ++i) {
         const int sum = to[i] + from[i] * volume / Mixer::MaxVolume;
         to[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
     }
+}
+
+// The same into silence: the scaled sample itself (it always fits in 16 bits), so no pass clears
+// the buffer first.
+void ScaleInto(int16_t* to, const int16_t* from, size_t count, int volume) {
+    for (size_t i = 0; i < count; ++i)
+        to[i] = static_cast<int16_t>(from[i] * volume / Mixer::MaxVolume);
 }
 
 } // namespace
@@ -88,14 +95,21 @@ bool Mixer::Audible() const {
 }
 
 void Mixer::Mix(uint8_t* stream, int bytes) {
-    std::memset(stream, 0, static_cast<size_t>(std::max(bytes, 0)));
-    const size_t total = static_cast<size_t>(std::max(bytes, 0)) / sizeof(int16_t);
+    const size_t size = static_cast<size_t>(std::max(bytes, 0));
+    const size_t total = size / sizeof(int16_t);
     int16_t* out = reinterpret_cast<int16_t*>(stream);
+    // out[0, written) holds the sum so far; the rest is silence not yet written. A channel covers the
+    // buffer from its start, so what it adds past `written` lands on silence.
+    size_t written = 0;
     for (Channel& c : channels_) {
         if (!c.playing || c.paused) continue;
         const int volume = master_ * c.volume / MaxVolume;
         auto add = [&](size_t to, const int16_t* from, size_t count) {
-            MixInto(out + to, from, count, volume);
+            if (volume == 0) return;
+            const size_t onto = std::min(count, written > to ? written - to : 0);
+            MixInto(out + to, from, onto, volume);
+            ScaleInto(out + to + onto, from + onto, count - onto, volume);
+            written = std::max(written, to + count);
         };
         size_t done = std::min(c.length - c.at, total);
         add(0, c.start + c.at, done);
@@ -114,6 +128,7 @@ void Mixer::Mix(uint8_t* stream, int bytes) {
                 c.playing = false;
         }
     }
+    std::memset(stream + written * sizeof(int16_t), 0, size - written * sizeof(int16_t));
 }
 
 } // namespace engine

@@ -296,6 +296,8 @@ int Application::Run(const EngineOptions& options, const ApplicationHooks& hooks
         if (frameLimit >= 0 && loop->framesRun >= static_cast<uint64_t>(frameLimit)) return false;
         if (Runtime::Get().QuitRequested()) return false;
         if (stop_signals::Received() != 0) return false;
+        // Until the first frame the loop notices a signal itself; the waker is for its waits.
+        if (loop->framesRun == 0) stop_signals::StartWaker();
         if (!loop->script.BeforeFrame()) return false;
         // A script counts frames, and the autoplay plays: both want every frame stepped.
         Runtime::Get().SetDriven(loop->script.Running() || *autoplayOn);

@@ -45,6 +45,7 @@ const char* Name(int signal) {
 
 // The browser sends no signals.
 void Install() {}
+void StartWaker() {}
 void Uninstall() {}
 
 #else
@@ -100,16 +101,6 @@ void Install() {
     // SDL would otherwise put its own SIGINT and SIGTERM handlers in place of these.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (::pipe2(wakePipe, O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-    if (wakePipe[0] >= 0) {
-        // The thread runs with the signals blocked, so that they reach the main thread's calls.
-        sigset_t block, old;
-        sigemptyset(&block);
-        for (int s : Handled)
-            sigaddset(&block, s);
-        pthread_sigmask(SIG_BLOCK, &block, &old);
-        waker = std::thread(Wake);
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    }
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -121,6 +112,18 @@ void Install() {
         ::sigaction(s, &action, nullptr);
         ours[s] = true;
     }
+}
+
+void StartWaker() {
+    if (!installed || wakePipe[0] < 0 || waker.joinable()) return;
+    // The thread runs with the signals blocked, so that they reach the main thread's calls.
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int s : Handled)
+        sigaddset(&block, s);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    waker = std::thread(Wake);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void Uninstall() {

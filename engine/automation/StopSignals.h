@@ -9,6 +9,11 @@ namespace engine::stop_signals {
 
 // Installs the handlers (before SDL starts, so that SDL keeps its own away). Idempotent.
 void Install();
+// Starts the thread that turns a signal into SDL_QUIT; a signal received before it starts is turned
+// so as soon as it does. Called once the window is open: with a second thread, glibc locks every
+// stdio call, and the X library's reading of the compose table at SDL's video start (half a
+// megabyte, a character at a time) took about 5 ms longer. Idempotent.
+void StartWaker();
 // Restores the default handlers and stops the thread; called before SDL goes down.
 void Uninstall();
 // The signal received since Install, or 0.

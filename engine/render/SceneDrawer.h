@@ -257,6 +257,19 @@ private:
     static std::string StretchedKey(int drawnW, int drawnH);
     SDL_Texture* StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW, int drawnH,
                               Color tint, bool round);
+    // The stretched picture made while the picture is painted, kept under `key`; null (nothing made)
+    // where that cannot be promised to give SDL's pixels.
+    SDL_Texture* StretchWhilePainting(std::string_view name, int pictureW, int pictureH, int drawnW,
+                                      int drawnH, Color tint, bool round, const std::string& key);
+    SDL_Texture* MakeStretchedArt(const std::string& key, std::string_view name, int pictureW, int pictureH,
+                                  int drawnW, int drawnH, Color tint, bool round);
+    // A world picture drawn stretched at r, kept stretched once it was drawn so for a few frames; null
+    // when it is not (yet) kept or SDL would not draw it whole there.
+    SDL_Texture* WorldStretchedArt(std::string_view name, int pictureW, int pictureH, const SDL_FRect& r,
+                                   Color tint, bool round);
+    // Whether SDL's software renderer draws a picture placed at `at` whole: inside the clip and the
+    // target, with no scale or viewport offset.
+    bool DrawnWhole(const SDL_Rect& at);
     SDL_Texture* PaintIntoTexture(std::string_view name, int width, int height, Color tint, bool round,
                                   bool& opaque);
     TextLine Line(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
@@ -298,6 +311,12 @@ private:
     uint64_t lastSignature_ = 0;
 
     std::unordered_map<std::string, ArtTexture> art_;
+    // World pictures drawn stretched and not kept so yet: in how many frames, the last one.
+    struct StretchSeen {
+        uint64_t frame = 0;
+        int frames = 0;
+    };
+    std::unordered_map<std::string, StretchSeen> worldStretches_;
     std::unordered_map<std::string, TextLine> text_;
     std::unordered_map<const Component*, Tracked> tracked_;
     uint64_t trackedStamp_ = 0;
@@ -330,6 +349,10 @@ private:
     std::vector<WidgetTrack>* tracks_ = nullptr;
     bool measuring_ = false; // places are recorded, nothing is drawn
     bool marking_ = false;
+    // The scale quality new textures get, followed through SDL's hint callback: asking SDL_GetHint
+    // walks SDL's list of hints comparing names (about 1,900 instructions), at every stretched draw.
+    bool linearScale_ = false;
+    static void ScaleQualityChanged(void* drawer, const char* name, const char* old, const char* value);
     int softwareRenderer_ =
         -1; // not asked yet   // while measuring: the pictures and lines measured count as seen
     // The backdrop holds the background (not only the letterbox); where a widget hides the

@@ -45,6 +45,9 @@ constexpr uint64_t DropUnusedAfterFrames = 30;
 constexpr long LargeShareOfView = 4;
 // Stretched pictures of at least this many pixels are kept stretched when drawing only what changed.
 constexpr long MinKeptStretchedArea = 128 * 128;
+// A world picture drawn stretched, whole, at one size in this many frames is kept stretched at that
+// size (the paddle); something growing or shrinking is not kept at every size it passes.
+constexpr int StretchedFramesBeforeKept = 3;
 // Rows of a large stretched picture made and drawn at a time when it goes into the backdrop.
 constexpr int BakedBandRows = 32;
 // The look drawn under everything.

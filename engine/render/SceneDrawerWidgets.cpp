@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/LinearRows.h"
 #include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawerParts.h"
@@ -247,6 +248,11 @@ void SceneDrawer::TrimCaches() {
     // Too many (sparks of every size): first those not drawn for a while, then all.
     if ((art_.size() > MaxArtTextures || text_.size() > MaxTextLines) && frameNumber_ > DropUnusedAfterFrames)
         DropUnusedSince(frameNumber_ - DropUnusedAfterFrames);
+    // Stretched sizes seen once or twice (sparks shrinking) are forgotten when not seen again.
+    if (worldStretches_.size() > MaxArtTextures / 8)
+        for (auto it = worldStretches_.begin(); it != worldStretches_.end();)
+            it = it->second.frame + DropUnusedAfterFrames < frameNumber_ ? worldStretches_.erase(it)
+                                                                         : std::next(it);
     if (art_.size() > MaxArtTextures) {
         for (auto& [key, art] : art_)
             SDL_DestroyTexture(art.texture);
@@ -343,6 +349,11 @@ void SceneDrawer::DrawArt(std::string_view name, float x, float y, float w, floa
         tex = StretchedArt(name, pictureW, pictureH, drawnW, drawnH, color, round);
         r.w = static_cast<float>(drawnW);
         r.h = static_cast<float>(drawnH);
+    } else if (stretched && inWorld_ &&
+               (tex = WorldStretchedArt(name, pictureW, pictureH, r, color, round))) {
+        // Placed where SDL places the stretched picture: the rect's parts cut to integers.
+        r.w = static_cast<float>(drawnW);
+        r.h = static_cast<float>(drawnH);
     } else {
         tex = Art(name, pictureW, pictureH, color, round).texture;
     }
@@ -365,9 +376,13 @@ bool SceneDrawer::KeepsStretched(int drawnW, int drawnH) {
 
 bool SceneDrawer::StretchesLinearly() {
     // The scale quality new textures are made with.
-    const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
-    return quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
-                       SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);
+    return linearScale_;
+}
+
+void SceneDrawer::ScaleQualityChanged(void* drawer, const char*, const char*, const char* quality) {
+    static_cast<SceneDrawer*>(drawer)->linearScale_ =
+        quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
+                    SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);
 }
 
 std::string SceneDrawer::StretchedKey(int drawnW, int drawnH) {
@@ -393,6 +408,58 @@ SDL_Texture* SceneDrawer::StretchedArt(std::string_view name, int pictureW, int 
         } else {
             ++other;
         }
+    return MakeStretchedArt(key, name, pictureW, pictureH, drawnW, drawnH, tint, round);
+}
+
+SDL_Texture* SceneDrawer::WorldStretchedArt(std::string_view name, int pictureW, int pictureH,
+                                            const SDL_FRect& r, Color tint, bool round) {
+    // SDL's software renderer draws a picture at another size by stretching it whole into a temporary
+    // picture and blending that, at every draw. Where nothing cuts it (a clip that cuts it makes SDL
+    // sample it from where it is cut), a picture kept stretched gives the same pixels, as the widgets'
+    // kept stretched pictures do.
+    const SDL_Rect at{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                      static_cast<int>(r.h)};
+    if (at.w <= 0 || at.h <= 0 || at.w > MaxTextureSide || at.h > MaxTextureSide || !SoftwareRenderer() ||
+        !StretchesLinearly() || !DrawnWhole(at))
+        return nullptr;
+    const std::string key =
+        PaintedCache::Key(name, pictureW, pictureH, tint, round) + StretchedKey(at.w, at.h);
+    if (auto it = art_.find(key); it != art_.end()) {
+        it->second.lastUsed = frameNumber_;
+        return it->second.texture;
+    }
+    StretchSeen& seen = worldStretches_[key];
+    if (seen.frame != frameNumber_) {
+        seen.frame = frameNumber_;
+        ++seen.frames;
+    }
+    if (seen.frames < StretchedFramesBeforeKept) return nullptr;
+    worldStretches_.erase(key);
+    return MakeStretchedArt(key, name, pictureW, pictureH, at.w, at.h, tint, round);
+}
+
+bool SceneDrawer::DrawnWhole(const SDL_Rect& at) {
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0) return false;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetRendererOutputSize(renderer_, &bounds.w, &bounds.h) != 0) return false;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{0, 0, 0, 0};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return false;
+    }
+    return Inside(at, bounds);
+}
+
+SDL_Texture* SceneDrawer::MakeStretchedArt(const std::string& key, std::string_view name, int pictureW,
+                                           int pictureH, int drawnW, int drawnH, Color tint, bool round) {
+    // Painted a band at a time and stretched as the bands come, straight into the texture it is
+    // drawn from: neither the painted picture nor a stretched copy is held besides.
+    if (SDL_Texture* tex = StretchWhilePainting(name, pictureW, pictureH, drawnW, drawnH, tint, round, key))
+        return tex;
     // Painted at its own size, stretched once into the texture it is drawn from; only the stretched
     // picture is kept.
     bool made = false;
@@ -425,6 +492,41 @@ SDL_Texture* SceneDrawer::StretchedArt(std::string_view name, int pictureW, int 
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.texturesMade;
     art_[key] = ArtTexture{tex, picture->opaque, frameNumber_};
+    return tex;
+}
+
+SDL_Texture* SceneDrawer::StretchWhilePainting(std::string_view name, int pictureW, int pictureH, int drawnW,
+                                               int drawnH, Color tint, bool round, const std::string& key) {
+    // Where SDL's software renderer hands out a texture's pixels and nothing keeps the painted
+    // pictures, and this machine's SDL stretches as LinearRows does.
+    const LinearRows rows(pictureW, pictureH, drawnW, drawnH);
+    if (!PaintsIntoTextures() || drawnW <= 0 || drawnH <= 0 || !rows.MatchesSdl()) return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, drawnW, drawnH);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    LinearRowsFromBands stretch(rows);
+    bool opaque = true;
+    ArtPainter::PaintInBands(name, pictureW, pictureH, tint, round, [&](const ArtImage& band, int firstRow) {
+        stretch.Take(band.pixels.data(), static_cast<size_t>(pictureW), firstRow, band.height, [&](int row) {
+            return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                               static_cast<size_t>(row) * pitch);
+        });
+        opaque = opaque && std::all_of(band.pixels.begin(), band.pixels.end(),
+                                       [](uint32_t p) { return (p >> 24) == 0xFF; });
+    });
+    SDL_UnlockTexture(tex);
+    if (stretch.Made() != drawnH) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++stats_.texturesMade;
+    art_[key] = ArtTexture{tex, opaque, frameNumber_};
     return tex;
 }
 

@@ -51,6 +51,8 @@ public:
     void PointerUp(Vec2 pixel, PointerId pointer = MousePointer);
     // Whether a pointer pressed on the play field (not on a widget) and steers.
     bool Dragging() const;
+    // Whether a game controller is connected and open.
+    bool HasControllers() const { return !controllers_.empty(); }
 
     // What a drag on the play field does: given the world point under the steering pointer, the
     // value it holds the "Horizontal" axis at, or nothing when there is nothing to steer. The game

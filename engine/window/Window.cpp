@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
+#include "engine/render/Raster.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/View.h"
 #include "engine/store/Preferences.h"
@@ -423,7 +424,10 @@ void Window::FinishOpening(const std::string& driverName) {
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
     // The scene's first frame goes up before its sounds are made (the menu's song takes tens of
     // milliseconds); they start right after it.
-    if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->HoldUnmadeClips(true);
+    if (Audio* audio = Runtime::Get().FindService<Audio>()) {
+        audio->HoldUnmadeClips(true);
+        audio->HoldClipsToBeMade(true);
+    }
     // Typing is on only while an input field has the keyboard (phones then show their keyboard).
     SDL_StopTextInput();
     frameStart_ = SDL_GetPerformanceCounter();
@@ -469,8 +473,30 @@ void Window::SetFullscreen(bool on) {
     drawer_->Invalidate();
 }
 
+void Window::LookForControllers() {
+#if !defined(__EMSCRIPTEN__)
+    // SDL looks for newly plugged controllers at every event pump when it updates joysticks itself (a
+    // poll of udev's and of HIDAPI's device monitors: two system calls a frame). With none connected
+    // there is nothing to update, so the game looks a few times a second instead; once one is open, SDL
+    // updates it at every pump again (and an idle wait wakes for its input).
+    if (!controllersStarted_) return;
+    const bool any = devices_.HasControllers();
+    if (any != sdlUpdatesControllers_) {
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, any ? "1" : "0");
+        sdlUpdatesControllers_ = any;
+    }
+    if (any) return;
+    const uint64_t now = SDL_GetTicks64();
+    if (now - controllersLookedAt_ < ControllerLookMs) return;
+    controllersLookedAt_ = now;
+    // Plugged-in controllers arrive as added devices among the events polled next.
+    SDL_JoystickUpdate();
+#endif
+}
+
 bool Window::PumpEvents() {
     bool open = true;
+    LookForControllers();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (soundAwaitsGesture_ && (e.type == SDL_FINGERUP || e.type == SDL_MOUSEBUTTONUP ||
@@ -598,6 +624,8 @@ void Window::Present() {
             trimmedAtLoad_ = Runtime::Get().SceneLoads();
             if (loaded) trimmedAtFrame_ = framesDrawn_;
             const uint64_t trimStart = SDL_GetPerformanceCounter();
+            // The painting buffer kept from picture to picture goes too: the screen is painted.
+            paint::LetGoOfSpareBand();
             const std::size_t given = ReturnFreedMemory();
             Log::Info(
                 std::string("heap trimmed ") +
@@ -607,6 +635,11 @@ void Window::Present() {
                 " ms");
         }
     }
+    // A sound of this frame whose clip was not made yet (a level's song) is made and started now that
+    // the frame is up and the pictures it no longer shows are let go.
+    if (framesDrawn_ > 0 && !soundAwaitsGesture_)
+        if (Audio* audio = Runtime::Get().FindService<Audio>(); audio && audio->HeldCount() > 0)
+            audio->StartHeld();
     quietFrames_ = drew ? 0 : std::min(quietFrames_ + 1, QuietFramesBeforeWait);
     // Silence for a moment closes the sound device, so its thread stops waking for empty buffers.
     if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->CloseWhenSilent();
@@ -623,6 +656,8 @@ void Window::ShowFirstFrame() {
     // scanning); those already plugged in arrive as added devices on the next events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
+    else
+        controllersStarted_ = true;
 }
 
 void Window::SendQueuedDrawing(bool endPass) {

@@ -46,6 +46,8 @@ public:
     static constexpr int FramesBeforeShown = 6;
     // The heap is trimmed after a scene's first frame and again this many frames later.
     static constexpr uint64_t FramesBeforeSecondTrim = 120;
+    // With no controller connected, how often the game looks for a newly plugged one (milliseconds).
+    static constexpr uint64_t ControllerLookMs = 250;
 
     // The title of windows opened from now on, and the look painted as their icon ("" none). The
     // game gives both at start-up.
@@ -120,6 +122,7 @@ private:
     void UpdateView();
     void SetUpDrawer();
     void UpdateTextInput();
+    void LookForControllers();
     void Pace(bool drew);
     void ShowSplash();
     void FinishOpening(const std::string& driverName);
@@ -147,6 +150,9 @@ private:
     uint64_t idleWaits_ = 0;
     uint64_t frameStart_ = 0;
     uint64_t openedAt_ = 0;
+    bool controllersStarted_ = false;   // the controller subsystem is up
+    bool sdlUpdatesControllers_ = true; // SDL updates (and looks for) controllers at every event pump
+    uint64_t controllersLookedAt_ = 0;  // SDL_GetTicks64 of our last look for newly plugged ones
     bool layersAhead_ = false;          // the first screen's layers were made ahead
     int framesUntilShown_ = 0;          // frames until the page shows the first frame drawn (0: shown)
     SDL_Texture* sendTarget_ = nullptr; // a pixel drawn into ends the GPU side's pass (SendQueuedDrawing)

@@ -237,4 +237,33 @@ TEST_F(HeldAudioTest, WithTheDeviceOpenOnlyUnmadeClipsAreHeld) {
     EXPECT_TRUE(audio().ChannelPlaying(songVoice.channel));
 }
 
+TEST_F(HeldAudioTest, ClipsToBeMadeStayHeldAfterTheStartWhileMadeOnesPlayAtOnce) {
+    audio().HoldUnmadeClips(true);
+    audio().HoldClipsToBeMade(true);
+    audio().StartHeld(); // the first frame is up
+    // Made clips, on a device opened or to be opened, play at once.
+    const auto shot = audio_testing::Level("shot");
+    const Voice shotVoice = audio().Play(*shot, 1.0f, false);
+    ASSERT_TRUE(audio().IsOpen());
+    EXPECT_TRUE(audio().ChannelPlaying(shotVoice.channel));
+    // A clip not made yet waits for the next StartHeld, each time.
+    for (const char* name : {"level song", "next level song"}) {
+        SCOPED_TRACE(name);
+        const int before = made;
+        const auto song = Later(name);
+        const Voice songVoice = audio().Play(*song, 0.5f, true);
+        EXPECT_EQ(made, before);
+        EXPECT_TRUE(audio().IsPlaying(songVoice));
+        EXPECT_FALSE(audio().ChannelPlaying(songVoice.channel));
+        EXPECT_EQ(audio().HeldCount(), 1);
+        audio().StartHeld();
+        EXPECT_EQ(made, before + 1);
+        EXPECT_TRUE(audio().ChannelPlaying(songVoice.channel));
+        EXPECT_EQ(audio().HeldCount(), 0);
+        // Made once, it plays at once the next time.
+        const Voice again = audio().Play(*song, 0.5f, false);
+        EXPECT_TRUE(audio().ChannelPlaying(again.channel));
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 using engine::Mixer;
@@ -66,6 +67,77 @@ TEST(MixerTest, EachLoudnessScalesAndClipsAsSdlsMixingCall) {
         ASSERT_EQ(ours, sdl) << "loudness " << volume;
     }
 }
+
+// Channels of different lengths, loops, loudness and pauses, mixed into a buffer holding old data
+// (the device's is not cleared for us), against SDL's mixing call adding each channel in turn into
+// silence: where an earlier channel ends, a later one still sounds on silence, and past every
+// channel the buffer is silent.
+struct LayoutChannel {
+    int length;
+    bool loop;
+    int volume;
+    bool paused = false;
+};
+
+struct LayoutCase {
+    const char* what;
+    std::vector<LayoutChannel> channels;
+    int master = Mixer::MaxVolume;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class MixerLayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(MixerLayoutTest, EachChannelAddsOverItsOwnLengthOnly) {
+    const LayoutCase& c = GetParam();
+    constexpr int Frames = 300;
+    std::vector<std::vector<int16_t>> clips;
+    Mixer mixer;
+    mixer.SetChannelCount(static_cast<int>(c.channels.size()));
+    mixer.SetMasterVolume(c.master);
+    for (size_t i = 0; i < c.channels.size(); ++i) {
+        std::vector<int16_t> clip(static_cast<size_t>(c.channels[i].length));
+        for (size_t j = 0; j < clip.size(); ++j)
+            clip[j] = static_cast<int16_t>((static_cast<int>(j * 7919 + i * 104729) % 60001) - 30000);
+        clips.push_back(std::move(clip));
+    }
+    for (size_t i = 0; i < c.channels.size(); ++i) {
+        const int channel = static_cast<int>(i);
+        mixer.Start(channel, clips[i].data(), clips[i].size(), c.channels[i].loop);
+        mixer.SetVolume(channel, c.channels[i].volume);
+        mixer.Pause(channel, c.channels[i].paused);
+    }
+    std::vector<int16_t> ours(Frames, 0x5a5a);
+    mixer.Mix(reinterpret_cast<uint8_t*>(ours.data()), Frames * 2);
+
+    std::vector<int16_t> sdl(Frames, 0);
+    for (size_t i = 0; i < c.channels.size(); ++i) {
+        const LayoutChannel& ch = c.channels[i];
+        if (ch.paused) continue;
+        std::vector<int16_t> heard;
+        for (int j = 0; j < Frames && (ch.loop || j < ch.length); ++j)
+            heard.push_back(clips[i][static_cast<size_t>(j % ch.length)]);
+        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(sdl.data()), reinterpret_cast<const Uint8*>(heard.data()),
+                           AUDIO_S16SYS, static_cast<Uint32>(heard.size() * 2),
+                           c.master * ch.volume / Mixer::MaxVolume);
+    }
+    EXPECT_EQ(ours, sdl) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixerLayoutTest,
+    testing::Values(LayoutCase{"nothing plays", {}},
+                    LayoutCase{"a short sound, then a longer one", {{40, false, 128}, {250, false, 90}}},
+                    LayoutCase{"a long sound, then a shorter one", {{250, false, 90}, {40, false, 128}}},
+                    LayoutCase{"a short sound, then a short loop", {{40, false, 128}, {70, true, 100}}},
+                    LayoutCase{"one at no loudness first", {{300, true, 0}, {120, false, 128}}},
+                    LayoutCase{"a paused one first", {{300, true, 128, true}, {120, false, 64}}},
+                    LayoutCase{"three that clip", {{100, false, 128}, {200, false, 128}, {300, true, 128}}},
+                    LayoutCase{"muted", {{300, true, 128}, {100, false, 128}}, 0},
+                    LayoutCase{"under a quiet master", {{60, false, 128}, {300, true, 77}}, 33}));
 
 struct AudibleCase {
     const char* what;
