@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -89,22 +90,41 @@ double EnvelopeAt(const Envelope& e, double t, double held) {
 
 // A float buffer that notes are mixed into. A looping one wraps what runs past its end to its
 // beginning, so a release tail at the end of a song sounds at the start of the next pass.
+//
+// It may hold a window of the track only, `samples` from `begin` on: notes are then mixed into the
+// window alone, each sample of it getting the same sums in the same order as in the whole track.
 struct Track {
     std::vector<double> samples;
+    long long length = 0; // of the whole track
+    long long begin = 0;  // the first sample held
     bool loops = false;
 
-    explicit Track(double seconds, bool loop = false)
-        : samples(static_cast<size_t>(std::llround(seconds * Rate)), 0.0), loops(loop) {}
+    explicit Track(double seconds)
+        : samples(static_cast<size_t>(std::llround(seconds * Rate)), 0.0),
+          length(static_cast<long long>(samples.size())) {}
+    Track(long long wholeLength, long long first, long long count, bool loop)
+        : samples(static_cast<size_t>(count), 0.0), length(wholeLength), begin(first), loops(loop) {}
 
     void Add(long long index, double value) {
-        const long long n = static_cast<long long>(samples.size());
+        const long long n = length;
         if (n == 0) return;
         if (index >= n) {
             if (!loops) return;
             index %= n;
         }
-        if (index < 0) return;
+        index -= begin;
+        if (index < 0 || index >= static_cast<long long>(samples.size())) return;
         samples[static_cast<size_t>(index)] += value;
+    }
+
+    // How many of `count` samples from `first` must be made for the window: none when they all fall
+    // outside it, all when they run past the end into a looping window.
+    long long Needed(long long first, long long count) const {
+        const long long end = begin + static_cast<long long>(samples.size());
+        if (count <= 0) return 0;
+        if (loops && first + count > length) return count; // wraps: some of it may fall anywhere
+        if (first + count <= begin || first >= end) return 0;
+        return std::min(count, end - first);
     }
 };
 
@@ -124,6 +144,8 @@ void Render(Track& track, const Tone& tone) {
     const double length = tone.held + tone.env.release;
     const long long first = std::llround(tone.start * Rate);
     const long long count = std::llround(length * Rate);
+    const long long made = track.Needed(first, count);
+    if (made == 0) return;
     Noise noise(tone.seed);
     // A sweep is a constant pitch ratio per sample; the vibrato is slow, so it is worked out only
     // every few samples. Both keep the per-sample work to a few multiplications.
@@ -134,7 +156,7 @@ void Render(Track& track, const Tone& tone) {
     double wobble = 1.0;
     double phase = 0;
     double held = 0;
-    for (long long i = 0; i < count; ++i) {
+    for (long long i = 0; i < made; ++i) {
         const double t = static_cast<double>(i) / Rate;
         if (tone.vibrato > 0 && i % VibratoEvery == 0)
             wobble = t > 0.12 ? std::exp2(tone.vibrato * std::sin(2 * Pi * 5.5 * t) / 12.0) : 1.0;
@@ -371,17 +393,26 @@ std::string Arpeggio(const std::vector<Chord>& chords) {
 // ---------------------------------------------------------------------------------------------
 // Finishing: soften, scale to a safe peak, quantize.
 
-std::vector<int16_t> Finish(std::vector<double> samples, double peak, double lowPassHz, bool loops) {
-    if (lowPassHz > 0 && !samples.empty()) {
-        const double a = 1.0 - std::exp(-2 * Pi * lowPassHz / Rate);
-        // Start from the end's state for a loop, so the filter has no step at the seam: a first pass
-        // only runs the filter through the song. Filtered in place, so a song is held once.
-        double y = loops ? samples.back() : 0.0;
-        if (loops)
-            for (double s : samples)
-                y += a * (s - y);
+double LowPassStep(double lowPassHz) {
+    return 1.0 - std::exp(-2 * Pi * lowPassHz / Rate);
+}
+
+// One sample through the low-pass filter whose state is `y`.
+inline double Filter(double& y, double sample, double step) {
+    return y += step * (sample - y);
+}
+
+inline int16_t Quantized(double sample, double gain) {
+    return static_cast<int16_t>(std::lround(std::clamp(sample * gain, -1.0, 1.0) * 32767.0));
+}
+
+// An effect, made whole (a song is finished a window at a time, see SongSamples).
+std::vector<int16_t> Finish(std::vector<double> samples, double peak, double lowPassHz) {
+    if (lowPassHz > 0) {
+        const double a = LowPassStep(lowPassHz);
+        double y = 0.0;
         for (double& s : samples)
-            s = y += a * (s - y);
+            s = Filter(y, s, a);
     }
     double maxAbs = 0;
     for (double s : samples)
@@ -389,22 +420,18 @@ std::vector<int16_t> Finish(std::vector<double> samples, double peak, double low
     const double gain = maxAbs > 0 ? peak / maxAbs : 0.0;
     std::vector<int16_t> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i] * gain, -1.0, 1.0) * 32767.0));
+        out[i] = Quantized(samples[i], gain);
     // Effects end in silence, so a clip cut off by its end never clicks.
-    if (!loops) {
-        const size_t fade = std::min<size_t>(out.size(), static_cast<size_t>(Rate * 0.004));
-        for (size_t i = 0; i < fade; ++i) {
-            int16_t& s = out[out.size() - 1 - i];
-            s = static_cast<int16_t>(s * static_cast<double>(i) / static_cast<double>(fade));
-        }
+    const size_t fade = std::min<size_t>(out.size(), static_cast<size_t>(Rate * 0.004));
+    for (size_t i = 0; i < fade; ++i) {
+        int16_t& s = out[out.size() - 1 - i];
+        s = static_cast<int16_t>(s * static_cast<double>(i) / static_cast<double>(fade));
     }
     return out;
 }
 
-std::shared_ptr<engine::AudioClip> MakeClip(std::string_view name, Track&& track, double peak,
-                                            double lowPassHz = 0) {
-    return engine::AudioClip::Make(std::string(name), SampleRate,
-                                   Finish(std::move(track.samples), peak, lowPassHz, track.loops));
+std::vector<int16_t> Finished(Track&& track, double peak, double lowPassHz = 0) {
+    return Finish(std::move(track.samples), peak, lowPassHz);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -423,12 +450,8 @@ struct SongSheet {
     bool calm;
 };
 
-std::shared_ptr<engine::AudioClip> MakeSong(const SongSheet& sheet) {
-    const std::vector<Chord> chords = ParseChords(sheet.chords);
-    const double eighth = 30.0 / sheet.bpm;
-    const double seconds = static_cast<double>(chords.size()) * 8 * eighth;
-    Track track(seconds, true);
-
+// The song's notes mixed into `track`: the whole song or a window of it.
+void PlaySong(Track& track, const SongSheet& sheet, const std::vector<Chord>& chords, double eighth) {
     Voice lead{sheet.leadWave, 0.16, {0.006, 0.09, 0.65, 0.06}, 0.88, sheet.calm ? 0.15 : 0.1};
     if (sheet.calm) lead = {Wave::Triangle, 0.3, {0.02, 0.2, 0.7, 0.15}, 0.92, 0.18};
     PlayPattern(track, sheet.lead, lead, 0, eighth);
@@ -446,8 +469,79 @@ std::shared_ptr<engine::AudioClip> MakeSong(const SongSheet& sheet) {
         drums += sheet.drums;
     drums.resize(chords.size() * 16);
     PlayDrums(track, drums, 0, eighth / 2, sheet.calm ? 0.35 : 0.5);
+}
 
-    return MakeClip(sheet.name, std::move(track), SongPeak, 7000);
+constexpr double SongLowPassHz = 7000;
+// The window a song is made in: 1.5 s, 256 KiB of samples in full precision, where the whole song
+// would take 2.4 to 3.4 MiB.
+constexpr long long SongWindow = 32768;
+
+// A song made a window at a time: the notes of each window are mixed again for each pass of the
+// finishing (the filter's way through the song from its last sample, the filter's way again from
+// where the first pass ended, and the loudest sample), so that only a window is held in full
+// precision, never the whole song. The samples are those of the song mixed whole and finished.
+std::vector<int16_t> SongSamples(const SongSheet& sheet, long long window) {
+    const std::vector<Chord> chords = ParseChords(sheet.chords);
+    const double eighth = 30.0 / sheet.bpm;
+    const double seconds = static_cast<double>(chords.size()) * 8 * eighth;
+    const long long length = std::llround(seconds * Rate);
+    std::vector<int16_t> out(static_cast<size_t>(std::max(length, 0LL)));
+    if (length <= 0) return out;
+    window = std::clamp(window, 1LL, length);
+    // The window from `first`, kept while the next one asked for is the same (a song in one window
+    // is mixed once).
+    std::optional<Track> held;
+    const auto windowAt = [&](long long first) -> const std::vector<double>& {
+        if (!held || held->begin != first) {
+            held.reset();
+            held.emplace(length, first, std::min(window, length - first), true);
+            PlaySong(*held, sheet, chords, eighth);
+        }
+        return held->samples;
+    };
+    const double a = LowPassStep(SongLowPassHz);
+    // The low-pass filter starts from the last sample and a first pass runs it through the song, so
+    // that the second pass starts from the state the end leaves and the seam has no step. On the way:
+    // the loudest sample past the first window and the filter's state at the end of that window.
+    double y = windowAt((length - 1) / window * window).back();
+    double loudestAfterFirst = 0, stateAfterFirst = 0;
+    for (long long first = 0; first < length; first += window) {
+        const std::vector<double>& samples = windowAt(first);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const double filtered = Filter(y, samples[i], a);
+            if (first > 0) loudestAfterFirst = std::max(loudestAfterFirst, std::abs(filtered));
+        }
+        if (first == 0) stateAfterFirst = y;
+    }
+    // The second pass starts from where the first ended. Once its state is the first pass's at the
+    // same sample, the two passes give the same samples from there on: the first pass's loudest
+    // sample past that point stands. Otherwise the rest is filtered once more to find it.
+    windowAt(0);
+    std::vector<double> opening = std::move(held->samples);
+    held.reset();
+    double loudest = 0;
+    for (double& s : opening) {
+        s = Filter(y, s, a);
+        loudest = std::max(loudest, std::abs(s));
+    }
+    const double stateAtSecondWindow = y;
+    if (y == stateAfterFirst) {
+        loudest = std::max(loudest, loudestAfterFirst);
+    } else {
+        for (long long first = window; first < length; first += window)
+            for (double s : windowAt(first))
+                loudest = std::max(loudest, std::abs(Filter(y, s, a)));
+    }
+    const double gain = loudest > 0 ? SongPeak / loudest : 0.0;
+    for (size_t i = 0; i < opening.size(); ++i)
+        out[i] = Quantized(opening[i], gain);
+    y = stateAtSecondWindow;
+    for (long long first = window; first < length; first += window) {
+        const std::vector<double>& samples = windowAt(first);
+        for (size_t i = 0; i < samples.size(); ++i)
+            out[static_cast<size_t>(first) + i] = Quantized(Filter(y, samples[i], a), gain);
+    }
+    return out;
 }
 
 std::vector<SongSheet> Songs() {
@@ -504,7 +598,7 @@ std::vector<SongSheet> Songs() {
 // ---------------------------------------------------------------------------------------------
 // Effects
 
-std::shared_ptr<engine::AudioClip> MakeClick() {
+std::vector<int16_t> MakeClick() {
     Track t(0.07);
     Tone blip;
     blip.wave = Wave::Pulse25;
@@ -514,10 +608,10 @@ std::shared_ptr<engine::AudioClip> MakeClick() {
     blip.volume = 0.5;
     blip.env = {0.001, 0.015, 0.5, 0.03};
     Render(t, blip);
-    return MakeClip(Click, std::move(t), 0.35, 9000);
+    return Finished(std::move(t), 0.35, 9000);
 }
 
-std::shared_ptr<engine::AudioClip> MakeTap() {
+std::vector<int16_t> MakeTap() {
     Track t(0.09);
     Tone tok;
     tok.wave = Wave::Triangle;
@@ -535,11 +629,11 @@ std::shared_ptr<engine::AudioClip> MakeTap() {
     click.env = {0.0005, 0.002, 0.4, 0.01};
     click.seed = 11;
     Render(t, click);
-    return MakeClip(Tap, std::move(t), 0.3);
+    return Finished(std::move(t), 0.3);
 }
 
-std::shared_ptr<engine::AudioClip> MakeBreak(std::string_view name, double startHz, double endHz,
-                                             double noiseHz, double seconds, uint32_t seed, double lowPass) {
+std::vector<int16_t> MakeBreak(double startHz, double endHz, double noiseHz, double seconds, uint32_t seed,
+                               double lowPass) {
     Track t(seconds + 0.02);
     Tone crack;
     crack.wave = Wave::Noise;
@@ -558,12 +652,12 @@ std::shared_ptr<engine::AudioClip> MakeBreak(std::string_view name, double start
     drop.volume = 0.35;
     drop.env = {0.002, 0.05, 0.5, seconds * 0.6};
     Render(t, drop);
-    return MakeClip(name, std::move(t), EffectPeak * 0.8, lowPass);
+    return Finished(std::move(t), EffectPeak * 0.8, lowPass);
 }
 
 // A short run of notes, each a little after the one before, ringing on together.
-std::shared_ptr<engine::AudioClip> MakeChime(std::string_view name, const std::vector<std::string>& notes,
-                                             double spacing, double ring, Wave wave, double peak) {
+std::vector<int16_t> MakeChime(const std::vector<std::string>& notes, double spacing, double ring, Wave wave,
+                               double peak) {
     Track t(spacing * static_cast<double>(notes.size()) + ring + 0.05);
     double at = 0;
     for (const std::string& n : notes) {
@@ -582,20 +676,20 @@ std::shared_ptr<engine::AudioClip> MakeChime(std::string_view name, const std::v
         Render(t, tone);
         at += spacing;
     }
-    return MakeClip(name, std::move(t), peak, 10000);
+    return Finished(std::move(t), peak, 10000);
 }
 
-std::shared_ptr<engine::AudioClip> MakeGameOver() {
+std::vector<int16_t> MakeGameOver() {
     const double step = 0.2;
     Track t(step * 8 + 0.5);
     const Voice lead{Wave::Pulse50, 0.25, {0.005, 0.08, 0.7, 0.12}, 0.9, 0.25};
     PlayPattern(t, "G4 F#4 F4 E4:2 -:1 C4:4", lead, 0, step);
     const Voice bass{Wave::Triangle, 0.35, {0.005, 0.1, 0.8, 0.2}, 0.95};
     PlayPattern(t, "G3:2 F3:2 -:1 C3:4", bass, 0, step);
-    return MakeClip(GameOverJingle, std::move(t), EffectPeak, 6000);
+    return Finished(std::move(t), EffectPeak, 6000);
 }
 
-std::shared_ptr<engine::AudioClip> MakeBomb() {
+std::vector<int16_t> MakeBomb() {
     Track t(0.6);
     Tone boom;
     boom.wave = Wave::Sine;
@@ -614,17 +708,13 @@ std::shared_ptr<engine::AudioClip> MakeBomb() {
     rumble.env = {0.002, 0.08, 0.6, 0.45};
     rumble.seed = 99;
     Render(t, rumble);
-    return MakeClip(Bomb, std::move(t), EffectPeak, 2500);
+    return Finished(std::move(t), EffectPeak, 2500);
 }
 
 // A clip of the library, made when first played: the menu needs only its own song and a click, and
 // the three level songs (most of the making time and of the memory) wait for a level.
-std::shared_ptr<engine::AudioClip> Later(std::string_view name,
-                                         std::function<std::shared_ptr<engine::AudioClip>()> make) {
-    return engine::AudioClip::MakeLater(std::string(name), SampleRate, [make = std::move(make)] {
-        const std::shared_ptr<engine::AudioClip> made = make();
-        return made->Samples();
-    });
+std::shared_ptr<engine::AudioClip> Later(std::string_view name, std::function<std::vector<int16_t>()> make) {
+    return engine::AudioClip::MakeLater(std::string(name), SampleRate, std::move(make));
 }
 
 // Made in the device's own form, each clip is played from its samples without a converted copy.
@@ -633,30 +723,36 @@ static_assert(SampleRate == engine::Audio::FrequencyHz, "the clips are made at t
 std::vector<std::shared_ptr<engine::AudioClip>> MakeLibrary() {
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
     for (const SongSheet& sheet : Songs())
-        clips.push_back(Later(sheet.name, [sheet] { return MakeSong(sheet); }));
+        clips.push_back(Later(sheet.name, [sheet] { return SongSamples(sheet, SongWindow); }));
     clips.push_back(Later(Click, [] { return MakeClick(); }));
     clips.push_back(Later(GameOverJingle, [] { return MakeGameOver(); }));
     clips.push_back(Later(Tap, [] { return MakeTap(); }));
-    clips.push_back(Later(BlockBreak, [] { return MakeBreak(BlockBreak, 700, 180, 9000, 0.2, 23, 8000); }));
-    clips.push_back(Later(ChocoBreak, [] { return MakeBreak(ChocoBreak, 380, 110, 3500, 0.24, 41, 3500); }));
+    clips.push_back(Later(BlockBreak, [] { return MakeBreak(700, 180, 9000, 0.2, 23, 8000); }));
+    clips.push_back(Later(ChocoBreak, [] { return MakeBreak(380, 110, 3500, 0.24, 41, 3500); }));
     // The three stars climb: each higher and longer than the last.
     clips.push_back(Later(Star1, [] {
-        return MakeChime(Star1, {"E5", "G5", "C6"}, 0.07, 0.25, Wave::Pulse25, 0.4);
+        return MakeChime({"E5", "G5", "C6"}, 0.07, 0.25, Wave::Pulse25, 0.4);
     }));
     clips.push_back(Later(Star2, [] {
-        return MakeChime(Star2, {"G5", "B5", "D6", "G6"}, 0.07, 0.3, Wave::Pulse25, 0.42);
+        return MakeChime({"G5", "B5", "D6", "G6"}, 0.07, 0.3, Wave::Pulse25, 0.42);
     }));
     clips.push_back(Later(Star3, [] {
-        return MakeChime(Star3, {"C6", "E6", "G6", "C7", "E7"}, 0.07, 0.4, Wave::Pulse25, 0.44);
+        return MakeChime({"C6", "E6", "G6", "C7", "E7"}, 0.07, 0.4, Wave::Pulse25, 0.44);
     }));
     clips.push_back(Later(ItemCollect, [] {
-        return MakeChime(ItemCollect, {"B5", "E6"}, 0.06, 0.2, Wave::Pulse50, 0.4);
+        return MakeChime({"B5", "E6"}, 0.06, 0.2, Wave::Pulse50, 0.4);
     }));
     clips.push_back(Later(Bomb, [] { return MakeBomb(); }));
     return clips;
 }
 
 } // namespace
+
+std::vector<int16_t> MakeSongSamples(std::string_view name, long long windowSamples) {
+    for (const SongSheet& sheet : Songs())
+        if (sheet.name == name) return SongSamples(sheet, windowSamples);
+    throw engine::EngineError("no song named " + std::string(name));
+}
 
 const std::vector<std::shared_ptr<engine::AudioClip>>& Library() {
     // Clips never change once made; one set serves every runtime of the process. Each is made on

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -126,6 +127,27 @@ void LinearRows::Make(int row, const uint32_t* upper, const uint32_t* lower, uin
     }
     for (; x < toW_; ++x)
         out[x] = pixel(fromW_ - 2, fromW_ - 1, WholeWeight);
+}
+
+bool LinearRowsFromBands::Take(const uint32_t* rows, size_t stride, int firstRow, int count,
+                               const std::function<uint32_t*(int row)>& into) {
+    if (stopped_ || count <= 0) return !stopped_;
+    const auto row = [&](int at) {
+        return at >= firstRow ? rows + static_cast<size_t>(at - firstRow) * stride : rowBefore_.data();
+    };
+    const int end = firstRow + count;
+    while (next_ < rows_.ToHeight() && rows_.LowerRow(next_) < end) {
+        uint32_t* out = into(next_);
+        if (!out) {
+            stopped_ = true;
+            return false;
+        }
+        rows_.Make(next_, row(rows_.UpperRow(next_)), row(rows_.LowerRow(next_)), out);
+        ++next_;
+    }
+    // The first output rows over the next band may need this band's last row.
+    std::memcpy(rowBefore_.data(), row(end - 1), rowBefore_.size() * 4);
+    return true;
 }
 
 } // namespace engine

@@ -35,6 +35,8 @@ public:
     // How many bytes of pictures are kept after nobody holds them any more (oldest go first).
     void SetKeptBytes(std::size_t bytes);
     std::size_t KeptBytes() const { return bytes_; }
+    // The most bytes kept (SetKeptBytes).
+    std::size_t Budget() const { return budget_; }
     // False when nothing is kept (SetKeptBytes(0)): whoever paints holds the only copy.
     bool KeepsPictures() const { return budget_ > 0; }
     // Forgets every kept picture.

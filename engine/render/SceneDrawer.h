@@ -257,6 +257,10 @@ private:
     static std::string StretchedKey(int drawnW, int drawnH);
     SDL_Texture* StretchedArt(std::string_view name, int pictureW, int pictureH, int drawnW, int drawnH,
                               Color tint, bool round);
+    // The stretched picture made while the picture is painted, kept under `key`; null (nothing made)
+    // where that cannot be promised to give SDL's pixels.
+    SDL_Texture* StretchWhilePainting(std::string_view name, int pictureW, int pictureH, int drawnW,
+                                      int drawnH, Color tint, bool round, const std::string& key);
     SDL_Texture* MakeStretchedArt(const std::string& key, std::string_view name, int pictureW, int pictureH,
                                   int drawnW, int drawnH, Color tint, bool round);
     // A world picture drawn stretched at r, kept stretched once it was drawn so for a few frames; null
@@ -345,6 +349,10 @@ private:
     std::vector<WidgetTrack>* tracks_ = nullptr;
     bool measuring_ = false; // places are recorded, nothing is drawn
     bool marking_ = false;
+    // The scale quality new textures get, followed through SDL's hint callback: asking SDL_GetHint
+    // walks SDL's list of hints comparing names (about 1,900 instructions), at every stretched draw.
+    bool linearScale_ = false;
+    static void ScaleQualityChanged(void* drawer, const char* name, const char* old, const char* value);
     int softwareRenderer_ =
         -1; // not asked yet   // while measuring: the pictures and lines measured count as seen
     // The backdrop holds the background (not only the letterbox); where a widget hides the

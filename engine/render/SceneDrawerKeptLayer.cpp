@@ -576,7 +576,7 @@ bool SceneDrawer::BakeInBands(std::string_view name, int pictureW, int pictureH,
     SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(band, modulate.r, modulate.g, modulate.b);
     SDL_SetTextureAlphaMod(band, static_cast<Uint8>(tint.a * modulate.a / 255));
-    int filled = 0, bandTop = 0, next = 0;
+    int filled = 0, bandTop = 0;
     const auto drawBand = [&] {
         if (pixels) SDL_UnlockTexture(band);
         pixels = nullptr;
@@ -587,35 +587,25 @@ bool SceneDrawer::BakeInBands(std::string_view name, int pictureW, int pictureH,
         bandTop += filled;
         filled = 0;
     };
-    // The last row of the picture before the rows at hand: the first output rows over them may need it.
-    std::vector<uint32_t> rowBefore(static_cast<size_t>(pictureW));
-    bool locked = true;
-    const auto take = [&](const uint32_t* from, size_t rowPixels, int firstRow, int count) {
-        const auto row = [&](int at) {
-            return at >= firstRow ? from + static_cast<size_t>(at - firstRow) * rowPixels : rowBefore.data();
-        };
-        const int end = firstRow + count;
-        while (locked && next < to.h && rows.LowerRow(next) < end) {
-            if (!pixels && SDL_LockTexture(band, nullptr, &pixels, &pitch) != 0) {
-                locked = false;
-                break;
-            }
-            rows.Make(next, row(rows.UpperRow(next)), row(rows.LowerRow(next)),
-                      reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) +
-                                                  static_cast<size_t>(filled) * pitch));
-            ++filled;
-            ++next;
-            if (filled == bandRows) drawBand();
-        }
-        std::memcpy(rowBefore.data(), row(end - 1), static_cast<size_t>(pictureW) * 4);
+    // Each output row goes into the band, drawn once it is full.
+    const auto into = [&](int) -> uint32_t* {
+        if (filled == bandRows) drawBand();
+        if (!pixels && SDL_LockTexture(band, nullptr, &pixels, &pitch) != 0) return nullptr;
+        return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                           static_cast<size_t>(filled++) * pitch);
     };
+    LinearRowsFromBands stretch(rows);
+    bool locked = true;
     if (painted) {
-        take(static_cast<const uint32_t*>(paintedPixels), static_cast<size_t>(paintedPitch) / 4, 0, pictureH);
+        locked = stretch.Take(static_cast<const uint32_t*>(paintedPixels),
+                              static_cast<size_t>(paintedPitch) / 4, 0, pictureH, into);
         SDL_UnlockTexture(painted);
     } else {
         ArtPainter::PaintInBands(
             name, pictureW, pictureH, tint, round, [&](const ArtImage& rowsPainted, int firstRow) {
-                take(rowsPainted.pixels.data(), static_cast<size_t>(pictureW), firstRow, rowsPainted.height);
+                locked = stretch.Take(rowsPainted.pixels.data(), static_cast<size_t>(pictureW), firstRow,
+                                      rowsPainted.height, into) &&
+                         locked;
             });
         ++stats_.texturesMade;
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/LinearRows.h"
 #include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawerParts.h"
@@ -375,9 +376,13 @@ bool SceneDrawer::KeepsStretched(int drawnW, int drawnH) {
 
 bool SceneDrawer::StretchesLinearly() {
     // The scale quality new textures are made with.
-    const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
-    return quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
-                       SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);
+    return linearScale_;
+}
+
+void SceneDrawer::ScaleQualityChanged(void* drawer, const char*, const char*, const char* quality) {
+    static_cast<SceneDrawer*>(drawer)->linearScale_ =
+        quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
+                    SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);
 }
 
 std::string SceneDrawer::StretchedKey(int drawnW, int drawnH) {
@@ -451,6 +456,10 @@ bool SceneDrawer::DrawnWhole(const SDL_Rect& at) {
 
 SDL_Texture* SceneDrawer::MakeStretchedArt(const std::string& key, std::string_view name, int pictureW,
                                            int pictureH, int drawnW, int drawnH, Color tint, bool round) {
+    // Painted a band at a time and stretched as the bands come, straight into the texture it is
+    // drawn from: neither the painted picture nor a stretched copy is held besides.
+    if (SDL_Texture* tex = StretchWhilePainting(name, pictureW, pictureH, drawnW, drawnH, tint, round, key))
+        return tex;
     // Painted at its own size, stretched once into the texture it is drawn from; only the stretched
     // picture is kept.
     bool made = false;
@@ -483,6 +492,41 @@ SDL_Texture* SceneDrawer::MakeStretchedArt(const std::string& key, std::string_v
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.texturesMade;
     art_[key] = ArtTexture{tex, picture->opaque, frameNumber_};
+    return tex;
+}
+
+SDL_Texture* SceneDrawer::StretchWhilePainting(std::string_view name, int pictureW, int pictureH, int drawnW,
+                                               int drawnH, Color tint, bool round, const std::string& key) {
+    // Where SDL's software renderer hands out a texture's pixels and nothing keeps the painted
+    // pictures, and this machine's SDL stretches as LinearRows does.
+    const LinearRows rows(pictureW, pictureH, drawnW, drawnH);
+    if (!PaintsIntoTextures() || drawnW <= 0 || drawnH <= 0 || !rows.MatchesSdl()) return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, drawnW, drawnH);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    LinearRowsFromBands stretch(rows);
+    bool opaque = true;
+    ArtPainter::PaintInBands(name, pictureW, pictureH, tint, round, [&](const ArtImage& band, int firstRow) {
+        stretch.Take(band.pixels.data(), static_cast<size_t>(pictureW), firstRow, band.height, [&](int row) {
+            return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                               static_cast<size_t>(row) * pitch);
+        });
+        opaque = opaque && std::all_of(band.pixels.begin(), band.pixels.end(),
+                                       [](uint32_t p) { return (p >> 24) == 0xFF; });
+    });
+    SDL_UnlockTexture(tex);
+    if (stretch.Made() != drawnH) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++stats_.texturesMade;
+    art_[key] = ArtTexture{tex, opaque, frameNumber_};
     return tex;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
+#include "engine/render/Raster.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/View.h"
 #include "engine/store/Preferences.h"
@@ -385,7 +386,10 @@ void Window::FinishOpening(const std::string& driverName) {
         Log::Error(std::string("SDL_ttf did not start: ") + TTF_GetError());
     // The scene's first frame goes up before its sounds are made (the menu's song takes tens of
     // milliseconds); they start right after it.
-    if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->HoldUnmadeClips(true);
+    if (Audio* audio = Runtime::Get().FindService<Audio>()) {
+        audio->HoldUnmadeClips(true);
+        audio->HoldClipsToBeMade(true);
+    }
     // Typing is on only while an input field has the keyboard (phones then show their keyboard).
     SDL_StopTextInput();
     frameStart_ = SDL_GetPerformanceCounter();
@@ -582,6 +586,8 @@ void Window::Present() {
             trimmedAtLoad_ = Runtime::Get().SceneLoads();
             if (loaded) trimmedAtFrame_ = framesDrawn_;
             const uint64_t trimStart = SDL_GetPerformanceCounter();
+            // The painting buffer kept from picture to picture goes too: the screen is painted.
+            paint::LetGoOfSpareBand();
             const std::size_t given = ReturnFreedMemory();
             Log::Info(
                 std::string("heap trimmed ") +
@@ -591,6 +597,11 @@ void Window::Present() {
                 " ms");
         }
     }
+    // A sound of this frame whose clip was not made yet (a level's song) is made and started now that
+    // the frame is up and the pictures it no longer shows are let go.
+    if (framesDrawn_ > 0 && !soundAwaitsGesture_)
+        if (Audio* audio = Runtime::Get().FindService<Audio>(); audio && audio->HeldCount() > 0)
+            audio->StartHeld();
     quietFrames_ = drew ? 0 : std::min(quietFrames_ + 1, QuietFramesBeforeWait);
     // Silence for a moment closes the sound device, so its thread stops waking for empty buffers.
     if (Audio* audio = Runtime::Get().FindService<Audio>()) audio->CloseWhenSilent();

@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Error.h"
 #include "game/audio/SoundManager.h"
 #include "game/ui/GuiGlobal.h"
 #include "game/ui/MainGui.h"
@@ -66,6 +67,24 @@ TEST(SoundLibrary, SongsLoopWithoutAJumpAtTheSeam) {
         EXPECT_LE(std::abs(s.front() - s.back()), largest);
         EXPECT_LT(std::abs(s.front() - s.back()), 32767 / 20);
     }
+}
+
+TEST(SoundLibrary, SongsMadeAWindowAtATimeAreTheSongMadeWhole) {
+    // Windows that cut notes (a small one, one second, an odd size) and the library's own: each
+    // must give the whole song's samples, the seam's wrapped note tails and the filter's start too.
+    const long long whole = 1LL << 40;
+    for (std::string_view name : Songs) {
+        SCOPED_TRACE(std::string(name));
+        const std::vector<int16_t> song = sounds::MakeSongSamples(name, whole);
+        ASSERT_GT(song.size(), 0u);
+        for (long long window : {4096LL, 22050LL, 77777LL})
+            EXPECT_TRUE(sounds::MakeSongSamples(name, window) == song) << "window " << window;
+        const auto clip = std::find_if(sounds::Library().begin(), sounds::Library().end(),
+                                       [&](const auto& c) { return c->Name() == name; });
+        ASSERT_NE(clip, sounds::Library().end());
+        EXPECT_TRUE((*clip)->Samples() == song) << "the library's song";
+    }
+    EXPECT_THROW(sounds::MakeSongSamples("NoSuchSong", 4096), engine::EngineError);
 }
 
 class SceneSoundsTest : public testing_support::GameTest {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/ArtPainter.h"
+#include "engine/render/PaintedCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
@@ -269,17 +270,18 @@ int DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
 
 struct OutputSize {
     int width, height;
-    bool linear = false; // pictures stretched with linear filtering (as the window asks for)
+    bool linear = false;      // pictures stretched with linear filtering (as the window asks for)
+    bool picturesKept = true; // painted pictures kept besides their textures (false: as in the window)
 };
 
 // Shown by name in test listings.
 void PrintTo(const OutputSize& c, std::ostream* os) {
-    *os << c.width << "x" << c.height << (c.linear ? " linear" : "");
+    *os << c.width << "x" << c.height << (c.linear ? " linear" : "") << (c.picturesKept ? "" : " unkept");
 }
 
 std::string SizeName(const testing::TestParamInfo<OutputSize>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-           (info.param.linear ? "_linear" : "");
+           (info.param.linear ? "_linear" : "") + (info.param.picturesKept ? "" : "_unkept");
 }
 
 // The scale quality textures are made with while it lives; the one before comes back after.
@@ -302,6 +304,21 @@ private:
     std::string before_;
 };
 
+// Whether painted pictures are kept besides their textures while it lives (the window keeps none, so
+// pictures are painted straight into textures); the budget before comes back after.
+class KeptPictures {
+public:
+    explicit KeptPictures(bool kept) : before_(PaintedCache::Shared().Budget()) {
+        PaintedCache::Shared().SetKeptBytes(kept ? before_ : 0);
+    }
+    ~KeptPictures() { PaintedCache::Shared().SetKeptBytes(before_); }
+    KeptPictures(const KeptPictures&) = delete;
+    KeptPictures& operator=(const KeptPictures&) = delete;
+
+private:
+    std::size_t before_;
+};
+
 class KeptLayersTest : public testing_support::RuntimeTest, public testing::WithParamInterface<OutputSize> {};
 
 // Three drawers over the same frames: everything drawn straight, the kept layers drawn whole, and the
@@ -309,10 +326,12 @@ class KeptLayersTest : public testing_support::RuntimeTest, public testing::With
 // must give the same picture, pixel for pixel, while the ball passes under a translucent panel and a
 // control, a block changes its look, a spark comes and goes, a label changes, the panel moves and the
 // field under everything changes its colour, and sparks ride on the scaled ball and on the paddle. With
-// linear filtering, drawing only what changed keeps the large stretched pictures stretched.
+// linear filtering, drawing only what changed keeps the large stretched pictures stretched (made while
+// they are painted, where no painted picture is kept).
 TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
-    const auto [width, height, linear] = GetParam();
+    const auto [width, height, linear, picturesKept] = GetParam();
     ScaleQuality quality(linear);
+    KeptPictures kept(picturesKept);
     GameObject* ball = nullptr;
     Text* score = nullptr;
     Image* panel = nullptr;
@@ -383,7 +402,8 @@ TEST_P(KeptLayersTest, GiveTheSamePictureAsDrawingEverything) {
 INSTANTIATE_TEST_SUITE_P(OutputSizes, KeptLayersTest,
                          testing::Values(OutputSize{360, 640}, OutputSize{720, 1280}, OutputSize{500, 640},
                                          OutputSize{413, 734}, OutputSize{413, 734, true},
-                                         OutputSize{500, 640, true}),
+                                         OutputSize{500, 640, true}, OutputSize{413, 734, true, false},
+                                         OutputSize{720, 1280, true, false}),
                          SizeName);
 
 // A screen under its own opaque picture (the menu's, the map's) needs no backdrop; drawing only what
