@@ -1,5 +1,5 @@
-// The game's sound, made in code: the level songs, the map song and the effects, synthesized once per
-// process from short note patterns (pulse and triangle voices with envelopes, a bass line, a drum), and
+// The game's sound, made in code: the level songs, the map song and the effects, synthesized when first
+// played from short note patterns (pulse and triangle voices with envelopes, a bass line, a drum), and
 // the sound manager object the scenes carry.
 #pragma once
 
@@ -37,7 +37,8 @@ inline constexpr int SampleRate = 22050;
 // The name of the object that carries the sound manager and its two sources.
 inline constexpr std::string_view ManagerObject = "SoundManager";
 
-// Every clip above, synthesized on the first call and kept, unchanged, for the process.
+// Every clip above, for the process; each is synthesized when first played (a song the audio let go
+// of, once another started, is made again, the same, when played again).
 const std::vector<std::shared_ptr<engine::AudioClip>>& Library();
 
 // A song of the library (by its name above) made `windowSamples` at a time, as the library makes it

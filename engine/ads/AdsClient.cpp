@@ -177,6 +177,8 @@ void AdsClient::RefreshBanner() {
 
 void AdsClient::BeforeFrame() {
     overlay_.Refresh();
+    // A queue moved from is made anew: not on the frames that raise nothing.
+    if (pending_.empty()) return;
     // Events raised by a handler go out next frame, as with a real client.
     auto events = std::move(pending_);
     pending_.clear();

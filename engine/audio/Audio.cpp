@@ -304,8 +304,11 @@ const std::vector<int16_t>* Audio::SamplesFor(const AudioClip& clip) {
     if (it == chunks_.end()) {
         // A clip made at the device's rate is played from its own samples; the entry keeps the clip
         // alive for as long as the device may read them.
-        DeviceSamples entry{clip.shared_from_this(), {}};
-        if (clip.SampleRate() != FrequencyHz) entry.converted = Resampled(clip);
+        DeviceSamples entry{clip.shared_from_this(), {}, {}};
+        if (clip.SampleRate() == FrequencyHz)
+            entry.own = clip.SharedSamples();
+        else
+            entry.converted = Resampled(clip);
         it = chunks_.emplace(clip.Id(), std::move(entry)).first;
     }
     const std::vector<int16_t>& samples = it->second.Samples();
@@ -353,6 +356,7 @@ void Audio::StartChannel(int channel, const std::vector<int16_t>& samples, bool 
 }
 
 Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
+    if (loop) LetGoOfSongsBut(clip.Id());
     // Held, a sound waits for StartHeld when the device is not open yet or its clip is not made yet.
     const bool unmade = !clip.Made() && chunks_.find(clip.Id()) == chunks_.end();
     if (!failed_ && ((holdUnmade_ && (!open_ || unmade)) || (holdToBeMade_ && unmade)))
@@ -366,9 +370,11 @@ Voice Audio::Play(const AudioClip& clip, float volume, bool loop, Group group) {
         return {};
     }
     StartChannel(channel, *samples, loop, volume, group);
+    if (loop) chunks_[clip.Id()].song = true;
     Channel& slot = channels_[static_cast<size_t>(channel)];
     slot.ticket = nextTicket_++;
     slot.clip = clip.Name();
+    slot.clipId = clip.Id();
     slot.loop = loop;
     slot.volume = volume;
     slot.group = group;
@@ -394,7 +400,8 @@ Voice Audio::Hold(const AudioClip& clip, float volume, bool loop, Group group) {
         return {};
     }
     Channel& slot = channels_[static_cast<size_t>(channel)];
-    slot = Channel{nextTicket_++, clip.Name(), loop, volume, group, clip.shared_from_this(), false};
+    slot =
+        Channel{nextTicket_++, clip.Name(), loop, volume, group, clip.shared_from_this(), false, clip.Id()};
     return Voice{channel, slot.ticket};
 }
 
@@ -416,10 +423,29 @@ void Audio::StartHeld() {
         const std::vector<int16_t>* samples = SamplesFor(*clip);
         if (!samples) continue;
         StartChannel(channel, *samples, slot.loop, slot.volume, slot.group);
+        if (slot.loop) chunks_[clip->Id()].song = true;
         if (slot.heldPaused) {
             DeviceLock lock(device_);
             mixer_.Pause(channel, true);
         }
+    }
+}
+
+void Audio::LetGoOfSongsBut(uint64_t clipId) {
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        const DeviceSamples& entry = it->second;
+        bool inUse = it->first == clipId || !entry.song || !entry.clip->MadeLater();
+        for (size_t i = 0; i < channels_.size() && !inUse; ++i) {
+            if (channels_[i].clipId != it->first) continue;
+            DeviceLock lock(open_ ? device_ : 0);
+            inUse = channels_[i].held || (open_ && mixer_.Playing(static_cast<int>(i)));
+        }
+        if (inUse) {
+            ++it;
+            continue;
+        }
+        entry.clip->LetGo();
+        it = chunks_.erase(it);
     }
 }
 

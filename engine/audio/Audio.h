@@ -135,6 +135,7 @@ private:
         Group group = Group::Effects;
         std::shared_ptr<const AudioClip> held; // made and started by StartHeld
         bool heldPaused = false;
+        uint64_t clipId = 0;
     };
 
     void Close();
@@ -152,12 +153,16 @@ private:
     // The samples the mixer plays for a clip: its own when made at the device's rate (the game's
     // are), else a copy resampled to it.
     struct DeviceSamples {
-        std::shared_ptr<const AudioClip> clip; // keeps its samples alive while the mixer may read them
+        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const std::vector<int16_t>> own; // kept alive while the mixer may read them
         std::vector<int16_t> converted;
-        const std::vector<int16_t>& Samples() const {
-            return converted.empty() ? clip->Samples() : converted;
-        }
+        bool song = false; // played looping
+        const std::vector<int16_t>& Samples() const { return own ? *own : converted; }
     };
+    // A song starting lets go of the other songs nothing plays or holds any more, when their clips can
+    // be made again: a song is the largest thing a clip holds (the map's is not needed through a
+    // level), and one made later costs a frame's wait to make again.
+    void LetGoOfSongsBut(uint64_t clipId);
     std::map<uint64_t, DeviceSamples> chunks_; // by clip id
     std::vector<Channel> channels_;
     Mixer mixer_; // shared with the device's thread: touched under its lock

@@ -27,7 +27,8 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 } // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)), id_(nextClipId++) {}
+    : name_(std::move(name)), sampleRate_(sampleRate),
+      samples_(std::make_shared<const std::vector<int16_t>>(std::move(samples))), id_(nextClipId++) {}
 
 std::shared_ptr<AudioClip> AudioClip::Make(std::string name, int sampleRate, std::vector<int16_t> samples) {
     if (name.empty()) throw EngineError("an audio clip needs a name");
@@ -40,22 +41,33 @@ std::shared_ptr<AudioClip> AudioClip::MakeLater(std::string name, int sampleRate
                                                 std::function<std::vector<int16_t>()> make) {
     auto clip = Make(std::move(name), sampleRate, {});
     clip->make_ = std::move(make);
-    clip->pendingMake_.store(true, std::memory_order_relaxed);
+    clip->samples_.reset();
+    clip->made_.store(false, std::memory_order_relaxed);
     return clip;
 }
 
-const std::vector<int16_t>& AudioClip::Samples() const {
-    std::call_once(made_, [this] {
-        if (!make_) return;
-        samples_ = make_();
-        make_ = nullptr; // what it captured goes too
-        pendingMake_.store(false, std::memory_order_release);
-    });
+std::shared_ptr<const std::vector<int16_t>> AudioClip::SharedSamples() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!samples_) {
+        samples_ = std::make_shared<const std::vector<int16_t>>(make_());
+        made_.store(true, std::memory_order_release);
+    }
     return samples_;
 }
 
+const std::vector<int16_t>& AudioClip::Samples() const {
+    return *SharedSamples();
+}
+
 bool AudioClip::Made() const {
-    return !pendingMake_.load(std::memory_order_acquire);
+    return made_.load(std::memory_order_acquire);
+}
+
+void AudioClip::LetGo() const {
+    if (!make_) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    samples_.reset();
+    made_.store(false, std::memory_order_release);
 }
 
 std::vector<uint8_t> AudioClip::WaveFile() const {

@@ -1,5 +1,6 @@
-// Sound clips: mono 16-bit PCM made in code, known by name. A clip never changes once made, so one
-// clip can be shared by every runtime of the process and by any number of sources at once.
+// Sound clips: mono 16-bit PCM made in code, known by name. A clip's samples never change once made,
+// so one clip can be shared by every runtime of the process and by any number of sources at once; a
+// clip made later may let go of them and make the same again when next asked for.
 #pragma once
 
 #include <atomic>
@@ -24,10 +25,19 @@ public:
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
-    // Makes the samples first if they are made later (once, also when asked from several threads).
+    // Makes the samples first if they are made later (once, also when asked from several threads,
+    // and again after LetGo). The reference holds until LetGo.
     const std::vector<int16_t>& Samples() const;
-    // Whether the samples exist yet.
+    // The samples (made first if need be), alive for as long as the pointer is, whatever LetGo does:
+    // what a player holds while it may read them.
+    std::shared_ptr<const std::vector<int16_t>> SharedSamples() const;
+    // Whether the samples exist (made, and not let go since).
     bool Made() const;
+    // Whether the samples are made later (MakeLater), so that they can be let go and made again.
+    bool MadeLater() const { return static_cast<bool>(make_); }
+    // A clip made later lets go of its samples (those a SharedSamples pointer holds live on with it)
+    // and makes the same ones again when next asked for; a clip made at once keeps them.
+    void LetGo() const;
     double Seconds() const { return static_cast<double>(Samples().size()) / sampleRate_; }
     // Unique in the process: lets a device cache its converted copy without trusting addresses.
     uint64_t Id() const { return id_; }
@@ -43,10 +53,10 @@ private:
 
     std::string name_;
     int sampleRate_;
-    mutable std::vector<int16_t> samples_;
-    mutable std::function<std::vector<int16_t>()> make_; // empty once made
-    mutable std::once_flag made_;
-    mutable std::atomic<bool> pendingMake_{false};
+    mutable std::mutex mutex_; // guards samples_ (made, or let go, by whoever asks first)
+    mutable std::shared_ptr<const std::vector<int16_t>> samples_; // null while not made
+    std::function<std::vector<int16_t>()> make_;                  // empty for a clip made at once
+    mutable std::atomic<bool> made_{true};
     uint64_t id_;
 };
 

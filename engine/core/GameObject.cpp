@@ -168,7 +168,13 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     // reallocation (the smallest heap block holds two anyway).
     if (components_.capacity() == 0) components_.reserve(2);
     components_.push_back(std::move(component));
+    Took(*components_.back());
     if (live_ && ActiveInHierarchy()) Runtime::Get().ComponentAwake(*components_.back());
+}
+
+void GameObject::Took(const Component& component) {
+    // What a component draws as is fixed by its kind.
+    if (!firstWidget_ && component.DrawnAs() == Component::Drawn::Widget) firstWidget_ = &component;
 }
 
 void GameObject::Destroy() {

@@ -94,6 +94,9 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    // The first component drawn as a widget, or null: asked for up chains of objects on every frame
+    // (where a widget sits on the canvas), so kept as components are attached rather than looked for.
+    const Component* FirstWidget() const { return firstWidget_; }
 
     // --- Removal ---
     // Removal takes effect at the end of the frame, children included.
@@ -113,6 +116,7 @@ private:
     friend class Runtime;
     void ChangedHierarchyActivation(bool wasActive);
     void AwakeTree();
+    void Took(const Component& component);
 
     Scene* scene_;
     std::string name_;
@@ -128,6 +132,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    const Component* firstWidget_ = nullptr;
 };
 
 } // namespace engine

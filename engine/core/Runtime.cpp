@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -62,9 +63,16 @@ void Runtime::Teardown() {
     toStart_.clear();
     removals_.clear();
     hooks_.clear();
+    // A service's destructor that asks for another finds it in the map, as it always did.
+    knownServices_.clear();
     services_.clear();
     for (const Kept& kept : kept_)
         if (kept.atTeardown) kept.atTeardown();
+}
+
+size_t Runtime::NewServiceIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Runtime::Keep(std::shared_ptr<void> service, std::function<void()> atTeardown) {
@@ -238,6 +246,7 @@ std::shared_ptr<GameObject> Runtime::CopyTree(const GameObject& original, Scene&
         auto clone = component->Clone();
         clone->owner_ = copy.get();
         copy->components_.push_back(std::move(clone));
+        copy->Took(*copy->components_.back());
     }
     for (const auto& child : original.children_)
         copy->children_.push_back(CopyTree(*child, scene, copy.get()));

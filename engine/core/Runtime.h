@@ -167,14 +167,21 @@ public:
     bool HasHook(const FrameHook* hook) const;
     // A service of the engine (the physics world, the autoplay driver, ...), made on first use and
     // destroyed with this runtime, after the scene.
+    // Asked for many times a frame: each kind's service, once found, is kept at an index of its own,
+    // so that the next ask compares no type names.
     template <class T> T& Service() {
+        if (void* known = Known(ServiceIndex<T>())) return *static_cast<T*>(known);
         auto& slot = services_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_shared<T>();
+        Remember(ServiceIndex<T>(), slot.get());
         return *static_cast<T*>(slot.get());
     }
     template <class T> T* FindService() {
+        if (void* known = Known(ServiceIndex<T>())) return static_cast<T*>(known);
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == services_.end()) return nullptr;
+        Remember(ServiceIndex<T>(), it->second.get());
+        return static_cast<T*>(it->second.get());
     }
 
     // Runs fn under the one guard: an error is logged with the object, the component and the method,
@@ -253,6 +260,19 @@ private:
     std::mt19937_64 rng_{0x7a5u};
 
     std::map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<void*> knownServices_; // by ServiceIndex: the services found so far
+    static size_t NewServiceIndex();
+    template <class T> static size_t ServiceIndex() {
+        static const size_t index = NewServiceIndex();
+        return index;
+    }
+    void* Known(size_t index) const {
+        return index < knownServices_.size() ? knownServices_[index] : nullptr;
+    }
+    void Remember(size_t index, void* service) {
+        if (knownServices_.size() <= index) knownServices_.resize(index + 1, nullptr);
+        knownServices_[index] = service;
+    }
     Input* input_ = nullptr;
     Preferences* prefs_ = nullptr;
     Resources* resources_ = nullptr;

@@ -26,9 +26,12 @@ namespace engine {
 
 using namespace drawing;
 
-SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_AddHintCallback(SDL_HINT_RENDER_SCALE_QUALITY, ScaleQualityChanged, this);
+}
 
 SceneDrawer::~SceneDrawer() {
+    SDL_DelHintCallback(SDL_HINT_RENDER_SCALE_QUALITY, ScaleQualityChanged, this);
     for (auto& [key, art] : art_)
         SDL_DestroyTexture(art.texture);
     for (auto& [key, line] : text_)

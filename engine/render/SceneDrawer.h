@@ -349,6 +349,10 @@ private:
     std::vector<WidgetTrack>* tracks_ = nullptr;
     bool measuring_ = false; // places are recorded, nothing is drawn
     bool marking_ = false;
+    // The scale quality new textures get, followed through SDL's hint callback: asking SDL_GetHint
+    // walks SDL's list of hints comparing names (about 1,900 instructions), at every stretched draw.
+    bool linearScale_ = false;
+    static void ScaleQualityChanged(void* drawer, const char* name, const char* old, const char* value);
     int softwareRenderer_ =
         -1; // not asked yet   // while measuring: the pictures and lines measured count as seen
     // The backdrop holds the background (not only the letterbox); where a widget hides the

@@ -376,9 +376,13 @@ bool SceneDrawer::KeepsStretched(int drawnW, int drawnH) {
 
 bool SceneDrawer::StretchesLinearly() {
     // The scale quality new textures are made with.
-    const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
-    return quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
-                       SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);
+    return linearScale_;
+}
+
+void SceneDrawer::ScaleQualityChanged(void* drawer, const char*, const char*, const char* quality) {
+    static_cast<SceneDrawer*>(drawer)->linearScale_ =
+        quality && (SDL_strcmp(quality, "1") == 0 || SDL_strcmp(quality, "2") == 0 ||
+                    SDL_strcasecmp(quality, "linear") == 0 || SDL_strcasecmp(quality, "best") == 0);
 }
 
 std::string SceneDrawer::StretchedKey(int drawnW, int drawnH) {

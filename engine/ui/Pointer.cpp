@@ -51,11 +51,9 @@ void UnfocusAll(Scene& scene, const InputField* except) {
 } // namespace
 
 const Widget* PrimaryWidget(const GameObject& object) {
-    // Asked for every object up a chain on every frame: the component's own answer is cheaper than a
-    // cast, and only widgets give it.
-    for (const auto& c : object.Components())
-        if (c->DrawnAs() == Component::Drawn::Widget) return static_cast<const Widget*>(c.get());
-    return nullptr;
+    // Asked for every object up a chain on every frame: the object keeps it (only widgets are drawn
+    // as widgets).
+    return static_cast<const Widget*>(object.FirstWidget());
 }
 
 bool TakesPointer(const GameObject& object) {

@@ -79,3 +79,29 @@ TEST(AudioClip, AClipMadeLaterIsMadeOnceOnFirstUseFromAnyThread) {
     EXPECT_EQ(makes, 1);
     EXPECT_TRUE(AudioClip::Make("at once", 8000, {1})->Made());
 }
+
+TEST(AudioClip, AClipMadeLaterLetsGoOfItsSamplesAndMakesThemAgainWhenAsked) {
+    int makes = 0;
+    const auto clip = AudioClip::MakeLater("later", 22050, [&makes] {
+        ++makes;
+        return std::vector<int16_t>(100, 7);
+    });
+    EXPECT_TRUE(clip->MadeLater());
+    const auto held = clip->SharedSamples();
+    EXPECT_EQ(makes, 1);
+    EXPECT_TRUE(clip->Made());
+    clip->LetGo();
+    EXPECT_FALSE(clip->Made());
+    EXPECT_EQ(makes, 1) << "letting go makes nothing";
+    ASSERT_EQ(held->size(), 100u) << "a player's pointer keeps the samples it reads";
+    EXPECT_EQ(clip->Samples().size(), 100u);
+    EXPECT_EQ(clip->Samples()[0], 7);
+    EXPECT_EQ(makes, 2);
+    EXPECT_TRUE(clip->Made());
+
+    const auto atOnce = AudioClip::Make("at once", 8000, {1, 2});
+    EXPECT_FALSE(atOnce->MadeLater());
+    atOnce->LetGo();
+    EXPECT_TRUE(atOnce->Made()) << "a clip made at once cannot be made again, so it keeps them";
+    EXPECT_EQ(atOnce->Samples().size(), 2u);
+}

@@ -161,6 +161,46 @@ TEST_F(AudioTest, SilenceClosesTheDeviceAndTheNextSoundOpensIt) {
     EXPECT_TRUE(audio().IsPlaying(songVoice));
 }
 
+// A song starting lets go of the songs nothing plays any more (the map's through a level), which are
+// made again when played again; a song playing or paused elsewhere, the song itself and effects stay.
+TEST_F(AudioTest, ASongStartingLetsGoOfTheSongsNothingPlaysAnyMore) {
+    int made = 0;
+    const auto later = [&made](const std::string& name) {
+        return engine::AudioClip::MakeLater(name, Audio::FrequencyHz, [&made] {
+            ++made;
+            return std::vector<int16_t>(Audio::FrequencyHz * 5, 100);
+        });
+    };
+    const auto map = later("map"), level = later("level"), other = later("other");
+    const auto shot = audio_testing::Level("shot", 0, 5, Audio::FrequencyHz);
+    const Voice mapVoice = audio().Play(*map, 1.0f, true);
+    ASSERT_TRUE(audio().ChannelPlaying(mapVoice.channel));
+    audio().Stop(mapVoice);
+    EXPECT_TRUE(map->Made()) << "stopped, a song is kept until another starts";
+
+    const Voice levelVoice = audio().Play(*level, 1.0f, true);
+    EXPECT_FALSE(map->Made());
+    EXPECT_TRUE(audio().ChannelPlaying(levelVoice.channel));
+    const Voice otherVoice = audio().Play(*other, 1.0f, true);
+    EXPECT_TRUE(level->Made()) << "still playing";
+    audio().Pause(otherVoice, true);
+    const Voice shotVoice = audio().Play(*shot, 1.0f, false);
+    audio().Stop(levelVoice);
+    const Voice mapAgain = audio().Play(*map, 1.0f, true);
+    EXPECT_FALSE(level->Made());
+    EXPECT_TRUE(other->Made()) << "paused, not stopped";
+    EXPECT_TRUE(shot->Made());
+    EXPECT_EQ(made, 4) << "the map's song made again";
+    EXPECT_TRUE(audio().ChannelPlaying(mapAgain.channel));
+    EXPECT_TRUE(audio().ChannelPlaying(shotVoice.channel));
+
+    // Started again, the same song is not made again.
+    audio().Stop(mapAgain);
+    const Voice mapOnceMore = audio().Play(*map, 1.0f, true);
+    EXPECT_EQ(made, 4);
+    EXPECT_TRUE(audio().ChannelPlaying(mapOnceMore.channel));
+}
+
 // Held (a window before its first frame), a sound takes its voice at once and counts as playing, but
 // nothing touches the device, and no clip is made, until the held sounds are started; a held sound
 // stopped before then is never made, and a paused one starts paused.
