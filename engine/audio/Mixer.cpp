@@ -107,8 +107,8 @@ void Mixer::Mix(uint8_t* stream, int bytes) {
         auto add = [&](size_t to, const int16_t* from, size_t count) {
             if (volume == 0) return;
             const size_t onto = std::min(count, written > to ? written - to : 0);
-            MixInto(out + to, from, onto, volume);
-            ScaleInto(out + to + onto, from + onto, count - onto, volume);
+            if (onto > 0) MixInto(out + to, from, onto, volume);
+            if (count > onto) ScaleInto(out + to + onto, from + onto, count - onto, volume);
             written = std::max(written, to + count);
         };
         size_t done = std::min(c.length - c.at, total);
@@ -128,7 +128,10 @@ void Mixer::Mix(uint8_t* stream, int bytes) {
                 c.playing = false;
         }
     }
-    std::memset(stream + written * sizeof(int16_t), 0, size - written * sizeof(int16_t));
+    // Most buffers are covered whole (a song): no call at all then, not even an empty one, since a
+    // callback after a sleep meets cold caches and each distinct page of code it runs costs.
+    if (const size_t silent = written * sizeof(int16_t); silent < size)
+        std::memset(stream + silent, 0, size - silent);
 }
 
 } // namespace engine
