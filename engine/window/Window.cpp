@@ -701,7 +701,7 @@ void Window::Pace(bool drew) {
     Runtime& runtime = Runtime::Get();
     if (quietFrames_ >= QuietFramesBeforeWait && !runtime.Driven() && !runtime.SceneLoadPending()) {
         double wait = IdleWaitSeconds;
-        if (const std::optional<double> due = runtime.SecondsToNextInvoke()) wait = std::min(wait, *due);
+        if (const std::optional<double> due = runtime.SecondsToNextDue()) wait = std::min(wait, *due);
         const int ms = static_cast<int>((wait - elapsed) * 1000.0);
         if (wait > target && ms > 0) {
             SDL_WaitEventTimeout(nullptr, ms);

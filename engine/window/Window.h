@@ -30,11 +30,11 @@ public:
     static constexpr int FrameCap = 60;
     // When this many frames in a row drew nothing, the loop waits on events instead of sleeping out
     // frames: at most IdleWaitSeconds at a time (a signal's flag or a lost display is seen within
-    // that; a stop signal and every input end the wait at once), less when a delayed call is due
-    // sooner. Each wake-up of an idle menu costs about 125 us of the main thread; at two a second
-    // that thread takes 0.03 % of a core.
+    // that; a stop signal and every input end the wait at once), less when a delayed call or a
+    // hook's change (an ad's load, a video's countdown) is due sooner. Each wake-up of an idle menu
+    // costs 110 to 160 us of the main thread: one a second keeps that thread near 0.013 % of a core.
     static constexpr int QuietFramesBeforeWait = 30;
-    static constexpr double IdleWaitSeconds = 0.5;
+    static constexpr double IdleWaitSeconds = 1.0;
     // Where the start gives way to its host (platform::StartGivesWay), the most a frame spends
     // painting the first screen ahead: with the frame's other work, under the 50 ms a browser counts
     // as a long task on a phone four times slower.
