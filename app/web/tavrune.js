@@ -37,19 +37,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     };
   }
 
-  // Where the browser has no WebGL, SDL draws with its software renderer into a 2D canvas, at one
-  // pixel per CSS pixel (display.js).
-  Module.tavruneSoftwareCanvas = (function () {
-    try {
-      var gl = document.createElement('canvas').getContext('webgl');
-      var lose = gl && gl.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext(); // only a probe: its context is given back at once
-      return !gl;
-    } catch (e) {
-      return true;
-    }
-  })();
-
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir(dataDir);

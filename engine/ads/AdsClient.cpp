@@ -186,6 +186,16 @@ void AdsClient::BeforeFrame() {
         event();
 }
 
+std::optional<double> AdsClient::SecondsToNextChange() const {
+    if (!pending_.empty() || overlay_.VideoShowing()) return 0.0;
+    std::optional<double> due;
+    for (const auto& b : banners_)
+        if (b->loading_) due = std::min(due.value_or(b->loadLeft_), b->loadLeft_);
+    if (rewarded_.loading_) due = std::min(due.value_or(rewarded_.loadLeft_), rewarded_.loadLeft_);
+    if (due) due = std::max(0.0, *due);
+    return due;
+}
+
 void AdsClient::Simulate(float frameSeconds) {
     const double dt = frameSeconds;
     for (auto& b : std::vector<std::shared_ptr<BannerView>>(banners_)) {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,6 +195,8 @@ public:
     // FrameHook
     void BeforeFrame() override;
     void Simulate(float frameSeconds) override;
+    // A load's end, an event for the next frame; while a video shows, now (its countdown runs).
+    std::optional<double> SecondsToNextChange() const override;
 
 private:
     friend class BannerView;

@@ -105,6 +105,12 @@ void VideoAdsService::BeforeFrame() {
         event();
 }
 
+std::optional<double> VideoAdsService::SecondsToNextChange() const {
+    if (!pending_.empty()) return 0.0;
+    if (readyLeft_ >= 0) return readyLeft_;
+    return std::nullopt;
+}
+
 void VideoAdsService::Simulate(float frameSeconds) {
     if (readyLeft_ < 0) return;
     readyLeft_ -= frameSeconds;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -68,6 +69,8 @@ public:
 
     void BeforeFrame() override;
     void Simulate(float frameSeconds) override;
+    // The placements' readiness, an event for the next frame.
+    std::optional<double> SecondsToNextChange() const override;
 
 private:
     struct Entry {

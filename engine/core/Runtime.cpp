@@ -497,6 +497,16 @@ std::optional<double> Runtime::SecondsToNextInvoke() const {
     return std::max(0.0, due - gameTime_);
 }
 
+std::optional<double> Runtime::SecondsToNextDue() const {
+    std::optional<double> due = SecondsToNextInvoke();
+    for (const FrameHook* hook : hooks_)
+        if (const std::optional<double> change = hook->SecondsToNextChange()) {
+            const double in = std::max(0.0, *change);
+            due = due ? std::min(*due, in) : in;
+        }
+    return due;
+}
+
 void Runtime::Step(float frameSeconds) {
     if (inFrame_) throw EngineError("a frame cannot be stepped from inside a frame");
     inFrame_ = true;

@@ -49,6 +49,9 @@ public:
     virtual void SceneUnloading() {}
     // End of step 5, after the due delayed calls (the input lets go of keys tapped before the frame).
     virtual void FrameEnded() {}
+    // Game time until the hook changes something of itself (a countdown ends, an event waits for the
+    // next frame), so a loop waiting on events wakes for it; none while nothing of its own is due.
+    virtual std::optional<double> SecondsToNextChange() const { return std::nullopt; }
 };
 
 // A template: a packaged object tree, found by resource path ("Prefabs/Splash").
@@ -125,6 +128,8 @@ public:
     size_t PendingInvokes() const { return invokes_.size(); }
     // Game time until the earliest delayed call is due (0 when one is due now); none when none waits.
     std::optional<double> SecondsToNextInvoke() const;
+    // The same for everything due of itself: a delayed call or a hook's change.
+    std::optional<double> SecondsToNextDue() const;
 
     // --- The frame ---
     // One frame of `frameSeconds` (clamped to [0, Time::MaxFrameSeconds]; NaN counts as 0).

@@ -179,6 +179,7 @@ void PhysicsWorld::DestroyRecord(Record& record) {
         HandOver(record);
     } else {
         world_.DestroyBody(record.body);
+        ++fixtureChanges_;
     }
     record.body = nullptr;
     record.fixtures.clear();
@@ -362,6 +363,7 @@ void PhysicsWorld::Separate(Record& record) {
 }
 
 void PhysicsWorld::MakeFixtures(Record& record) {
+    ++fixtureChanges_;
     for (b2Fixture* f : record.fixtures)
         record.body->DestroyFixture(f);
     record.fixtures.clear();
@@ -698,9 +700,7 @@ void PhysicsWorld::FindPairs() {
             world_.QueryAABB(&query, box);
             for (b2Fixture* other : query.hits) {
                 if (!FiltersCollide(sensor->GetFilterData(), other->GetFilterData())) continue;
-                if (!b2TestOverlap(sensor->GetShape(), 0, other->GetShape(), 0, xf,
-                                   other->GetBody()->GetTransform()))
-                    continue;
+                if (!SensorOverlaps(sensor, xf, other)) continue;
                 note(now, &record, reinterpret_cast<Record*>(other->GetBody()->GetUserData().pointer), true);
             }
         }
@@ -719,6 +719,34 @@ void PhysicsWorld::FindPairs() {
         }
     }
     overlapping_ = std::move(now);
+}
+
+bool PhysicsWorld::SensorOverlaps(b2Fixture* sensor, const b2Transform& at, b2Fixture* other) {
+    const b2Transform& otherAt = other->GetBody()->GetTransform();
+    const auto same = [](const b2Transform& a, const b2Transform& b) {
+        return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+    };
+    const bool bothStatic =
+        sensor->GetBody()->GetType() == b2_staticBody && other->GetBody()->GetType() == b2_staticBody;
+    StaticOverlap* known = nullptr;
+    if (bothStatic) {
+        if (staticOverlapsAt_ != fixtureChanges_ || staticOverlaps_.size() > MaxStaticOverlaps) {
+            staticOverlaps_.clear();
+            staticOverlapsAt_ = fixtureChanges_;
+        }
+        for (StaticOverlap& entry : staticOverlaps_)
+            if (entry.sensor == sensor && entry.other == other) {
+                if (same(entry.sensorAt, at) && same(entry.otherAt, otherAt)) return entry.overlap;
+                known = &entry;
+                break;
+            }
+    }
+    const bool overlap = b2TestOverlap(sensor->GetShape(), 0, other->GetShape(), 0, at, otherAt);
+    if (known)
+        *known = StaticOverlap{sensor, other, at, otherAt, overlap};
+    else if (bothStatic)
+        staticOverlaps_.push_back(StaticOverlap{sensor, other, at, otherAt, overlap});
+    return overlap;
 }
 
 void PhysicsWorld::Deliver() {

@@ -61,6 +61,8 @@ public:
     static constexpr float TeleportDistance = 3.0f;
     // World gravity, world units per second squared, scaled per body by Rigidbody::gravityScale.
     static constexpr float Gravity = -9.81f;
+    // Kept answers of static triggers against static bodies, at most (past it, they are tested anew).
+    static constexpr size_t MaxStaticOverlaps = 64;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -130,6 +132,7 @@ private:
     void FindPairs();
     void Deliver();
     bool ShapesOverlap(const Record& a, const Record& b) const;
+    bool SensorOverlaps(b2Fixture* sensor, const b2Transform& at, b2Fixture* other);
     void DestroyRecord(Record& record);
     void DropDeadRecords();
     void SetKinematic(Rigidbody& rb, bool kinematic);
@@ -160,6 +163,17 @@ private:
     std::vector<std::pair<Record*, Making>> batch_; // new dynamic bodies of this step, to find twins
     std::vector<Began> began_;                      // touches that began during the current step
     std::map<PairKey, PairState> overlapping_;      // pairs overlapping after the last step
+    // A static trigger against another static body (a zone and a wall) is tested at every step: the
+    // answer is kept while neither moved and no fixture was made or let go since (fixtureChanges_).
+    struct StaticOverlap {
+        b2Fixture* sensor;
+        b2Fixture* other;
+        b2Transform sensorAt, otherAt;
+        bool overlap;
+    };
+    std::vector<StaticOverlap> staticOverlaps_;
+    uint64_t fixtureChanges_ = 0;
+    uint64_t staticOverlapsAt_ = 0;
     std::vector<Event> events_;
     std::vector<Event> delivering_; // the events of the step being delivered
 };

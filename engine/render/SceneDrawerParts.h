@@ -217,6 +217,10 @@ struct SceneDrawer::Item {
     int order = 0;
     size_t sequence = 0;
     uint64_t signature = 0;
+    // The object's world position and scale as the walk that listed it made them (equal to the bit to
+    // Position() and WorldScale()): nothing moves while a frame is drawn, so drawing and measuring it
+    // climb no parents.
+    Vec3 position, scale;
     // Its record in the drawer's tracking, set when the frame tracks stability (the map's entries
     // stay where they are while others come and go).
     SceneDrawer::Tracked* tracked = nullptr;

@@ -119,6 +119,8 @@ void SceneDrawer::CollectScene(const Scene& scene, std::vector<Item>& items, uin
             }
             Item item;
             item.object = &o;
+            item.position = position;
+            item.scale = scale;
             if (drawn == Component::Drawn::Picture) {
                 const auto& r = static_cast<const Renderer&>(*component);
                 item.renderer = &r;

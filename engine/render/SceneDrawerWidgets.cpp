@@ -634,13 +634,12 @@ void SceneDrawer::DrawBackground(const Frame& frame) {
 }
 
 void SceneDrawer::DrawItem(const Item& item) {
-    const GameObject& o = *item.object;
-    Vec3 p = o.Position();
+    const Vec3 p = item.position;
     Vec2 centre = layout_.WorldToPixel({p.x, p.y});
     // Drawing again over a repaired place only needs the things that reach into it.
     if (item.renderer) {
         const Renderer& r = *item.renderer;
-        Vec3 s = o.WorldScale();
+        const Vec3 s = item.scale;
         float w = layout_.WorldToPixels(std::fabs(r.size.x * s.x));
         float h = layout_.WorldToPixels(std::fabs(r.size.y * s.y));
         if ((!measuring_ || listing_) && !Touches(centre.x - w / 2, centre.y - h / 2, w, h)) return;

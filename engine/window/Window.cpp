@@ -31,6 +31,7 @@
 #include <unistd.h>
 #endif
 #if defined(__EMSCRIPTEN__)
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #endif
 
@@ -246,7 +247,31 @@ bool StartVideo(std::string& driverName, std::string& error) {
 // a one-line reason.
 #if defined(__EMSCRIPTEN__)
 // clang-format off
+// The canvas's WebGL context, made in a step of its own with what SDL's renderer asks for (no alpha,
+// depth, stencil or multisampling): the renderer's own request then finds it made. Where the page
+// can have none, SDL draws with its software renderer into a 2D canvas (display.js reads
+// Module.tavruneSoftwareCanvas for its pixel ratio).
+EM_JS(void, MakeWebGLContextAhead, (), {
+  var gl = null;
+  try {
+    gl = Module.canvas ? Module.canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false }) : null;
+  } catch (e) {
+    gl = null;
+  }
+  Module.tavruneSoftwareCanvas = !gl;
+});
 EM_JS(int, PageHasWebGL, (), { return Module.tavruneSoftwareCanvas ? 0 : 1; });
+// What the context made ahead has otherwise than the renderer asked for: a bit per attribute, in
+// the order of ContextAttributes (0 when it has what was asked).
+EM_JS(int, WebGLContextDifferences, (), {
+  var made = Module.ctx && Module.ctx.getContextAttributes ? Module.ctx.getContextAttributes() : null;
+  var asked = typeof EGL !== 'undefined' ? EGL.contextAttributes : null;
+  var out = 0;
+  if (made && asked)
+    ['alpha', 'depth', 'stencil', 'antialias'].forEach(function (key, i) { if (!!made[key] !== !!asked[key]) out |= 1 << i; });
+  return out;
+});
+constexpr const char* ContextAttributes[] = {"alpha", "depth", "stencil", "antialias"};
 // clang-format on
 #endif
 
@@ -345,12 +370,25 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
 bool Window::Opener::Step(std::string& error) {
     switch (step_++) {
     case 0:
+#if defined(__EMSCRIPTEN__)
+        MakeWebGLContextAhead();
+#endif
+        return true;
+    case 1:
         if (!StartVideo(driverName_, error)) return false;
         window_.reset(new Window());
         window_->window_ = CreateGameWindow(error);
         return window_->window_ != nullptr;
-    case 1:
+    case 2:
         window_->renderer_ = CreateGameRenderer(window_->window_, error);
+#if defined(__EMSCRIPTEN__)
+        if (const int differs = window_->renderer_ ? WebGLContextDifferences() : 0) {
+            std::string what;
+            for (int i = 0; i < 4; ++i)
+                if (differs & (1 << i)) what += std::string(what.empty() ? "" : ", ") + ContextAttributes[i];
+            Log::Warning("the WebGL context made ahead differs from what the renderer asked for in " + what);
+        }
+#endif
         return window_->renderer_ != nullptr;
     default:
         window_->FinishOpening(driverName_);
@@ -397,6 +435,7 @@ void Window::FinishOpening(const std::string& driverName) {
 
 Window::~Window() {
     drawer_.reset();
+    if (sendTarget_) SDL_DestroyTexture(sendTarget_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -528,11 +567,13 @@ void Window::Present() {
     const uint64_t start = SDL_GetPerformanceCounter();
     if (framesDrawn_ == 0 && platform::StartGivesWay()) {
         // The first screen is painted a step per frame while the page shows its loading line, then its
-        // layers are made, and it is shown at the frame after.
+        // layers are made, it is drawn at the frame after, and the page shows it FramesBeforeShown
+        // frames later.
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         if (!drawer_->PrepareFrame(scene, outputWidth_, outputHeight_,
                                    start + static_cast<uint64_t>(FirstScreenStepSeconds * frequency))) {
             layersAhead_ = false;
+            SendQueuedDrawing(false);
             Pace(false);
             return;
         }
@@ -540,10 +581,12 @@ void Window::Present() {
             // A step of its own: the frame that shows the screen then only copies it out.
             drawer_->MakeLayersAhead(scene, outputWidth_, outputHeight_);
             layersAhead_ = true;
+            SendQueuedDrawing(true);
             Pace(false);
             return;
         }
     }
+    if (framesUntilShown_ > 0 && --framesUntilShown_ == 0) ShowFirstFrame();
     SDL_SetRenderTarget(renderer_, nullptr);
     if (drawer_->DrawIfNeeded(scene, outputWidth_, outputHeight_)) {
         if (rendererName_ == "software" && !drawer_->LastStats().wholeFrame) {
@@ -557,25 +600,20 @@ void Window::Present() {
             SDL_RenderPresent(renderer_);
         }
         lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - start) * 1000.0;
-        if (framesDrawn_++ == 0)
+        if (framesDrawn_++ == 0) {
             Log::Info(
                 "first frame drawn " +
                 std::to_string(static_cast<int>(Seconds(SDL_GetPerformanceCounter() - openedAt_) * 1000.0)) +
                 " ms after the window opened");
-        drew = true;
-        if (framesDrawn_ == 1) {
-            platform::FirstFrameShown();
-            if (platform::SoundWaitsForGesture())
-                soundAwaitsGesture_ = true;
-            else if (Audio* audio = Runtime::Get().FindService<Audio>())
-                audio->StartHeld();
-            // Controllers are looked for once the first frame is up (a few milliseconds of device
-            // scanning); those already plugged in arrive as added devices on the next events.
-            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-                Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
-            else
-                controllersStarted_ = true;
+            if (platform::StartGivesWay()) {
+                // The page shows the canvas a few frames on, once the GPU side has drawn it.
+                SendQueuedDrawing(true);
+                framesUntilShown_ = FramesBeforeShown;
+            } else {
+                ShowFirstFrame();
+            }
         }
+        drew = true;
         // Start-up and a scene load free much at once (the old scene, painting rasters, sound making):
         // once the new scene's first frame is up, the heap's free pages go back to the system.
         // Its first frames free more (the sounds it starts are made, the pictures of the screen before
@@ -605,6 +643,43 @@ void Window::Present() {
     Pace(drew);
 }
 
+void Window::ShowFirstFrame() {
+    platform::FirstFrameShown();
+    if (platform::SoundWaitsForGesture())
+        soundAwaitsGesture_ = true;
+    else if (Audio* audio = Runtime::Get().FindService<Audio>())
+        audio->StartHeld();
+    // Controllers are looked for once the first frame is up (a few milliseconds of device
+    // scanning); those already plugged in arrive as added devices on the next events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
+    else
+        controllersStarted_ = true;
+}
+
+void Window::SendQueuedDrawing(bool endPass) {
+#if defined(__EMSCRIPTEN__)
+    // WebGL holds drawing into textures in its queue until something waits on the GPU side: sent
+    // now, it is drawn there while the page waits for the next frame, not when the canvas is shown.
+    if (rendererName_ != "opengles2") return;
+    SDL_RenderFlush(renderer_);
+    glFlush();
+    if (!endPass) return;
+    // A GPU side that records drawing into passes (Vulkan, as under ANGLE) holds that flush back
+    // until the pass it draws ends: a point drawn into a target of its own ends it.
+    if (!sendTarget_)
+        sendTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!sendTarget_) return;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, sendTarget_);
+    SDL_RenderDrawPoint(renderer_, 0, 0);
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, was);
+#else
+    (void)endPass;
+#endif
+}
+
 void Window::Pace(bool drew) {
     const double target = 1.0 / FrameCap;
     waitedSeconds_ = 0;
@@ -621,7 +696,7 @@ void Window::Pace(bool drew) {
     Runtime& runtime = Runtime::Get();
     if (quietFrames_ >= QuietFramesBeforeWait && !runtime.Driven() && !runtime.SceneLoadPending()) {
         double wait = IdleWaitSeconds;
-        if (const std::optional<double> due = runtime.SecondsToNextInvoke()) wait = std::min(wait, *due);
+        if (const std::optional<double> due = runtime.SecondsToNextDue()) wait = std::min(wait, *due);
         const int ms = static_cast<int>((wait - elapsed) * 1000.0);
         if (wait > target && ms > 0) {
             SDL_WaitEventTimeout(nullptr, ms);

@@ -18,6 +18,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -29,15 +30,20 @@ public:
     static constexpr int FrameCap = 60;
     // When this many frames in a row drew nothing, the loop waits on events instead of sleeping out
     // frames: at most IdleWaitSeconds at a time (a signal's flag or a lost display is seen within
-    // that; a stop signal and every input end the wait at once), less when a delayed call is due
-    // sooner. Each wake-up of an idle menu costs about 125 us of the main thread; at two a second
-    // that thread takes 0.03 % of a core.
+    // that; a stop signal and every input end the wait at once), less when a delayed call or a
+    // hook's change (an ad's load, a video's countdown) is due sooner. Each wake-up of an idle menu
+    // costs 110 to 160 us of the main thread: one a second keeps that thread near 0.013 % of a core.
     static constexpr int QuietFramesBeforeWait = 30;
-    static constexpr double IdleWaitSeconds = 0.5;
+    static constexpr double IdleWaitSeconds = 1.0;
     // Where the start gives way to its host (platform::StartGivesWay), the most a frame spends
     // painting the first screen ahead: with the frame's other work, under the 50 ms a browser counts
     // as a long task on a phone four times slower.
     static constexpr double FirstScreenStepSeconds = 0.004;
+    // Where the start gives way, the frames between the first frame drawn and the page showing it.
+    // A browser that composites on the CPU reads the canvas back when it first shows it, and waits
+    // there for all the drawing its GPU side has not done yet; these frames leave it the time to
+    // finish in the background (under Lighthouse: 1 frame, a 90 ms task; 6, 50 ms).
+    static constexpr int FramesBeforeShown = 6;
     // The heap is trimmed after a scene's first frame and again this many frames later.
     static constexpr uint64_t FramesBeforeSecondTrim = 120;
     // With no controller connected, how often the game looks for a newly plugged one (milliseconds).
@@ -64,7 +70,8 @@ public:
     // Opens the window, or returns null with a one-line reason (no display, no renderer).
     static std::unique_ptr<Window> Open(std::string& error);
     // The same opening a part at a time, for a start that gives way to its host between the parts
-    // (the browser's page): the window, its renderer, then the rest with the splash.
+    // (the browser's page): the page's GL context where it can have one, the window, its renderer,
+    // then the rest with the splash.
     class Opener {
     public:
         // Makes the next part; false when the window cannot open (the reason in `error`).
@@ -73,7 +80,7 @@ public:
         std::unique_ptr<Window> Take() { return std::move(window_); }
 
     private:
-        static constexpr int Steps = 3;
+        static constexpr int Steps = 4;
         int step_ = 0;
         std::unique_ptr<Window> window_;
         std::string driverName_;
@@ -119,6 +126,8 @@ private:
     void Pace(bool drew);
     void ShowSplash();
     void FinishOpening(const std::string& driverName);
+    void ShowFirstFrame();
+    void SendQueuedDrawing(bool endPass);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -145,6 +154,8 @@ private:
     bool sdlUpdatesControllers_ = true; // SDL updates (and looks for) controllers at every event pump
     uint64_t controllersLookedAt_ = 0;  // SDL_GetTicks64 of our last look for newly plugged ones
     bool layersAhead_ = false;          // the first screen's layers were made ahead
+    int framesUntilShown_ = 0;          // frames until the page shows the first frame drawn (0: shown)
+    SDL_Texture* sendTarget_ = nullptr; // a pixel drawn into ends the GPU side's pass (SendQueuedDrawing)
 };
 
 // The whole windowed loop, in the shape of the application's windowed hook: opens the window (or

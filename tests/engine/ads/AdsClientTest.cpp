@@ -7,6 +7,7 @@
 #include "engine/ui/Pointer.h"
 #include "tests/common/TestRuntime.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,28 @@ TEST_F(AdsClientTest, ALoadCompletesAfterAShortGameTimeDelayOnAFrame) {
     Frames(20);
     EXPECT_TRUE(client().Rewarded().IsLoaded());
     EXPECT_EQ(events, std::vector<std::string>{"loaded"});
+}
+
+// A loop that waits on events when nothing on screen moves must still wake for a load's end, for the
+// event raised on the frame after, and for a video's countdown.
+TEST_F(AdsClientTest, AnIdleLoopIsToldWhenALoadEndsAndWhileAVideoRuns) {
+    EXPECT_EQ(runtime().SecondsToNextDue(), std::nullopt);
+    client().Rewarded().LoadAd(RewardedId, {});
+    ASSERT_TRUE(runtime().SecondsToNextDue());
+    EXPECT_NEAR(*runtime().SecondsToNextDue(), AdsClient::LoadSeconds, 1e-6);
+    Frames(12); // a fifth of a second
+    ASSERT_TRUE(runtime().SecondsToNextDue());
+    EXPECT_NEAR(*runtime().SecondsToNextDue(), AdsClient::LoadSeconds - 0.2, 1e-3);
+    while (!client().Rewarded().IsLoaded())
+        Frames(1);
+    EXPECT_EQ(runtime().SecondsToNextDue(), 0.0) << "the loaded event waits for the next frame";
+    Frames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"loaded"});
+    EXPECT_EQ(runtime().SecondsToNextDue(), std::nullopt);
+    client().Rewarded().Show();
+    Frames(1);
+    EXPECT_EQ(runtime().SecondsToNextDue(), 0.0) << "the countdown runs";
+    client().FinishVideoNow();
 }
 
 TEST_F(AdsClientTest, FailedLoadsCarryAMessage) {

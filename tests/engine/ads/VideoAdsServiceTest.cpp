@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "tests/common/TestRuntime.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,14 @@ protected:
 TEST_F(VideoAdsServiceTest, PlacementsBecomeReadyShortlyAfterStartUp) {
     service().Initialize("1234567", false);
     EXPECT_FALSE(service().IsReady("rewardedVideo"));
+    // A loop idling on events wakes for the readiness (and its events), then for nothing.
+    ASSERT_TRUE(runtime().SecondsToNextDue());
+    EXPECT_NEAR(*runtime().SecondsToNextDue(), engine::VideoAdsService::ReadySeconds, 1e-6);
     Frames(60);
     EXPECT_TRUE(service().IsReady("rewardedVideo"));
     EXPECT_FALSE(service().IsReady("other"));
     EXPECT_EQ(events, (std::vector<std::string>{"ready:rewardedVideo", "ready:video"}));
+    EXPECT_EQ(runtime().SecondsToNextDue(), std::nullopt);
 }
 
 TEST_F(VideoAdsServiceTest, AGameIdThatIsNotDigitsServesNothing) {
