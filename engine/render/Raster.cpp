@@ -7,9 +7,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <mutex>
-#include <new>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -24,76 +21,6 @@ Color ArtImage::At(int x, int y) const {
 }
 
 namespace paint {
-
-namespace band_store {
-
-namespace {
-
-// Buffers from this size on are kept for reuse (the heap's large-block limit is half a megabyte).
-// Each carries its own size in front of it, since the one kept may be larger than a later ask.
-constexpr std::size_t KeptFrom = 256 * 1024;
-constexpr std::size_t Front = 64;
-
-std::mutex guard;
-void* spare = nullptr; // the block, its size in front
-std::size_t spareBytes = 0;
-
-std::size_t& SizeOf(void* block) {
-    return *reinterpret_cast<std::size_t*>(static_cast<unsigned char*>(block) - Front);
-}
-
-void Free(void* block) {
-    ::operator delete(static_cast<unsigned char*>(block) - Front);
-}
-
-} // namespace
-
-void* Take(std::size_t bytes) {
-    if (bytes < KeptFrom) return ::operator new(bytes);
-    {
-        std::lock_guard<std::mutex> lock(guard);
-        if (spare && spareBytes >= bytes) {
-            void* block = spare;
-            spare = nullptr;
-            spareBytes = 0;
-            return block;
-        }
-    }
-    void* block = static_cast<unsigned char*>(::operator new(bytes + Front)) + Front;
-    SizeOf(block) = bytes;
-    return block;
-}
-
-void Give(void* block, std::size_t bytes) {
-    if (!block) return;
-    if (bytes < KeptFrom) {
-        ::operator delete(block);
-        return;
-    }
-    const std::size_t size = SizeOf(block);
-    void* freed = block;
-    {
-        std::lock_guard<std::mutex> lock(guard);
-        // The larger of the two is kept: it serves every picture the smaller would.
-        if (size > spareBytes) {
-            std::swap(freed, spare);
-            spareBytes = size;
-        }
-    }
-    if (freed) Free(freed);
-}
-
-} // namespace band_store
-
-void LetGoOfSpareBand() {
-    void* freed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(band_store::guard);
-        std::swap(freed, band_store::spare);
-        band_store::spareBytes = 0;
-    }
-    if (freed) band_store::Free(freed);
-}
 
 float SdPolygon(P p, const std::vector<P>& v) {
     float d = Dot(p - v[0], p - v[0]);

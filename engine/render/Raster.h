@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,27 +26,6 @@ struct ArtImage {
 namespace paint {
 
 inline constexpr float Pi = 3.14159265358979f;
-
-// Where a raster's pixels live. The bands of one picture share one buffer, but each picture made its
-// own, and a buffer over the heap's large-block limit came as fresh pages, a fault and zeroing each:
-// the menu's first frame painted six such pictures, some 730 faults. The last large buffer let go is
-// kept for the next picture instead, until LetGoOfSpareBand.
-namespace band_store {
-void* Take(std::size_t bytes);
-void Give(void* block, std::size_t bytes);
-} // namespace band_store
-// Gives back the large raster buffer kept for the next picture (when a screen has been painted).
-void LetGoOfSpareBand();
-
-template <class T> struct BandAllocator {
-    using value_type = T;
-    BandAllocator() = default;
-    template <class U> BandAllocator(const BandAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(band_store::Take(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) { band_store::Give(p, n * sizeof(T)); }
-    template <class U> bool operator==(const BandAllocator<U>&) const { return true; }
-    template <class U> bool operator!=(const BandAllocator<U>&) const { return false; }
-};
 
 // A point in pixels, y down; the centre of pixel (x, y) is (x + 0.5, y + 0.5).
 struct P {
@@ -233,7 +211,7 @@ private:
     // The tile's passes, four pixels at a time where there is vector code.
     friend void PaintTile(Raster& r, C4 base, float radiusShare, float gloss);
     int top_, bottom_; // the rows held
-    std::vector<Pm, BandAllocator<Pm>> px;
+    std::vector<Pm> px;
 };
 
 using Sdf = std::function<float(P)>;

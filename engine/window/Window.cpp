@@ -10,7 +10,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtPainter.h"
 #include "engine/render/PaintedCache.h"
-#include "engine/render/Raster.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/View.h"
 #include "engine/store/Preferences.h"
@@ -624,8 +623,6 @@ void Window::Present() {
             trimmedAtLoad_ = Runtime::Get().SceneLoads();
             if (loaded) trimmedAtFrame_ = framesDrawn_;
             const uint64_t trimStart = SDL_GetPerformanceCounter();
-            // The painting buffer kept from picture to picture goes too: the screen is painted.
-            paint::LetGoOfSpareBand();
             const std::size_t given = ReturnFreedMemory();
             Log::Info(
                 std::string("heap trimmed ") +

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -87,24 +86,6 @@ TEST_F(ArtPainterTest, APicturePaintedInBandsIsThePicturePaintedWhole) {
     EXPECT_EQ(calls, bands);
     EXPECT_TRUE(painting.Done());
     EXPECT_TRUE(painting.Image().pixels == expected.pixels);
-}
-
-// A large picture's raster reuses the buffer the one before let go: it starts transparent all the
-// same, and a smaller picture fits in a larger buffer.
-TEST_F(ArtPainterTest, APicturePaintedInABufferLeftByAnotherIsPaintedAsInAFreshOne) {
-    ArtPainter::Register("TestDisc", {200, 60, 30, 255}, [](paint::Raster& r, paint::C4 base, bool) {
-        r.Fill([&](paint::P p) { return paint::SdCircle(p, {r.w / 2.0f, r.h / 2.0f}, r.w * 0.3f); }, base);
-    });
-    paint::LetGoOfSpareBand();
-    const ArtImage fresh = ArtPainter::Paint("TestDisc", 300, 300, White);
-    ASSERT_EQ(fresh.At(0, 0).a, 0); // transparent where the disc is not
-    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{300, 300}}) {
-        // An opaque picture first, over the large-buffer size: its buffer is kept.
-        ArtPainter::Paint("", w, h, {255, 255, 255, 255});
-        const ArtImage again = ArtPainter::Paint("TestDisc", 300, 300, White);
-        EXPECT_TRUE(again.pixels == fresh.pixels) << "after a " << w << " x " << h << " picture";
-    }
-    paint::LetGoOfSpareBand();
 }
 
 TEST_F(ArtPainterTest, EmptyNameIsFlat) {
