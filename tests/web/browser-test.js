@@ -435,6 +435,13 @@ async function main() {
     await tapAndWait(client, 'GUI/ButtonPlay', 'Level1/ButtonPlay');
     await tapAndWait(client, 'Level1/ButtonPlay', 'GuiPlay/ButtonPlay');
     await tapAndWait(client, 'GuiPlay/ButtonPlay', 'Paddle');
+    if (process.env.TAVRUNE_PLAY_SHOT) {
+      // Play at a phone's size as the level opens, the ball on the paddle (the picture of play the
+      // README shows beside the menu's).
+      await runScript(client, 'wait 30');
+      const shot = await client.Page.captureScreenshot({ format: 'png' });
+      fs.writeFileSync(process.env.TAVRUNE_PLAY_SHOT, Buffer.from(shot.data, 'base64'));
+    }
     // Space held down from play (it launches the ball) and still down when the win panel appears.
     await key(client, 'keyDown', Keys.space);
     await evaluate(client, 'window.tavrune.frameCost()'); // the record starts with autoplay
