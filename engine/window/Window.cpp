@@ -633,8 +633,10 @@ void Window::Present() {
         }
     }
     // A sound of this frame whose clip was not made yet (a level's song) is made and started now that
-    // the frame is up and the pictures it no longer shows are let go.
-    if (framesDrawn_ > 0 && !soundAwaitsGesture_)
+    // the frame is up and the pictures it no longer shows are let go. Not before the first frame is
+    // shown: in the browser that comes a few frames after it is drawn, and only then does the sound
+    // learn that it waits for the player's first gesture (making the menu's song then took 140 ms).
+    if (framesDrawn_ > 0 && framesUntilShown_ == 0 && !soundAwaitsGesture_)
         if (Audio* audio = Runtime::Get().FindService<Audio>(); audio && audio->HeldCount() > 0)
             audio->StartHeld();
     quietFrames_ = drew ? 0 : std::min(quietFrames_ + 1, QuietFramesBeforeWait);

@@ -418,8 +418,10 @@ async function main() {
     console.log('case: menu, touch, win, progress, offline');
     const first = await load(client, base);
     check(await evaluate(client, 'innerWidth === 390 && innerHeight === 844 && devicePixelRatio === 3'), 'a 390 x 844 phone at scale 3');
-    let outcome = await runScript(client, 'until GUI/ButtonPlay 600');
+    let outcome = await runScript(client, 'until GUI/ButtonPlay 600\nwait 10');
     check(outcome.ok, 'the menu appears');
+    // Sound waits for the player's first gesture: no sound device, no song made, before it.
+    check(await evaluate(client, '!(Module.SDL2 && Module.SDL2.audioContext)'), 'no sound device before the first gesture');
     // The field (9:16, letterboxed) gets its 1280 canvas units tall in pixels, never more than 2 per CSS pixel.
     const canvasSize = await evaluate(client, '[canvas.width, canvas.height]');
     const fieldPixels = Math.min(canvasSize[1], canvasSize[0] * 16 / 9);
