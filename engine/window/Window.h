@@ -32,7 +32,7 @@ public:
     // frames: at most IdleWaitSeconds at a time (a signal's flag or a lost display is seen within
     // that; a stop signal and every input end the wait at once), less when a delayed call or a
     // hook's change (an ad's load, a video's countdown) is due sooner. Each wake-up of an idle menu
-    // costs 110 to 160 us of the main thread: one a second keeps that thread near 0.013 % of a core.
+    // costs 145 to 175 us of the main thread: one a second keeps it at 0.015-0.018 % of a core.
     static constexpr int QuietFramesBeforeWait = 30;
     static constexpr double IdleWaitSeconds = 1.0;
     // Where the start gives way to its host (platform::StartGivesWay), the most a frame spends
