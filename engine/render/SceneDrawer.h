@@ -348,13 +348,12 @@ private:
     std::vector<Blit>* recording_ = nullptr;
     std::vector<WidgetTrack>* tracks_ = nullptr;
     bool measuring_ = false; // places are recorded, nothing is drawn
-    bool marking_ = false;
+    bool marking_ = false;   // while measuring: the pictures and lines measured count as seen
     // The scale quality new textures get, followed through SDL's hint callback: asking SDL_GetHint
     // walks SDL's list of hints comparing names (about 1,900 instructions), at every stretched draw.
     bool linearScale_ = false;
-    static void ScaleQualityChanged(void* drawer, const char* name, const char* old, const char* value);
-    int softwareRenderer_ =
-        -1; // not asked yet   // while measuring: the pictures and lines measured count as seen
+    static void ScaleQualityChanged(void* drawer, const char* name, const char* old, const char* quality);
+    int softwareRenderer_ = -1; // not asked yet
     // The backdrop holds the background (not only the letterbox); where a widget hides the
     // background, what is under it does not matter, so it is kept for when the background shows.
     bool backdropHasBackground_ = false;
