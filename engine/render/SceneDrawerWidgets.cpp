@@ -158,17 +158,27 @@ bool SceneDrawer::PaintsIntoTextures() {
     return SoftwareRenderer() && !PaintedCache::Shared().KeepsPictures();
 }
 
-SDL_Texture* SceneDrawer::PaintIntoTexture(std::string_view name, int width, int height, Color tint,
-                                           bool round, bool& opaque) {
-    // The format SDL would choose for the painted picture's surface, filled the same way.
+namespace {
+// A streaming ARGB texture with its pixels handed out for writing, or null (nothing left behind).
+SDL_Texture* LockedStreamingTexture(SDL_Renderer* renderer, int width, int height, void*& pixels,
+                                    int& pitch) {
     SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    void* pixels = nullptr;
-    int pitch = 0;
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
         if (tex) SDL_DestroyTexture(tex);
         return nullptr;
     }
+    return tex;
+}
+} // namespace
+
+SDL_Texture* SceneDrawer::PaintIntoTexture(std::string_view name, int width, int height, Color tint,
+                                           bool round, bool& opaque) {
+    // The format SDL would choose for the painted picture's surface, filled the same way.
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Texture* tex = LockedStreamingTexture(renderer_, width, height, pixels, pitch);
+    if (!tex) return nullptr;
     opaque = true;
     ArtPainter::PaintInBands(name, width, height, tint, round, [&](const ArtImage& band, int firstRow) {
         for (int row = 0; row < band.height; ++row) {
@@ -501,14 +511,10 @@ SDL_Texture* SceneDrawer::StretchWhilePainting(std::string_view name, int pictur
     // pictures, and this machine's SDL stretches as LinearRows does.
     const LinearRows rows(pictureW, pictureH, drawnW, drawnH);
     if (!PaintsIntoTextures() || drawnW <= 0 || drawnH <= 0 || !rows.MatchesSdl()) return nullptr;
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, drawnW, drawnH);
     void* pixels = nullptr;
     int pitch = 0;
-    if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
-        return nullptr;
-    }
+    SDL_Texture* tex = LockedStreamingTexture(renderer_, drawnW, drawnH, pixels, pitch);
+    if (!tex) return nullptr;
     LinearRowsFromBands stretch(rows);
     bool opaque = true;
     ArtPainter::PaintInBands(name, pictureW, pictureH, tint, round, [&](const ArtImage& band, int firstRow) {
